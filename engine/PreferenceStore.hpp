@@ -1,0 +1,23 @@
+#pragma once
+// Key/value store behind the game's persisted progress.
+
+#include <string>
+
+namespace engine {
+
+// Integers and strings by key. Every write is durable once the call returns.
+class PreferenceStore {
+public:
+    virtual ~PreferenceStore() = default;
+    virtual int GetInt(const std::string& key, int defaultValue = 0) = 0;
+    virtual void SetInt(const std::string& key, int value) = 0;
+    virtual std::string GetString(const std::string& key, const std::string& defaultValue = "") = 0;
+    virtual void SetString(const std::string& key, const std::string& value) = 0;
+    virtual bool HasKey(const std::string& key) = 0;
+    virtual void DeleteKey(const std::string& key) = 0;
+    virtual void DeleteAll() = 0;
+    // Kept for callers that flush explicitly; writes are already durable.
+    virtual void Save() = 0;
+};
+
+}  // namespace engine
