@@ -1,0 +1,153 @@
+#include "ecs/framework/Context.hpp"
+
+#include <algorithm>
+
+#include "ecs/framework/Errors.hpp"
+
+namespace ecs {
+
+Context::Context(int totalComponents, int startCreationIndex, ContextInfo info, EntityFactory factory)
+    : _totalComponents(totalComponents),
+      _startCreationIndex(startCreationIndex),
+      _creationIndex(startCreationIndex),
+      _info(std::move(info)),
+      _factory(std::move(factory)),
+      _groupsForIndex(std::size_t(totalComponents)),
+      _componentPools(std::size_t(totalComponents)) {}
+
+Context::~Context() {
+    // Indices and groups release their entities; then the entity objects and pools go.
+    _entityIndices.clear();
+    _groups.clear();
+    _allEntityObjects.clear();
+    for (auto& pool : _componentPools)
+        for (auto* c : pool) delete c;
+}
+
+bool Context::HasEntity(const Entity& entity) const {
+    auto id = std::size_t(entity.id());
+    return id < _entityPosition.size() && _entityPosition[id] >= 0;
+}
+
+Entity* Context::CreateEntityBase() {
+    Entity* entity;
+    if (!_reusable.empty()) {
+        entity = _reusable.back();
+        _reusable.pop_back();
+        entity->Reactivate(_creationIndex++);
+    } else {
+        entity = _factory();
+        _allEntityObjects.emplace_back(entity);
+        entity->Initialize(this, int(_allEntityObjects.size()) - 1, _creationIndex++, _totalComponents);
+        _entityPosition.push_back(-1);
+    }
+    _entityPosition[std::size_t(entity->id())] = int(_entities.size());
+    _entities.push_back(entity);
+    entity->Retain(this);
+    return entity;
+}
+
+void Context::DestroyEntity(Entity& entity) {
+    auto id = std::size_t(entity.id());
+    int position = _entityPosition[id];
+    if (position < 0) throw EcsException("Cannot destroy " + entity.ToString() + "!", "It does not belong to " + ToString());
+    Entity* last = _entities.back();
+    _entities[std::size_t(position)] = last;
+    _entityPosition[std::size_t(last->id())] = position;
+    _entities.pop_back();
+    _entityPosition[id] = -1;
+
+    entity.InternalDestroy();
+    if (entity.retainCount() == 1) {
+        _reusable.push_back(&entity);
+        entity._owners.clear();
+    } else {
+        _retained.push_back(&entity);
+        entity.Release(this);
+    }
+}
+
+void Context::OnEntityReleased(Entity& entity) {
+    if (entity.isEnabled()) {
+        throw EcsException("Cannot release " + entity.ToString() + "!", "An entity can only be released after it was destroyed.");
+    }
+    auto it = std::find(_retained.begin(), _retained.end(), &entity);
+    if (it != _retained.end()) {
+        *it = _retained.back();
+        _retained.pop_back();
+    }
+    _reusable.push_back(&entity);
+}
+
+void Context::DestroyAllEntities() {
+    while (!_entities.empty()) _entities.back()->Destroy();
+}
+
+void Context::Reset() {
+    DestroyAllEntities();
+    _creationIndex = _startCreationIndex;
+}
+
+Group& Context::GetGroup(const Matcher& matcher) {
+    for (auto& [m, group] : _groups)
+        if (m == matcher) return *group;
+    auto group = std::make_unique<Group>(matcher);
+    for (auto* e : _entities) group->HandleEntitySilently(*e);
+    Group* raw = group.get();
+    _groups.emplace_back(matcher, std::move(group));
+    for (int index : matcher.indices()) _groupsForIndex[std::size_t(index)].push_back(raw);
+    return *raw;
+}
+
+std::unique_ptr<Collector> Context::CreateCollector(const Matcher& matcher, GroupEvent event) {
+    return std::make_unique<Collector>(std::vector<std::pair<Group*, GroupEvent>>{{&GetGroup(matcher), event}});
+}
+
+std::unique_ptr<Collector> Context::CreateCollector(std::vector<std::pair<Matcher, GroupEvent>> triggers) {
+    std::vector<std::pair<Group*, GroupEvent>> groups;
+    for (auto& [matcher, event] : triggers) groups.emplace_back(&GetGroup(matcher), event);
+    return std::make_unique<Collector>(std::move(groups));
+}
+
+void Context::AddEntityIndex(std::unique_ptr<IEntityIndex> index) {
+    for (auto& existing : _entityIndices) {
+        if (existing->name() == index->name()) {
+            throw EcsException("Cannot add EntityIndex '" + index->name() + "' to context '" + ToString() + "'!",
+                               "An EntityIndex with this name has already been added.");
+        }
+    }
+    _entityIndices.push_back(std::move(index));
+}
+
+IEntityIndex& Context::GetEntityIndex(const std::string& name) const {
+    for (auto& index : _entityIndices)
+        if (index->name() == name) return *index;
+    throw EcsException("Cannot get EntityIndex '" + name + "' from context '" + ToString() + "'!",
+                       "No EntityIndex with this name has been added.");
+}
+
+void Context::OnComponentAddedOrRemoved(Entity& entity, int index, IComponent* component) {
+    auto& groups = _groupsForIndex[std::size_t(index)];
+    if (groups.empty()) return;
+    // An observer may change components in turn; each nesting level gets its own buffer.
+    const std::size_t depth = std::size_t(_changeDepth);
+    if (_changeBuffers.size() <= depth) _changeBuffers.emplace_back();
+    _changeBuffers[depth].clear();
+    for (auto* group : groups) _changeBuffers[depth].push_back(group->HandleEntitySilently(entity));
+    ++_changeDepth;
+    struct DepthGuard {
+        int& depth;
+        ~DepthGuard() { --depth; }
+    } guard{_changeDepth};
+    for (std::size_t i = 0; i < groups.size() && i < _changeBuffers[depth].size(); ++i) {
+        auto change = _changeBuffers[depth][i];
+        if (change != Group::Change::None) groups[i]->Dispatch(change, entity, index, component);
+    }
+}
+
+void Context::OnComponentReplaced(Entity& entity, int index, IComponent* previous, IComponent* next) {
+    auto& groups = _groupsForIndex[std::size_t(index)];
+    for (std::size_t i = 0; i < groups.size(); ++i) groups[i]->UpdateEntity(entity, index, previous, next);
+}
+
+}  // namespace ecs

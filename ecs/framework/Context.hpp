@@ -1,0 +1,96 @@
+#pragma once
+// A context: creates and reuses entities, owns component pools, groups and entity indices.
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <typeinfo>
+#include <utility>
+#include <vector>
+
+#include "ecs/framework/Collector.hpp"
+#include "ecs/framework/Entity.hpp"
+#include "ecs/framework/EntityIndex.hpp"
+#include "ecs/framework/Group.hpp"
+#include "ecs/framework/Matcher.hpp"
+
+namespace ecs {
+
+struct ContextInfo {
+    std::string name;
+    std::vector<std::string> componentNames;
+    std::vector<const std::type_info*> componentTypes;
+};
+
+class Context {
+public:
+    using EntityFactory = std::function<Entity*()>;
+
+    Context(int totalComponents, int startCreationIndex, ContextInfo info, EntityFactory factory);
+    virtual ~Context();
+    Context(const Context&) = delete;
+    Context& operator=(const Context&) = delete;
+
+    int totalComponents() const { return _totalComponents; }
+    const ContextInfo& contextInfo() const { return _info; }
+    const std::string& ComponentName(int index) const { return _info.componentNames[std::size_t(index)]; }
+    std::string ToString() const { return _info.name; }
+
+    Entity* CreateEntityBase();
+    void DestroyAllEntities();
+    void Reset();
+    int count() const { return int(_entities.size()); }
+    int reusableEntitiesCount() const { return int(_reusable.size()); }
+    int retainedEntitiesCount() const { return int(_retained.size()); }
+    bool HasEntity(const Entity& entity) const;
+
+    // The one group for an equal matcher, created and filled on first request.
+    Group& GetGroup(const Matcher& matcher);
+    std::unique_ptr<Collector> CreateCollector(const Matcher& matcher, GroupEvent event = GroupEvent::Added);
+    std::unique_ptr<Collector> CreateCollector(std::vector<std::pair<Matcher, GroupEvent>> triggers);
+
+    void AddEntityIndex(std::unique_ptr<IEntityIndex> index);
+    IEntityIndex& GetEntityIndex(const std::string& name) const;
+
+    std::vector<IComponent*>& ComponentPool(int index) { return _componentPools[std::size_t(index)]; }
+
+private:
+    friend class Entity;
+    void OnComponentAddedOrRemoved(Entity& entity, int index, IComponent* component);
+    void OnComponentReplaced(Entity& entity, int index, IComponent* previous, IComponent* next);
+    void OnEntityReleased(Entity& entity);
+    void DestroyEntity(Entity& entity);
+
+    int _totalComponents;
+    int _startCreationIndex;
+    int _creationIndex;
+    ContextInfo _info;
+    EntityFactory _factory;
+
+    std::vector<std::unique_ptr<Entity>> _allEntityObjects;  // owns every entity object ever made
+    std::vector<Entity*> _entities;                          // live ones
+    std::vector<int> _entityPosition;                        // by id: position in _entities or -1
+    std::vector<Entity*> _reusable;
+    std::vector<Entity*> _retained;  // destroyed but still retained by an owner
+
+    std::vector<std::pair<Matcher, std::unique_ptr<Group>>> _groups;
+    std::vector<std::vector<Group*>> _groupsForIndex;
+    std::vector<std::vector<IComponent*>> _componentPools;
+    std::vector<std::unique_ptr<IEntityIndex>> _entityIndices;
+
+    // Membership changes of one component change, so every group is updated before anyone hears of it.
+    std::vector<std::vector<Group::Change>> _changeBuffers;
+    int _changeDepth = 0;
+};
+
+// The typed face of a context: entities come back as the context's own entity type.
+template <class TEntity>
+class TypedContext : public Context {
+public:
+    TypedContext(int totalComponents, int startCreationIndex, ContextInfo info)
+        : Context(totalComponents, startCreationIndex, std::move(info), [] { return new TEntity(); }) {}
+
+    TEntity* CreateEntity() { return static_cast<TEntity*>(CreateEntityBase()); }
+};
+
+}  // namespace ecs

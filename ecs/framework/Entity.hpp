@@ -1,0 +1,74 @@
+#pragma once
+// An entity: indexed component slots, owned by its context and reused after destruction.
+
+#include <string>
+#include <vector>
+
+#include "ecs/framework/Component.hpp"
+
+namespace ecs {
+
+class Context;
+
+class Entity {
+public:
+    virtual ~Entity();
+    Entity(const Entity&) = delete;
+    Entity& operator=(const Entity&) = delete;
+
+    int creationIndex() const { return _creationIndex; }
+    bool isEnabled() const { return _isEnabled; }
+    int totalComponents() const { return int(_components.size()); }
+    Context& context() const { return *_context; }
+    // Dense id of this entity object, stable across reuse; lets groups keep membership in flat arrays.
+    int id() const { return _id; }
+
+    void AddComponent(int index, IComponent* component);
+    void RemoveComponent(int index);
+    // Adds when the slot is empty; otherwise swaps the instance and reports a replacement.
+    void ReplaceComponent(int index, IComponent* component);
+    IComponent* GetComponent(int index) const;
+    bool HasComponent(int index) const { return _components[std::size_t(index)] != nullptr; }
+    std::vector<IComponent*> GetComponents() const;
+    int componentCount() const { return _componentCount; }
+
+    std::vector<IComponent*>& GetComponentPool(int index) const;
+    template <class T>
+    T* CreateComponent(int index) {
+        auto& pool = GetComponentPool(index);
+        if (pool.empty()) return new T();
+        auto* component = static_cast<T*>(pool.back());
+        pool.pop_back();
+        return component;
+    }
+
+    void Retain(const void* owner);
+    void Release(const void* owner);
+    int retainCount() const { return int(_owners.size()); }
+    bool IsRetainedBy(const void* owner) const;
+
+    void Destroy();
+    std::string ToString() const;
+
+protected:
+    Entity() = default;
+
+private:
+    friend class Context;
+    void Initialize(Context* context, int id, int creationIndex, int totalComponents);
+    void Reactivate(int creationIndex);
+    void InternalDestroy();
+    void Replace(int index, IComponent* replacement);
+    void ReturnToPool(int index, IComponent* component);
+
+    Context* _context = nullptr;
+    int _id = -1;
+    int _creationIndex = 0;
+    bool _isEnabled = false;
+    int _componentCount = 0;
+    std::vector<IComponent*> _components;
+    // A handful of owners at most: a flat list keeps retain/release allocation-free once warmed up.
+    std::vector<const void*> _owners;
+};
+
+}  // namespace ecs
