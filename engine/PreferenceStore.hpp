@@ -1,13 +1,14 @@
 #pragma once
 // Key/value store behind the game's persisted progress.
 
+#include <filesystem>
 #include <string>
 
 namespace engine {
 
 // Integers and strings by key. Every write is durable once the call returns.
 class PreferenceStore {
-public:
+  public:
     virtual ~PreferenceStore() = default;
     virtual int GetInt(const std::string& key, int defaultValue = 0) = 0;
     virtual void SetInt(const std::string& key, int value) = 0;
@@ -18,6 +19,10 @@ public:
     virtual void DeleteAll() = 0;
     // Kept for callers that flush explicitly; writes are already durable.
     virtual void Save() = 0;
+
+    // The player's store file: $XDG_DATA_HOME/hueblocks/prefs.sqlite3 (or ~/.local/share/...); makes the
+    // folder.
+    static std::filesystem::path DefaultPath();
 };
 
 }  // namespace engine
