@@ -8,29 +8,60 @@
 #include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
 
-using Int2 = glm::ivec2;    // grid cell or offset: x = column, y = row
-using Int3 = glm::ivec3;    // colour composition: x = Pink, y = Yellow, z = Blue
+using Int2 = glm::ivec2;  // grid cell or offset: x = column, y = row
+using Int3 = glm::ivec3;  // colour composition: x = Pink, y = Yellow, z = Blue
 using Float2 = glm::vec2;
-using Float3 = glm::vec3;   // world positions, scales, Euler angles in degrees
-using Color = glm::vec4;    // r, g, b, a
+using Float3 = glm::vec3;  // world positions, scales, Euler angles in degrees
+using Color = glm::vec4;   // r, g, b, a
 
 // Bit flags: merged colours are single bits too, so sets of colours fit in one int.
-enum class BlockColor : int { None = 0, Pink = 1, Yellow = 2, Blue = 4, Red = 8, Purple = 16, Green = 32, Black = 64 };
+enum class BlockColor : int {
+    None = 0,
+    Pink = 1,
+    Yellow = 2,
+    Blue = 4,
+    Red = 8,
+    Purple = 16,
+    Green = 32,
+    Black = 64
+};
 enum class BlockType : int { None = 0, Single = 1, Double = 2, Triple = 4 };
 enum class DoubleBlockType : int { Horizontal = 0, Vertical = 1 };
 enum class TripleBlockType : int { UpperRight = 0, UpperLeft = 1, BottomRight = 2, BottomLeft = 3 };
 enum class BoosterType : int { ColorfulPaint = 0, Hammer = 1, ChangeSlots = 2 };
-enum class Stage : int { MainMenu = 0, GameStage = 1, LevelEnd = 2, Restart = 3, FinishComplete = 4, FinishFail = 5 };
+enum class Stage : int {
+    MainMenu = 0,
+    GameStage = 1,
+    LevelEnd = 2,
+    Restart = 3,
+    FinishComplete = 4,
+    FinishFail = 5
+};
 enum class PanelType : int { MainMenu = 0, PlayPanel = 1, LevelComplete = 2, LevelFail = 3 };
-enum class TutorialType : int { Placement = 0, Merge = 1, Merge2 = 2, ColorSum = 3, HammerBooster = 4, BrushBooster = 5 };
+enum class TutorialType : int {
+    Placement = 0,
+    Merge = 1,
+    Merge2 = 2,
+    ColorSum = 3,
+    HammerBooster = 4,
+    BrushBooster = 5
+};
 enum class TargetType : int { Score = 0, Money = 1 };
 enum class ObstacleType : int { Obstacle1 = 0, Obstacle2 = 1, Obstacle3 = 2 };
 enum class IncrementalButtonType : int { Range = 0, Damage = 1, FireRate = 2, Income = 3 };
 
-constexpr BlockColor operator|(BlockColor a, BlockColor b) { return BlockColor(int(a) | int(b)); }
-constexpr BlockColor operator&(BlockColor a, BlockColor b) { return BlockColor(int(a) & int(b)); }
-constexpr BlockType operator|(BlockType a, BlockType b) { return BlockType(int(a) | int(b)); }
-constexpr BlockType operator&(BlockType a, BlockType b) { return BlockType(int(a) & int(b)); }
+constexpr BlockColor operator|(BlockColor a, BlockColor b) {
+    return BlockColor(int(a) | int(b));
+}
+constexpr BlockColor operator&(BlockColor a, BlockColor b) {
+    return BlockColor(int(a) & int(b));
+}
+constexpr BlockType operator|(BlockType a, BlockType b) {
+    return BlockType(int(a) | int(b));
+}
+constexpr BlockType operator&(BlockType a, BlockType b) {
+    return BlockType(int(a) & int(b));
+}
 
 // Hash for grid cells, so Int2 can key unordered containers.
 struct Int2Hash {

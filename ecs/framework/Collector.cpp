@@ -16,13 +16,15 @@ Collector::~Collector() {
 
 void Collector::Activate() {
     if (_active) return;
-    for (auto& [group, event] : _triggers) group->AddObserver(this, event);
+    for (auto& [group, event] : _triggers)
+        group->AddObserver(this, event);
     _active = true;
 }
 
 void Collector::Deactivate() {
     if (!_active) return;
-    for (auto& [group, event] : _triggers) group->RemoveObserver(this);
+    for (auto& [group, event] : _triggers)
+        group->RemoveObserver(this);
     ClearCollectedEntities();
     _active = false;
 }

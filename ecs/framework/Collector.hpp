@@ -10,7 +10,7 @@
 namespace ecs {
 
 class Collector final : public IGroupObserver {
-public:
+  public:
     Collector(std::vector<std::pair<Group*, GroupEvent>> triggers);
     ~Collector() override;
     Collector(const Collector&) = delete;
@@ -25,7 +25,7 @@ public:
     void OnEntityAdded(Group& group, Entity& entity, int index, IComponent* component) override;
     void OnEntityRemoved(Group& group, Entity& entity, int index, IComponent* component) override;
 
-private:
+  private:
     void Collect(Entity& entity);
 
     std::vector<std::pair<Group*, GroupEvent>> _triggers;

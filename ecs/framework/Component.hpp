@@ -4,7 +4,7 @@
 namespace ecs {
 
 class IComponent {
-public:
+  public:
     IComponent() = default;
     virtual ~IComponent() = default;
     IComponent(const IComponent&) = delete;
@@ -13,10 +13,10 @@ public:
     // Flags use one static instance per entity type when their pool is empty; it is never pooled or freed.
     bool isSharedInstance() const { return _shared; }
 
-protected:
+  protected:
     explicit IComponent(bool shared) : _shared(shared) {}
 
-private:
+  private:
     bool _shared = false;
 };
 

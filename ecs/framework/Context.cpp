@@ -21,7 +21,8 @@ Context::~Context() {
     _groups.clear();
     _allEntityObjects.clear();
     for (auto& pool : _componentPools)
-        for (auto* c : pool) delete c;
+        for (auto* c : pool)
+            delete c;
 }
 
 bool Context::HasEntity(const Entity& entity) const {
@@ -50,7 +51,9 @@ Entity* Context::CreateEntityBase() {
 void Context::DestroyEntity(Entity& entity) {
     auto id = std::size_t(entity.id());
     int position = _entityPosition[id];
-    if (position < 0) throw EcsException("Cannot destroy " + entity.ToString() + "!", "It does not belong to " + ToString());
+    if (position < 0)
+        throw EcsException("Cannot destroy " + entity.ToString() + "!",
+                           "It does not belong to " + ToString());
     Entity* last = _entities.back();
     _entities[std::size_t(position)] = last;
     _entityPosition[std::size_t(last->id())] = position;
@@ -69,7 +72,8 @@ void Context::DestroyEntity(Entity& entity) {
 
 void Context::OnEntityReleased(Entity& entity) {
     if (entity.isEnabled()) {
-        throw EcsException("Cannot release " + entity.ToString() + "!", "An entity can only be released after it was destroyed.");
+        throw EcsException("Cannot release " + entity.ToString() + "!",
+                           "An entity can only be released after it was destroyed.");
     }
     auto it = std::find(_retained.begin(), _retained.end(), &entity);
     if (it != _retained.end()) {
@@ -80,7 +84,8 @@ void Context::OnEntityReleased(Entity& entity) {
 }
 
 void Context::DestroyAllEntities() {
-    while (!_entities.empty()) _entities.back()->Destroy();
+    while (!_entities.empty())
+        _entities.back()->Destroy();
 }
 
 void Context::Reset() {
@@ -92,28 +97,33 @@ Group& Context::GetGroup(const Matcher& matcher) {
     for (auto& [m, group] : _groups)
         if (m == matcher) return *group;
     auto group = std::make_unique<Group>(matcher);
-    for (auto* e : _entities) group->HandleEntitySilently(*e);
+    for (auto* e : _entities)
+        group->HandleEntitySilently(*e);
     Group* raw = group.get();
     _groups.emplace_back(matcher, std::move(group));
-    for (int index : matcher.indices()) _groupsForIndex[std::size_t(index)].push_back(raw);
+    for (int index : matcher.indices())
+        _groupsForIndex[std::size_t(index)].push_back(raw);
     return *raw;
 }
 
 std::unique_ptr<Collector> Context::CreateCollector(const Matcher& matcher, GroupEvent event) {
-    return std::make_unique<Collector>(std::vector<std::pair<Group*, GroupEvent>>{{&GetGroup(matcher), event}});
+    return std::make_unique<Collector>(
+        std::vector<std::pair<Group*, GroupEvent>>{{&GetGroup(matcher), event}});
 }
 
 std::unique_ptr<Collector> Context::CreateCollector(std::vector<std::pair<Matcher, GroupEvent>> triggers) {
     std::vector<std::pair<Group*, GroupEvent>> groups;
-    for (auto& [matcher, event] : triggers) groups.emplace_back(&GetGroup(matcher), event);
+    for (auto& [matcher, event] : triggers)
+        groups.emplace_back(&GetGroup(matcher), event);
     return std::make_unique<Collector>(std::move(groups));
 }
 
 void Context::AddEntityIndex(std::unique_ptr<IEntityIndex> index) {
     for (auto& existing : _entityIndices) {
         if (existing->name() == index->name()) {
-            throw EcsException("Cannot add EntityIndex '" + index->name() + "' to context '" + ToString() + "'!",
-                               "An EntityIndex with this name has already been added.");
+            throw EcsException(
+                "Cannot add EntityIndex '" + index->name() + "' to context '" + ToString() + "'!",
+                "An EntityIndex with this name has already been added.");
         }
     }
     _entityIndices.push_back(std::move(index));
@@ -133,7 +143,8 @@ void Context::OnComponentAddedOrRemoved(Entity& entity, int index, IComponent* c
     const std::size_t depth = std::size_t(_changeDepth);
     if (_changeBuffers.size() <= depth) _changeBuffers.emplace_back();
     _changeBuffers[depth].clear();
-    for (auto* group : groups) _changeBuffers[depth].push_back(group->HandleEntitySilently(entity));
+    for (auto* group : groups)
+        _changeBuffers[depth].push_back(group->HandleEntitySilently(entity));
     ++_changeDepth;
     struct DepthGuard {
         int& depth;
@@ -147,7 +158,8 @@ void Context::OnComponentAddedOrRemoved(Entity& entity, int index, IComponent* c
 
 void Context::OnComponentReplaced(Entity& entity, int index, IComponent* previous, IComponent* next) {
     auto& groups = _groupsForIndex[std::size_t(index)];
-    for (std::size_t i = 0; i < groups.size(); ++i) groups[i]->UpdateEntity(entity, index, previous, next);
+    for (std::size_t i = 0; i < groups.size(); ++i)
+        groups[i]->UpdateEntity(entity, index, previous, next);
 }
 
 }  // namespace ecs

@@ -23,7 +23,7 @@ struct ContextInfo {
 };
 
 class Context {
-public:
+  public:
     using EntityFactory = std::function<Entity*()>;
 
     Context(int totalComponents, int startCreationIndex, ContextInfo info, EntityFactory factory);
@@ -54,7 +54,7 @@ public:
 
     std::vector<IComponent*>& ComponentPool(int index) { return _componentPools[std::size_t(index)]; }
 
-private:
+  private:
     friend class Entity;
     void OnComponentAddedOrRemoved(Entity& entity, int index, IComponent* component);
     void OnComponentReplaced(Entity& entity, int index, IComponent* previous, IComponent* next);
@@ -86,7 +86,7 @@ private:
 // The typed face of a context: entities come back as the context's own entity type.
 template <class TEntity>
 class TypedContext : public Context {
-public:
+  public:
     TypedContext(int totalComponents, int startCreationIndex, ContextInfo info)
         : Context(totalComponents, startCreationIndex, std::move(info), [] { return new TEntity(); }) {}
 

@@ -29,11 +29,14 @@ std::string Entity::ToString() const {
 }
 
 void Entity::AddComponent(int index, IComponent* component) {
-    if (!_isEnabled) throw EcsException("Cannot add component to " + ToString() + "!", "The entity is destroyed.");
+    if (!_isEnabled)
+        throw EcsException("Cannot add component to " + ToString() + "!", "The entity is destroyed.");
     if (HasComponent(index)) {
-        throw EcsException("Cannot add component '" + _context->ComponentName(index) + "' to " + ToString() + "!",
-                           "You should check if an entity already has the component before adding it or use "
-                           "entity.Replace" + _context->ComponentName(index) + "().");
+        throw EcsException(
+            "Cannot add component '" + _context->ComponentName(index) + "' to " + ToString() + "!",
+            "You should check if an entity already has the component before adding it or use "
+            "entity.Replace" +
+                _context->ComponentName(index) + "().");
     }
     _components[std::size_t(index)] = component;
     ++_componentCount;
@@ -41,16 +44,19 @@ void Entity::AddComponent(int index, IComponent* component) {
 }
 
 void Entity::RemoveComponent(int index) {
-    if (!_isEnabled) throw EcsException("Cannot remove component from " + ToString() + "!", "The entity is destroyed.");
+    if (!_isEnabled)
+        throw EcsException("Cannot remove component from " + ToString() + "!", "The entity is destroyed.");
     if (!HasComponent(index)) {
-        throw EcsException("Cannot remove component '" + _context->ComponentName(index) + "' from " + ToString() + "!",
-                           "You should check if an entity has the component before removing it.");
+        throw EcsException(
+            "Cannot remove component '" + _context->ComponentName(index) + "' from " + ToString() + "!",
+            "You should check if an entity has the component before removing it.");
     }
     Replace(index, nullptr);
 }
 
 void Entity::ReplaceComponent(int index, IComponent* component) {
-    if (!_isEnabled) throw EcsException("Cannot replace component on " + ToString() + "!", "The entity is destroyed.");
+    if (!_isEnabled)
+        throw EcsException("Cannot replace component on " + ToString() + "!", "The entity is destroyed.");
     if (HasComponent(index)) {
         Replace(index, component);
     } else if (component) {
@@ -81,8 +87,9 @@ void Entity::ReturnToPool(int index, IComponent* component) {
 IComponent* Entity::GetComponent(int index) const {
     IComponent* c = _components[std::size_t(index)];
     if (!c) {
-        throw EcsException("Cannot get component '" + _context->ComponentName(index) + "' from " + ToString() + "!",
-                           "You should check if an entity has the component before getting it.");
+        throw EcsException(
+            "Cannot get component '" + _context->ComponentName(index) + "' from " + ToString() + "!",
+            "You should check if an entity has the component before getting it.");
     }
     return c;
 }
@@ -122,7 +129,8 @@ void Entity::Release(const void* owner) {
 }
 
 void Entity::Destroy() {
-    if (!_isEnabled) throw EcsException("Cannot destroy " + ToString() + "!", "The entity is already destroyed.");
+    if (!_isEnabled)
+        throw EcsException("Cannot destroy " + ToString() + "!", "The entity is already destroyed.");
     _context->DestroyEntity(*this);
 }
 

@@ -11,7 +11,7 @@ namespace ecs {
 class Context;
 
 class Entity {
-public:
+  public:
     virtual ~Entity();
     Entity(const Entity&) = delete;
     Entity& operator=(const Entity&) = delete;
@@ -50,10 +50,10 @@ public:
     void Destroy();
     std::string ToString() const;
 
-protected:
+  protected:
     Entity() = default;
 
-private:
+  private:
     friend class Context;
     void Initialize(Context* context, int id, int creationIndex, int totalComponents);
     void Reactivate(int creationIndex);

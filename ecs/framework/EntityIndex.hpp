@@ -14,7 +14,7 @@
 namespace ecs {
 
 class IEntityIndex {
-public:
+  public:
     virtual ~IEntityIndex() = default;
     virtual const std::string& name() const = 0;
 };
@@ -23,17 +23,19 @@ public:
 // entity leaving the index can be removed under the key it had.
 template <class TEntity, class TKey, class Less = std::less<TKey>>
 class PrimaryEntityIndex final : public IEntityIndex, public IGroupObserver {
-public:
+  public:
     using KeyFunction = std::function<TKey(TEntity*, IComponent*)>;
 
     PrimaryEntityIndex(std::string name, Group& group, KeyFunction getKey)
         : _name(std::move(name)), _group(group), _getKey(std::move(getKey)) {
         _group.AddObserver(this, GroupEvent::AddedOrRemoved);
-        for (auto* e : _group.entities()) Add(static_cast<TEntity*>(e), _getKey(static_cast<TEntity*>(e), nullptr));
+        for (auto* e : _group.entities())
+            Add(static_cast<TEntity*>(e), _getKey(static_cast<TEntity*>(e), nullptr));
     }
     ~PrimaryEntityIndex() override {
         _group.RemoveObserver(this);
-        for (auto& [key, entity] : _entries) entity->Release(this);
+        for (auto& [key, entity] : _entries)
+            entity->Release(this);
     }
 
     const std::string& name() const override { return _name; }
@@ -57,7 +59,7 @@ public:
         e->Release(this);
     }
 
-private:
+  private:
     using Entry = std::pair<TKey, TEntity*>;
     // A sorted flat list: no allocation once its capacity has grown to the board's size.
     typename std::vector<Entry>::const_iterator Find(const TKey& key) const {

@@ -7,13 +7,15 @@
 namespace ecs {
 
 class EcsException : public std::runtime_error {
-public:
+  public:
     EcsException(const std::string& message, const std::string& hint)
-        : std::runtime_error(hint.empty() ? message : message + "\n" + hint), _message(message), _hint(hint) {}
+        : std::runtime_error(hint.empty() ? message : message + "\n" + hint),
+          _message(message),
+          _hint(hint) {}
     const std::string& message() const { return _message; }
     const std::string& hint() const { return _hint; }
 
-private:
+  private:
     std::string _message;
     std::string _hint;
 };

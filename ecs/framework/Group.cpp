@@ -8,7 +8,8 @@
 namespace ecs {
 
 Group::~Group() {
-    for (auto* e : _entities) e->Release(this);
+    for (auto* e : _entities)
+        e->Release(this);
 }
 
 bool Group::ContainsEntity(const Entity& entity) const {
@@ -32,7 +33,8 @@ void Group::AddObserver(IGroupObserver* observer, GroupEvent event) {
 }
 
 void Group::RemoveObserver(IGroupObserver* observer) {
-    for (auto* list : {&_onAdded, &_onRemoved, &_onUpdated}) list->erase(std::remove(list->begin(), list->end(), observer), list->end());
+    for (auto* list : {&_onAdded, &_onRemoved, &_onUpdated})
+        list->erase(std::remove(list->begin(), list->end(), observer), list->end());
 }
 
 bool Group::AddSilently(Entity& entity) {
@@ -59,7 +61,8 @@ Group::Change Group::HandleEntitySilently(Entity& entity) {
 
 void Group::Dispatch(Change change, Entity& entity, int index, IComponent* component) {
     if (change == Change::Added) {
-        for (std::size_t i = 0; i < _onAdded.size(); ++i) _onAdded[i]->OnEntityAdded(*this, entity, index, component);
+        for (std::size_t i = 0; i < _onAdded.size(); ++i)
+            _onAdded[i]->OnEntityAdded(*this, entity, index, component);
     } else if (change == Change::Removed) {
         for (std::size_t i = 0; i < _onRemoved.size(); ++i)
             _onRemoved[i]->OnEntityRemoved(*this, entity, index, component);
@@ -69,8 +72,10 @@ void Group::Dispatch(Change change, Entity& entity, int index, IComponent* compo
 
 void Group::UpdateEntity(Entity& entity, int index, IComponent* previous, IComponent* next) {
     if (!ContainsEntity(entity)) return;
-    for (std::size_t i = 0; i < _onRemoved.size(); ++i) _onRemoved[i]->OnEntityRemoved(*this, entity, index, previous);
-    for (std::size_t i = 0; i < _onAdded.size(); ++i) _onAdded[i]->OnEntityAdded(*this, entity, index, next);
+    for (std::size_t i = 0; i < _onRemoved.size(); ++i)
+        _onRemoved[i]->OnEntityRemoved(*this, entity, index, previous);
+    for (std::size_t i = 0; i < _onAdded.size(); ++i)
+        _onAdded[i]->OnEntityAdded(*this, entity, index, next);
     for (std::size_t i = 0; i < _onUpdated.size(); ++i)
         _onUpdated[i]->OnEntityUpdated(*this, entity, index, previous, next);
 }

@@ -16,15 +16,16 @@ enum class GroupEvent { Added, Removed, AddedOrRemoved };
 
 // Told of a group's changes; collectors and entity indices are observers.
 class IGroupObserver {
-public:
+  public:
     virtual ~IGroupObserver() = default;
     virtual void OnEntityAdded(Group&, Entity&, int /*index*/, IComponent* /*component*/) {}
     virtual void OnEntityRemoved(Group&, Entity&, int /*index*/, IComponent* /*component*/) {}
-    virtual void OnEntityUpdated(Group&, Entity&, int /*index*/, IComponent* /*previous*/, IComponent* /*next*/) {}
+    virtual void OnEntityUpdated(Group&, Entity&, int /*index*/, IComponent* /*previous*/,
+                                 IComponent* /*next*/) {}
 };
 
 class Group {
-public:
+  public:
     explicit Group(Matcher matcher) : _matcher(std::move(matcher)) {}
     ~Group();
     Group(const Group&) = delete;
@@ -39,7 +40,8 @@ public:
     template <class TEntity>
     std::vector<TEntity*>& GetEntities(std::vector<TEntity*>& buffer) const {
         buffer.clear();
-        for (auto* e : _entities) buffer.push_back(static_cast<TEntity*>(e));
+        for (auto* e : _entities)
+            buffer.push_back(static_cast<TEntity*>(e));
         return buffer;
     }
     // Nothing, the one member, or an error when there are more.
@@ -54,7 +56,7 @@ public:
     void Dispatch(Change change, Entity& entity, int index, IComponent* component);
     void UpdateEntity(Entity& entity, int index, IComponent* previous, IComponent* next);
 
-private:
+  private:
     bool AddSilently(Entity& entity);
     bool RemoveSilently(Entity& entity);
 

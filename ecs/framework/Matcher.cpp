@@ -62,7 +62,8 @@ Matcher Matcher::NoneOf(std::initializer_list<int> indices) const {
 
 Matcher Matcher::NoneOf(std::initializer_list<Matcher> matchers) const {
     Matcher m = *this;
-    for (const auto& other : matchers) Merge(m._noneOf, other._indices);
+    for (const auto& other : matchers)
+        Merge(m._noneOf, other._indices);
     m.UpdateIndices();
     return m;
 }

@@ -11,7 +11,7 @@ namespace ecs {
 class Entity;
 
 class Matcher {
-public:
+  public:
     Matcher() = default;
 
     static Matcher AllOf(std::initializer_list<int> indices);
@@ -37,7 +37,7 @@ public:
         return _allOf == other._allOf && _anyOf == other._anyOf && _noneOf == other._noneOf;
     }
 
-private:
+  private:
     static void Merge(std::vector<int>& into, const std::vector<int>& from);
     void UpdateIndices();
 

@@ -15,7 +15,7 @@ namespace ecs {
 
 template <class TEntity>
 class ReactiveSystem : public IExecuteSystem {
-public:
+  public:
     explicit ReactiveSystem(std::unique_ptr<Collector> collector) : _collector(std::move(collector)) {}
 
     void Activate() { _collector->Activate(); }
@@ -36,7 +36,8 @@ public:
             struct ReleaseGuard {
                 ReactiveSystem* self;
                 ~ReleaseGuard() {
-                    for (auto* entity : self->_buffer) entity->Release(self);
+                    for (auto* entity : self->_buffer)
+                        entity->Release(self);
                     self->_buffer.clear();
                 }
             } guard{this};
@@ -44,11 +45,11 @@ public:
         }
     }
 
-protected:
+  protected:
     virtual bool Filter(TEntity* entity) = 0;
     virtual void Execute(std::vector<TEntity*>& entities) = 0;
 
-private:
+  private:
     std::unique_ptr<Collector> _collector;
     std::vector<TEntity*> _buffer;
 };

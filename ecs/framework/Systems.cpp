@@ -14,19 +14,23 @@ ISystem& Systems::Add(std::unique_ptr<ISystem> system) {
 }
 
 void Systems::Initialize() {
-    for (auto* s : _initialize) s->Initialize();
+    for (auto* s : _initialize)
+        s->Initialize();
 }
 
 void Systems::Execute() {
-    for (auto* s : _execute) s->Execute();
+    for (auto* s : _execute)
+        s->Execute();
 }
 
 void Systems::Cleanup() {
-    for (auto* s : _cleanup) s->Cleanup();
+    for (auto* s : _cleanup)
+        s->Cleanup();
 }
 
 void Systems::TearDown() {
-    for (auto* s : _tearDown) s->TearDown();
+    for (auto* s : _tearDown)
+        s->TearDown();
 }
 
 }  // namespace ecs

@@ -8,28 +8,31 @@
 namespace ecs {
 
 class ISystem {
-public:
+  public:
     virtual ~ISystem() = default;
 };
 class IInitializeSystem : public virtual ISystem {
-public:
+  public:
     virtual void Initialize() = 0;
 };
 class IExecuteSystem : public virtual ISystem {
-public:
+  public:
     virtual void Execute() = 0;
 };
 class ICleanupSystem : public virtual ISystem {
-public:
+  public:
     virtual void Cleanup() = 0;
 };
 class ITearDownSystem : public virtual ISystem {
-public:
+  public:
     virtual void TearDown() = 0;
 };
 
-class Systems : public IInitializeSystem, public IExecuteSystem, public ICleanupSystem, public ITearDownSystem {
-public:
+class Systems : public IInitializeSystem,
+                public IExecuteSystem,
+                public ICleanupSystem,
+                public ITearDownSystem {
+  public:
     // Appends the system to the list of every kind it is, and owns it.
     ISystem& Add(std::unique_ptr<ISystem> system);
     template <class T, class... Args>
@@ -47,7 +50,7 @@ public:
 
     const std::vector<ISystem*>& systems() const { return _order; }
 
-private:
+  private:
     std::vector<std::unique_ptr<ISystem>> _owned;
     std::vector<ISystem*> _order;
     std::vector<IInitializeSystem*> _initialize;
@@ -58,7 +61,7 @@ private:
 
 // A named system list; the name is only a label, a Feature runs exactly like Systems.
 class Feature : public Systems {
-public:
+  public:
     Feature() = default;
     explicit Feature(const char* /*name*/) {}
 };

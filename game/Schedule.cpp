@@ -1,0 +1,66 @@
+#include "game/Schedule.hpp"
+
+#include <fmt/format.h>
+
+#include "ecs/AnalyticsEventSystems.hpp"
+#include "ecs/Contexts.hpp"
+#include "ecs/DataEventSystems.hpp"
+#include "ecs/GameEventSystems.hpp"
+#include "ecs/HapticEventSystems.hpp"
+#include "ecs/LevelEventSystems.hpp"
+#include "ecs/UIEventSystems.hpp"
+
+namespace {
+
+template <class T>
+std::unique_ptr<ecs::ISystem> Make(Contexts& contexts) {
+    return std::make_unique<T>(contexts);
+}
+
+}  // namespace
+
+// Reads like the frame itself: input, timed requests, generation, views, flow, scoring, events, cleanup.
+// A change made before entry 22 reaches views and UI in the same frame.
+const std::vector<ScheduleEntry>& UpdateSchedule() {
+    static const std::vector<ScheduleEntry> schedule = {
+        {22, "GameEventSystems", "list", "game-context change events to views and UI",
+         Make<GameEventSystems>},
+        {23, "DataEventSystems", "list", "data-context change events", Make<DataEventSystems>},
+        {24, "LevelEventSystems", "list", "level-stage change events", Make<LevelEventSystems>},
+        {25, "UIEventSystems", "list", "UI-context change events", Make<UIEventSystems>},
+        {26, "GameCleanupSystems", "list (cleanup)", "destroys flagged game entities",
+         Make<GameCleanupSystems>},
+        {27, "AnalyticsCleanupSystems", "list (cleanup)", "destroys flagged analytics entities",
+         Make<AnalyticsCleanupSystems>},
+        {28, "HapticCleanupSystems", "list (cleanup)", "destroys flagged haptic entities",
+         Make<HapticCleanupSystems>},
+    };
+    return schedule;
+}
+
+const std::vector<ScheduleEntry>& FixUpdateSchedule() {
+    static const std::vector<ScheduleEntry> schedule = {};
+    return schedule;
+}
+
+const std::vector<ScheduleEntry>& LateUpdateSchedule() {
+    static const std::vector<ScheduleEntry> schedule = {
+        // Its own instance, so a camera-offset change made in the late pass reaches the camera this frame.
+        {2, "CameraOffsetEventSystem", "reactive", "camera-offset events of the late pass",
+         Make<CameraOffsetEventSystem>},
+    };
+    return schedule;
+}
+
+std::string DescribeSchedule() {
+    std::string out;
+    auto table = [&out](const char* title, const std::vector<ScheduleEntry>& entries) {
+        out += fmt::format("{}\n", title);
+        for (const auto& e : entries)
+            out += fmt::format("  {:>2}  {:<34} {:<16} {}\n", e.number, e.name, e.kind, e.role);
+    };
+    table("UpdateSystems (every rendered frame, then its cleanup pass)", UpdateSchedule());
+    table("FixUpdateSystems (every fixed step, before the frame's update pass)", FixUpdateSchedule());
+    table("LateUpdateSystems (after all frame work)", LateUpdateSchedule());
+    return out;
+}
