@@ -1,0 +1,61 @@
+#pragma once
+// What a platform supplies to the engine: events, time, drawing, audio and rumble.
+// The headless backend (engine/headless) drives tests; a windowed backend implements the same interface.
+
+#include <cstdint>
+#include <vector>
+
+#include "engine/Input.hpp"
+#include "engine/Screen.hpp"
+
+namespace engine {
+
+class Scene;
+class Camera;
+struct AudioClip;
+
+// One platform event, applied by the engine at the start of the next frame.
+struct BackendEvent {
+    enum class Type {
+        PointerMove,
+        PointerDown,
+        PointerUp,
+        KeyDown,
+        KeyUp,
+        Resize,
+        FocusLost,
+        FocusGained,
+        Quit
+    };
+    Type type = Type::PointerMove;
+    Vec2 position{0.0f};   // PointerMove/Down/Up: screen pixels, origin bottom-left, y up
+    int button = 0;        // PointerDown/Up
+    Key key = Key::None;   // KeyDown/Up
+    ScreenMetrics screen;  // Resize
+};
+
+using VoiceId = std::uint32_t;  // 0 = no voice
+
+// Platform services. All calls come from the engine's thread.
+class Backend {
+  public:
+    virtual ~Backend() = default;
+
+    // Appends the events that arrived since the previous call.
+    virtual void PollEvents(std::vector<BackendEvent>& events) = 0;
+    // Blocks as needed to honour targetFrameRate (<= 0: no limit) and returns the real seconds since the
+    // previous call (0 on the first).
+    virtual double BeginFrame(int targetFrameRate) = 0;
+    virtual ScreenMetrics Screen() const = 0;
+    // Draws the scene's plain data (renderers, sprites, texts, particles, UI) through `camera` (may be null).
+    virtual void Draw(const Scene& scene, const Camera* camera) = 0;
+
+    virtual VoiceId PlayAudio(const AudioClip& clip, float volume, bool loop) = 0;
+    virtual void StopAudio(VoiceId voice) = 0;
+    virtual bool IsAudioPlaying(VoiceId voice) const = 0;
+
+    // Vibrates the device; intensity 0..1.
+    virtual void Rumble(float intensity, float seconds) = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,72 @@
+#pragma once
+// Base of everything attached to a GameObject.
+//
+// Adding a component type: derive from Component (or Behaviour for per-frame hooks), give it a constructor,
+// override the hooks it needs, and attach it with `gameObject->AddComponent<MyType>(args...)`. Awake runs
+// once attached; OnEnable/OnDisable run whenever it becomes (in)active and enabled; OnDestroy runs before the
+// object is freed. Override Clone() if copies of a hierarchy (GameObject::Instantiate) must carry it.
+// Engine types that keep a registry (colliders, renderers, cameras...) add themselves in Attached() and leave
+// in Detaching(); game code rarely needs those two.
+
+#include <memory>
+
+namespace engine {
+
+class GameObject;
+class Transform;
+
+// Attached behaviour or data of a scene object; owned by its GameObject.
+class Component {
+  public:
+    virtual ~Component() = default;
+    Component& operator=(const Component&) = delete;
+
+    GameObject* GetGameObject() const { return _gameObject; }
+    Transform* GetTransform() const;
+
+    bool IsEnabled() const { return _enabled; }
+    void SetEnabled(bool enabled);
+    // Enabled and its object active in the hierarchy.
+    bool IsActiveAndEnabled() const;
+
+    // A copy for GameObject::Instantiate; nullptr means the type cannot be copied.
+    virtual std::unique_ptr<Component> Clone() const { return nullptr; }
+
+  protected:
+    Component() = default;
+    // Copies settings only: the copy belongs to no object until attached.
+    Component(const Component& other) : _enabled(other._enabled) {}
+
+    virtual void Awake() {}
+    virtual void OnEnable() {}
+    virtual void OnDisable() {}
+    virtual void OnDestroy() {}
+    // The object's world placement changed; only called when the component asked via WantTransformEvents().
+    virtual void OnTransformChanged() {}
+
+    virtual void Attached() {}
+    virtual void Detaching() {}
+
+    // Ask for OnTransformChanged; call from Attached().
+    void WantTransformEvents();
+
+    // Index into the registry the component joined, if any (for O(1) removal).
+    int _registryIndex = -1;
+
+  private:
+    friend class GameObject;
+    friend class Transform;
+    friend class Scene;
+    friend class Engine;
+    template <class T>
+    friend class ComponentList;
+
+    void SetActiveState(bool active);
+
+    GameObject* _gameObject = nullptr;
+    bool _enabled = true;
+    bool _live = false;  // OnEnable ran without a matching OnDisable
+    bool _transformEvents = false;
+};
+
+}  // namespace engine

@@ -1,0 +1,132 @@
+#pragma once
+// The Engine object: owns the scene, clocks, input, screen, resources, tweens, routines, physics and the
+// backend. Static facades (Time, Input, Screen, Physics, Resources, Tween, Routines, Application) forward to
+// Engine::Current(), the most recently constructed engine that still exists; that pointer is the only
+// global state.
+//
+// RunFrame() order:
+//   1. backend->BeginFrame (paces to the target frame rate), then its events: input, screen, focus, quit
+//   2. clocks advance by the real frame time (clamped to maximumDeltaTime) times the time scale
+//   3. zero or more fixed steps (accumulator; fixed step 0.02 s unless set): fixed callbacks, then
+//      Behaviour::FixedUpdate
+//   4. update callbacks (registration order), then Behaviour::Update
+//   5. tweens, then routines, then particle systems
+//   6. late callbacks, then Behaviour::LateUpdate, then camera brains follow their virtual cameras
+//   7. objects destroyed during the frame are freed
+//   8. backend->Draw with the main camera
+// While paused (SetPaused, or the window lost focus) a frame only handles events and draws: no clock moves.
+// Callbacks added during a pass first run in the next pass; removed ones stop at once.
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "engine/Backend.hpp"
+#include "engine/Input.hpp"
+#include "engine/Screen.hpp"
+#include "engine/Time.hpp"
+
+namespace engine {
+
+class Scene;
+class PhysicsWorld;
+class TweenManager;
+class RoutineRunner;
+class ResourceStore;
+
+using CallbackId = std::uint32_t;  // 0 = none
+
+// The running engine (see the file comment for the frame order).
+class Engine {
+  public:
+    // Takes the backend; null means a HeadlessBackend. Becomes Engine::Current().
+    explicit Engine(std::unique_ptr<Backend> backend = nullptr);
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    // Throws std::logic_error when no engine exists.
+    static Engine& Current();
+    static bool HasCurrent();
+
+    void RunFrame();
+    void RunFrames(int count);
+
+    CallbackId AddFixedUpdate(std::function<void()> callback);
+    CallbackId AddUpdate(std::function<void()> callback);
+    CallbackId AddLateUpdate(std::function<void()> callback);
+    void RemoveCallback(CallbackId id);
+
+    bool IsPaused() const { return _paused; }
+    void SetPaused(bool paused) { _paused = paused; }
+    bool IsFocused() const { return _focused; }
+    bool QuitRequested() const { return _quitRequested; }
+    void RequestQuit() { _quitRequested = true; }
+    // <= 0: as fast as the backend goes.
+    int TargetFrameRate() const { return _targetFrameRate; }
+    void SetTargetFrameRate(int fps) { _targetFrameRate = fps; }
+
+    Scene& GetScene() { return *_scene; }
+    Clock& GetClock() { return _clock; }
+    InputState& GetInput() { return _input; }
+    const ScreenMetrics& GetScreen() const { return _screen; }
+    PhysicsWorld& GetPhysics() { return *_physics; }
+    TweenManager& GetTweens() { return *_tweens; }
+    RoutineRunner& GetRoutines() { return *_routines; }
+    ResourceStore& GetResources() { return *_resources; }
+    Backend& GetBackend() { return *_backend; }
+    // The backend as type B, or nullptr.
+    template <class B>
+    B* BackendAs() {
+        return dynamic_cast<B*>(_backend.get());
+    }
+
+  private:
+    struct CallbackList {
+        struct Entry {
+            CallbackId id;
+            std::function<void()> fn;
+        };
+        std::vector<Entry> entries;
+        std::vector<Entry> added;  // queued while the list runs
+        bool running = false;
+        bool dirty = false;  // some entry was removed while running
+        void Run();
+        bool Remove(CallbackId id);
+    };
+
+    CallbackId Add(CallbackList& list, std::function<void()> callback);
+    void HandleEvents();
+    void FixedStep();
+    void DrawFrame();
+
+    std::unique_ptr<Backend> _backend;
+    Clock _clock;
+    InputState _input;
+    ScreenMetrics _screen;
+    std::unique_ptr<ResourceStore> _resources;
+    std::unique_ptr<PhysicsWorld> _physics;
+    std::unique_ptr<TweenManager> _tweens;
+    std::unique_ptr<RoutineRunner> _routines;
+    std::unique_ptr<Scene> _scene;
+    CallbackList _fixedCallbacks, _updateCallbacks, _lateCallbacks;
+    std::vector<BackendEvent> _events;
+    CallbackId _nextCallback = 1;
+    int _targetFrameRate = -1;
+    bool _paused = false;
+    bool _focused = true;
+    bool _quitRequested = false;
+};
+
+// Application-level settings in the familiar style.
+class Application {
+  public:
+    static int TargetFrameRate();
+    static void SetTargetFrameRate(int fps);
+    static bool IsFocused();
+    static bool IsPaused();
+    static void Quit();
+};
+
+}  // namespace engine

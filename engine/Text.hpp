@@ -1,0 +1,50 @@
+#pragma once
+// Text component: the string and its look, for UI and world-space texts alike.
+
+#include <string>
+
+#include "engine/Component.hpp"
+#include "engine/Math.hpp"
+
+namespace engine {
+
+enum class TextAlignment {
+    UpperLeft,
+    UpperCenter,
+    UpperRight,
+    MiddleLeft,
+    MiddleCenter,
+    MiddleRight,
+    LowerLeft,
+    LowerCenter,
+    LowerRight,
+};
+
+// Plain text data. A UI rect on the same object places it on the canvas; without one it is drawn in the
+// object's x-y plane, fontSize pixels being fontSize / 100 world units.
+class Text final : public Component {
+  public:
+    Text() = default;
+    explicit Text(std::string text) : text(std::move(text)) {}
+    Text(const Text& other)
+        : Component(other),
+          text(other.text),
+          color(other.color),
+          fontSize(other.fontSize),
+          alignment(other.alignment),
+          fontName(other.fontName) {}
+
+    std::string text;
+    Color color{1.0f};
+    int fontSize = 36;
+    TextAlignment alignment = TextAlignment::MiddleCenter;
+    std::string fontName = "DejaVuSans";
+
+    std::unique_ptr<Component> Clone() const override { return std::make_unique<Text>(*this); }
+
+  protected:
+    void Attached() override;
+    void Detaching() override;
+};
+
+}  // namespace engine

@@ -1,0 +1,80 @@
+#pragma once
+// Backend without a window: a virtual clock, scripted input, and records of what was drawn and played.
+
+#include <string>
+#include <vector>
+
+#include "engine/Backend.hpp"
+
+namespace engine {
+
+// Test and tool backend. Every frame lasts exactly FrameDelta() seconds of virtual time (the target frame
+// rate only paces real backends); input set here reaches the engine in the next frame.
+class HeadlessBackend final : public Backend {
+  public:
+    struct AudioRecord {
+        std::string clip;
+        float volume = 1.0f;
+        bool loop = false;
+        double time = 0.0;  // virtual real time of the call
+        VoiceId voice = 0;
+    };
+    struct RumbleRecord {
+        float intensity = 0.0f;
+        float seconds = 0.0f;
+        double time = 0.0;
+    };
+
+    HeadlessBackend() = default;
+
+    void SetFrameDelta(double seconds);
+    double FrameDelta() const { return _frameDelta; }
+    double RealTime() const { return _realTime; }
+
+    // Pointer at (x, y) screen pixels, origin bottom-left; `down` is button 0.
+    void SetPointer(float x, float y, bool down);
+    // Down in the next frame, up in the frame after.
+    void PressKey(Key key);
+    void SetKey(Key key, bool down);
+    void SetScreen(int width, int height, float dpi = 0.0f);
+    void SetFocus(bool focused);
+    void RequestQuit();
+
+    const std::vector<AudioRecord>& PlayedAudio() const { return _played; }
+    const std::vector<VoiceId>& StoppedAudio() const { return _stopped; }
+    const std::vector<RumbleRecord>& Rumbles() const { return _rumbles; }
+    long DrawCount() const { return _drawCount; }
+    const Camera* LastDrawCamera() const { return _lastCamera; }
+    void ClearRecords();
+
+    void PollEvents(std::vector<BackendEvent>& events) override;
+    double BeginFrame(int targetFrameRate) override;
+    ScreenMetrics Screen() const override { return _screen; }
+    void Draw(const Scene& scene, const Camera* camera) override;
+    VoiceId PlayAudio(const AudioClip& clip, float volume, bool loop) override;
+    void StopAudio(VoiceId voice) override;
+    bool IsAudioPlaying(VoiceId voice) const override;
+    void Rumble(float intensity, float seconds) override;
+
+  private:
+    struct Voice {
+        VoiceId id = 0;
+        double endTime = 0.0;  // < 0: until stopped
+    };
+
+    double _frameDelta = 1.0 / 60.0;
+    double _realTime = 0.0;
+    ScreenMetrics _screen;
+    bool _pointerDown = false;
+    std::vector<BackendEvent> _pending;
+    std::vector<Key> _releaseNext, _releaseLater;
+    std::vector<AudioRecord> _played;
+    std::vector<VoiceId> _stopped;
+    std::vector<RumbleRecord> _rumbles;
+    std::vector<Voice> _voices;
+    VoiceId _nextVoice = 1;
+    long _drawCount = 0;
+    const Camera* _lastCamera = nullptr;
+};
+
+}  // namespace engine
