@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/Engine.hpp"
+#include "engine/RumbleHapticSink.hpp"
+#include "engine/headless/HeadlessBackend.hpp"
+
 using engine::HapticPreset;
 using engine::Haptics;
 
@@ -26,4 +30,18 @@ TEST(Haptics, EveryPresetButNoneHasAPulse) {
     }
     EXPECT_EQ(engine::PulseOf(HapticPreset::None).durationMs, 0u);
     EXPECT_EQ(engine::PresetName(HapticPreset::LightImpact), "LightImpact");
+}
+
+TEST(RumbleHapticSink, PlaysPulsesThroughTheBackend) {
+    auto backend = std::make_unique<engine::HeadlessBackend>();
+    auto* headless = backend.get();
+    engine::Engine engine(std::move(backend));
+    engine::RumbleHapticSink sink;
+    Haptics::SetSink(&sink);
+    Haptics::Play(HapticPreset::LightImpact);
+    Haptics::Play(HapticPreset::None);
+    Haptics::SetSink(nullptr);
+    ASSERT_EQ(headless->Rumbles().size(), 1u);
+    EXPECT_FLOAT_EQ(headless->Rumbles()[0].intensity, engine::PulseOf(HapticPreset::LightImpact).strength);
+    EXPECT_FLOAT_EQ(headless->Rumbles()[0].seconds, 0.03f);
 }

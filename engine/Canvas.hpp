@@ -1,0 +1,57 @@
+#pragma once
+// Root of a UI tree: maps canvas units onto the screen.
+
+#include <memory>
+
+#include "engine/Component.hpp"
+#include "engine/Math.hpp"
+
+namespace engine {
+
+class RectTransform;
+
+// Put on a root object (it adds a RectTransform if missing). The canvas covers the screen; its scale factor
+// is a blend, in log space, of screen/reference width and screen/reference height: match 0 follows the width,
+// 1 (the default) the height, so a 1920-pixel-high screen has exactly 1080x1920 units at 9:16 and wider
+// screens gain units sideways. World positions under a canvas are screen pixels (origin bottom-left, y up).
+class Canvas final : public Component {
+  public:
+    Canvas() = default;
+
+    Vec2 ReferenceResolution() const { return _referenceResolution; }
+    void SetReferenceResolution(Vec2 r);
+    float MatchWidthOrHeight() const { return _match; }
+    void SetMatchWidthOrHeight(float match);
+    // Higher orders draw and receive the pointer above lower ones; ties go by scene root order.
+    int SortingOrder() const { return _sortingOrder; }
+    void SetSortingOrder(int order) { _sortingOrder = order; }
+
+    // Pixels per canvas unit for the current screen.
+    float ScaleFactor() const;
+    // The screen in canvas units.
+    Vec2 Size() const;
+    // Scale factor for a screen size, without a canvas (e.g. for reference-unit screen sizes).
+    static float ScaleFactorFor(Vec2 screen, Vec2 reference, float match);
+
+    RectTransform* GetRectTransform() const { return _rect; }
+    // Re-reads the screen and places the canvas object.
+    void Refresh();
+
+    std::unique_ptr<Component> Clone() const override;
+
+  protected:
+    void Awake() override;
+    void Attached() override;
+    void Detaching() override;
+
+  private:
+    Canvas(const Canvas& other);
+    Vec2 ScreenSize() const;
+
+    Vec2 _referenceResolution{1080.0f, 1920.0f};
+    float _match = 1.0f;
+    int _sortingOrder = 0;
+    RectTransform* _rect = nullptr;
+};
+
+}  // namespace engine

@@ -1,0 +1,50 @@
+#pragma once
+// UI image: a sprite (or plain colour) filling its rectangle, optionally cut by a fill amount.
+
+#include <memory>
+
+#include "engine/Graphic.hpp"
+#include "engine/Sprite.hpp"
+
+namespace engine {
+
+// Filled images show fillAmount (0..1) of themselves: a bar growing from one side, or a pie sweeping from
+// an edge. Origins: horizontal 0 left / 1 right; vertical 0 bottom / 1 top; radial 0 bottom, 1 right, 2 top,
+// 3 left.
+class Image final : public Graphic {
+  public:
+    enum class Type { Simple, Filled };
+    enum class FillMethod { Horizontal, Vertical, Radial360 };
+
+    Image() = default;
+
+    const SpritePtr& GetSprite() const { return _sprite; }
+    void SetSprite(SpritePtr sprite) { _sprite = std::move(sprite); }
+    Type GetType() const { return _type; }
+    void SetType(Type type) { _type = type; }
+    FillMethod GetFillMethod() const { return _fillMethod; }
+    void SetFillMethod(FillMethod method) { _fillMethod = method; }
+    int FillOrigin() const { return _fillOrigin; }
+    void SetFillOrigin(int origin) { _fillOrigin = origin; }
+    bool FillClockwise() const { return _fillClockwise; }
+    void SetFillClockwise(bool clockwise) { _fillClockwise = clockwise; }
+    float FillAmount() const { return _fillAmount; }
+    // Clamped to 0..1; NaN counts as 0.
+    void SetFillAmount(float amount);
+
+    void AppendGeometry(std::vector<UiVertex>& triangles) const override;
+    std::unique_ptr<Component> Clone() const override;
+
+  private:
+    Image(const Image& other) = default;
+    void AppendRadial(std::vector<UiVertex>& out) const;
+
+    SpritePtr _sprite;
+    Type _type = Type::Simple;
+    FillMethod _fillMethod = FillMethod::Horizontal;
+    int _fillOrigin = 0;
+    bool _fillClockwise = true;
+    float _fillAmount = 1.0f;
+};
+
+}  // namespace engine

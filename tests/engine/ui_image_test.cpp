@@ -1,0 +1,134 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "UiScene.hpp"
+
+using engine::Image;
+using engine::UiVertex;
+using engine::Vec2;
+using testing_support::UiScene;
+
+namespace {
+
+float Area(const std::vector<UiVertex>& tris) {
+    float area = 0;
+    for (std::size_t i = 0; i + 2 < tris.size(); i += 3) {
+        const Vec2 a = tris[i].position, b = tris[i + 1].position, c = tris[i + 2].position;
+        area += std::fabs((b.x - a.x) * (c.y - a.y) - (c.x - a.x) * (b.y - a.y)) * 0.5f;
+    }
+    return area;
+}
+
+class ImageFillTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        image = scene.AddImage("fill", {0, 0}, {200, 200});
+        image->SetType(Image::Type::Filled);
+    }
+    std::vector<UiVertex> Geometry() {
+        std::vector<UiVertex> out;
+        image->AppendGeometry(out);
+        return out;
+    }
+
+    UiScene scene;
+    Image* image = nullptr;
+};
+
+struct RadialCase {
+    int origin;
+    bool clockwise;
+    float amount;
+    Vec2 inside;  // a uv point the fill must cover (and its mirror must not)
+};
+
+class RadialFillTest : public ImageFillTest, public ::testing::WithParamInterface<RadialCase> {};
+
+bool Covers(const std::vector<UiVertex>& tris, Vec2 uv) {
+    for (std::size_t i = 0; i + 2 < tris.size(); i += 3) {
+        const Vec2 a = tris[i].uv, b = tris[i + 1].uv, c = tris[i + 2].uv;
+        auto side = [](Vec2 p, Vec2 q, Vec2 r) {
+            return (q.x - p.x) * (r.y - p.y) - (r.x - p.x) * (q.y - p.y);
+        };
+        const float d1 = side(a, b, uv), d2 = side(b, c, uv), d3 = side(c, a, uv);
+        if ((d1 >= 0 && d2 >= 0 && d3 >= 0) || (d1 <= 0 && d2 <= 0 && d3 <= 0)) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+TEST_F(ImageFillTest, SimpleImageIsOneQuadInItsColour) {
+    image->SetType(Image::Type::Simple);
+    image->SetColor({1, 0, 0, 0.5f});
+    auto tris = Geometry();
+    ASSERT_EQ(tris.size(), 6u);
+    EXPECT_FLOAT_EQ(Area(tris), 200 * 200);
+    EXPECT_EQ(tris[0].color, engine::Color(1, 0, 0, 0.5f));
+}
+
+TEST_F(ImageFillTest, BarsGrowFromTheirOrigin) {
+    image->SetFillAmount(0.25f);
+    auto tris = Geometry();
+    EXPECT_FLOAT_EQ(Area(tris), 200 * 200 * 0.25f);
+    for (const auto& v : tris)
+        EXPECT_LE(v.uv.x, 0.25f + 1e-6f);
+
+    image->SetFillOrigin(1);
+    for (const auto& v : Geometry())
+        EXPECT_GE(v.uv.x, 0.75f - 1e-6f);
+
+    image->SetFillMethod(Image::FillMethod::Vertical);
+    image->SetFillOrigin(0);
+    for (const auto& v : Geometry())
+        EXPECT_LE(v.uv.y, 0.25f + 1e-6f);
+}
+
+TEST_F(ImageFillTest, OutOfRangeAmountsAreClamped) {
+    image->SetFillAmount(-3);
+    EXPECT_TRUE(Geometry().empty());
+    image->SetFillAmount(NAN);
+    EXPECT_EQ(image->FillAmount(), 0);
+    image->SetFillAmount(7);
+    EXPECT_EQ(image->FillAmount(), 1);
+    EXPECT_FLOAT_EQ(Area(Geometry()), 200 * 200);
+}
+
+TEST_P(RadialFillTest, SweepsFromTheOriginInTheGivenDirection) {
+    const RadialCase& c = GetParam();
+    image->SetFillMethod(Image::FillMethod::Radial360);
+    image->SetFillOrigin(c.origin);
+    image->SetFillClockwise(c.clockwise);
+    image->SetFillAmount(c.amount);
+    auto tris = Geometry();
+    // On eighths of a turn every octant of the square has the same area.
+    EXPECT_NEAR(Area(tris), 200 * 200 * c.amount, 0.5f);
+    EXPECT_TRUE(Covers(tris, c.inside));
+    EXPECT_FALSE(Covers(tris, Vec2(1) - c.inside));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Origins, RadialFillTest,
+    ::testing::Values(RadialCase{0, true, 0.5f, {0.2f, 0.5f}},     // bottom, clockwise: left half
+                      RadialCase{0, false, 0.5f, {0.8f, 0.5f}},    // bottom, counter: right half
+                      RadialCase{2, true, 0.125f, {0.6f, 0.95f}},  // top: towards top-right
+                      RadialCase{1, true, 0.375f, {0.3f, 0.1f}},   // right, clockwise, down
+                      RadialCase{3, false, 0.75f, {0.9f, 0.1f}}));
+
+TEST(UiDrawList, BackToFrontAndOnlyVisibleGraphics) {
+    UiScene scene;
+    auto* back = scene.AddImage("back", {0, 0}, {100, 100});
+    auto* hidden = scene.AddImage("hidden", {0, 0}, {100, 100});
+    auto* front = scene.AddImage("front", {0, 0}, {50, 50}, back->GetGameObject());
+    hidden->GetGameObject()->SetActive(false);
+    auto* disabled = scene.AddImage("disabled", {0, 0}, {10, 10});
+    disabled->SetEnabled(false);
+    engine::UiDrawList list;
+    scene.ui->BuildDrawList(list);
+    ASSERT_EQ(list.items.size(), 2u);
+    EXPECT_EQ(list.items[0].graphic, back);
+    EXPECT_EQ(list.items[1].graphic, front);
+    EXPECT_EQ(list.items[1].first, 6u);
+    EXPECT_EQ(list.vertices.size(), 12u);
+}
