@@ -5,11 +5,13 @@
 
 #include "engine/Behaviour.hpp"
 #include "engine/Camera.hpp"
+#include "engine/Particles.hpp"
 #include "engine/Physics.hpp"
 #include "engine/Resources.hpp"
 #include "engine/Routines.hpp"
 #include "engine/Scene.hpp"
 #include "engine/Tween.hpp"
+#include "engine/VirtualCamera.hpp"
 #include "engine/headless/HeadlessBackend.hpp"
 
 namespace engine {
@@ -148,6 +150,12 @@ void Engine::RunFrame() {
     const float udt = static_cast<float>(c.unscaledDeltaTime);
     _tweens->Update(dt, udt);
     _routines->Update(dt, udt);
+    {
+        const auto& systems = scene.List<ParticleSystem>().Items();
+        for (std::size_t i = 0; i < systems.size(); ++i) {
+            if (systems[i]->IsActiveAndEnabled()) systems[i]->Simulate(dt);
+        }
+    }
 
     _lateCallbacks.Run();
     {
@@ -155,6 +163,10 @@ void Engine::RunFrame() {
         for (std::size_t i = 0; i < behaviours.size(); ++i) {
             Behaviour* b = behaviours[i];
             if (b->IsActiveAndEnabled()) b->LateUpdate();
+        }
+        const auto& brains = scene.List<CameraBrain>().Items();
+        for (std::size_t i = 0; i < brains.size(); ++i) {
+            if (brains[i]->IsActiveAndEnabled()) brains[i]->UpdateBrain(dt);
         }
     }
 

@@ -1,6 +1,7 @@
 #pragma once
 // The one scene: owns every GameObject, keeps the roots and the per-type registries renderers read.
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <typeindex>
@@ -61,6 +62,8 @@ class Scene {
     const std::vector<Transform*>& Roots() const { return _roots; }
     std::size_t ObjectCount() const { return _objects.size(); }
     Engine& GetEngine() const { return _engine; }
+    // Increasing counter for "most recent" orderings.
+    std::uint64_t NextSerial() { return ++_serial; }
 
     // Registry of components of type T that joined it (see ComponentList).
     template <class T>
@@ -97,6 +100,7 @@ class Scene {
     std::vector<GameObject*> _pendingDestroy;
     std::vector<GameObject*> _flushBuffer;
     std::unordered_map<std::type_index, std::unique_ptr<HolderBase>> _lists;
+    std::uint64_t _serial = 0;
 };
 
 }  // namespace engine
