@@ -1,0 +1,62 @@
+#include "game/GameSession.hpp"
+
+#include <cstdlib>
+
+#include "config/AssetLoader.hpp"
+#include "config/Registry.hpp"
+#include "ecs/Contexts.hpp"
+#include "engine/Engine.hpp"
+#include "engine/GameObject.hpp"
+#include "engine/Random.hpp"
+#include "engine/Ui.hpp"
+#include "game/DebugOptions.hpp"
+#include "game/GameController.hpp"
+
+#ifndef HB_SOURCE_ASSETS
+#define HB_SOURCE_ASSETS "assets"
+#endif
+
+std::filesystem::path GameSession::DefaultAssetFolder() {
+    if (const char* env = std::getenv("HUEBLOCKS_ASSETS"); env && *env) return env;
+    return HB_SOURCE_ASSETS;
+}
+
+GameSession::GameSession(SessionSettings settings) : _store(settings.store) {
+    _configs = AssetLoader::Load(settings.assets.empty() ? DefaultAssetFolder() : settings.assets);
+    Registry::Use(_store);
+    engine::Random::InitState(settings.seed);
+    // Every session starts from a fresh world, so runs in one process never see each other's entities.
+    Contexts::sharedInstance(std::make_unique<Contexts>());
+
+    _engine = std::make_unique<engine::Engine>(std::move(settings.backend));
+    _ui = std::make_unique<engine::UiSystem>(*_engine);
+    RegisterDebugOptions(*_store);
+
+    GameController::Settings controller;
+    controller.levelSetConfigs = &_configs->levelSet;
+    controller.gameConfig = &_configs->gameConfig;
+    controller.tileConfig = &_configs->tileConfig;
+    controller.blockConfig = &_configs->blockConfig;
+    controller.particleConfig = &_configs->particleConfig;
+    controller.boosterConfig = &_configs->boosterConfig;
+    controller.tutorialConfig = &_configs->tutorialConfig;
+    controller.developmentBuild = settings.developmentBuild;
+    controller.showFps = settings.showFps;
+    _controller = engine::GameObject::Create("GameController")->AddComponent<GameController>(controller);
+}
+
+GameSession::~GameSession() {
+    // Views and systems go with the engine, before the contexts they listen to.
+    _ui.reset();
+    _engine.reset();
+    Contexts::sharedInstance(std::make_unique<Contexts>());
+    Registry::Use(nullptr);
+}
+
+Contexts& GameSession::contexts() {
+    return Contexts::sharedInstance();
+}
+
+void GameSession::RunFrames(int count) {
+    _engine->RunFrames(count);
+}
