@@ -21,8 +21,14 @@ std::filesystem::path GameSession::DefaultAssetFolder() {
     return HB_SOURCE_ASSETS;
 }
 
+SessionSettings::SessionSettings() = default;
+SessionSettings::~SessionSettings() = default;
+SessionSettings::SessionSettings(SessionSettings&&) noexcept = default;
+
 GameSession::GameSession(SessionSettings settings) : _store(settings.store) {
-    _configs = AssetLoader::Load(settings.assets.empty() ? DefaultAssetFolder() : settings.assets);
+    _configs = settings.configs
+                   ? std::move(settings.configs)
+                   : AssetLoader::Load(settings.assets.empty() ? DefaultAssetFolder() : settings.assets);
     Registry::Use(_store);
     engine::Random::InitState(settings.seed);
     // Every session starts from a fresh world, so runs in one process never see each other's entities.

@@ -17,7 +17,12 @@ class UiSystem;
 }  // namespace engine
 
 struct SessionSettings {
+    SessionSettings();
+    ~SessionSettings();
+    SessionSettings(SessionSettings&&) noexcept;
+
     std::filesystem::path assets;              // asset folder
+    std::unique_ptr<ConfigBundle> configs;     // already loaded configuration; wins over `assets`
     engine::PreferenceStore* store = nullptr;  // required; outlives the session
     std::unique_ptr<engine::Backend> backend;  // null: headless
     unsigned seed = 1;
