@@ -132,6 +132,8 @@ void CameraBrain::UpdateBrain(float dt) {
     LensSettings lens = _live->lens;
     if (_blendElapsed < _blendDuration) {
         _blendElapsed += std::max(dt, 0.0f);
+        // Frame times summed in floats fall a hair short of the blend time.
+        if (_blendElapsed + 1e-5f >= _blendDuration) _blendElapsed = _blendDuration;
         const float u = EaseValue(blendEase, std::min(_blendElapsed / _blendDuration, 1.0f));
         position = glm::mix(_fromPosition, position, u);
         rotation = glm::slerp(_fromRotation, rotation, u);

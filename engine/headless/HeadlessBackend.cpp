@@ -100,8 +100,9 @@ VoiceId HeadlessBackend::PlayAudio(const AudioClip& clip, float volume, bool loo
 void HeadlessBackend::StopAudio(VoiceId voice) {
     auto it = std::find_if(_voices.begin(), _voices.end(), [&](const Voice& v) { return v.id == voice; });
     if (it == _voices.end()) return;
+    const bool playing = it->endTime < 0.0 || _realTime < it->endTime;
     _voices.erase(it);
-    _stopped.push_back(voice);
+    if (playing) _stopped.push_back(voice);  // a voice that ran out was not stopped
 }
 
 bool HeadlessBackend::IsAudioPlaying(VoiceId voice) const {

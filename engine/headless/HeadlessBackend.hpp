@@ -41,6 +41,7 @@ class HeadlessBackend final : public Backend {
     void RequestQuit();
 
     const std::vector<AudioRecord>& PlayedAudio() const { return _played; }
+    // Voices stopped while still playing.
     const std::vector<VoiceId>& StoppedAudio() const { return _stopped; }
     const std::vector<RumbleRecord>& Rumbles() const { return _rumbles; }
     long DrawCount() const { return _drawCount; }
