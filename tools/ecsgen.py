@@ -329,7 +329,7 @@ def gen_context_source(ctx, comps):
     E, L, M, C = ctx + "Entity", ctx + "ComponentsLookup", ctx + "Matcher", ctx + "Context"
     out = ["// Generated from ecs/components.catalog by tools/ecsgen.py. Do not edit.\n#include \"ecs/%sContext.hpp\"\n\n#include <typeinfo>\n\n" % ctx]
     names = ", ".join('"%s"' % c.name for c in comps) or "\"\""
-    types = ", ".join("&typeid(%s)" % c.cls for c in comps) or "nullptr"
+    types = ", ".join("&typeid(::%s)" % c.cls for c in comps) or "nullptr"
     out.append("const char* const %s::componentNames[%d] = {%s};\n" % (L, max(1, len(comps)), names))
     out.append("const std::type_info* const %s::componentTypes[%d] = {%s};\n\n" % (L, max(1, len(comps)), types))
     for c in comps:

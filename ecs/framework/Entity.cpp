@@ -29,9 +29,12 @@ std::string Entity::ToString() const {
 }
 
 void Entity::AddComponent(int index, IComponent* component) {
-    if (!_isEnabled)
+    if (!_isEnabled) {
+        Reject(index, component);
         throw EcsException("Cannot add component to " + ToString() + "!", "The entity is destroyed.");
+    }
     if (HasComponent(index)) {
+        Reject(index, component);
         throw EcsException(
             "Cannot add component '" + _context->ComponentName(index) + "' to " + ToString() + "!",
             "You should check if an entity already has the component before adding it or use "
@@ -55,8 +58,10 @@ void Entity::RemoveComponent(int index) {
 }
 
 void Entity::ReplaceComponent(int index, IComponent* component) {
-    if (!_isEnabled)
+    if (!_isEnabled) {
+        Reject(index, component);
         throw EcsException("Cannot replace component on " + ToString() + "!", "The entity is destroyed.");
+    }
     if (HasComponent(index)) {
         Replace(index, component);
     } else if (component) {
@@ -82,6 +87,11 @@ void Entity::Replace(int index, IComponent* replacement) {
 
 void Entity::ReturnToPool(int index, IComponent* component) {
     if (!component->isSharedInstance()) GetComponentPool(index).push_back(component);
+}
+
+void Entity::Reject(int index, IComponent* component) {
+    // The accessor took the instance for this slot; a refused one goes back instead of being lost.
+    if (component && component != _components[std::size_t(index)]) ReturnToPool(index, component);
 }
 
 IComponent* Entity::GetComponent(int index) const {

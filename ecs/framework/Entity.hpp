@@ -60,6 +60,7 @@ class Entity {
     void InternalDestroy();
     void Replace(int index, IComponent* replacement);
     void ReturnToPool(int index, IComponent* component);
+    void Reject(int index, IComponent* component);
 
     Context* _context = nullptr;
     int _id = -1;

@@ -48,6 +48,8 @@ class Group {
     Entity* GetSingleEntity() const;
 
     void AddObserver(IGroupObserver* observer, GroupEvent event);
+    // Updates (a member's slot replaced while it still matches) come after its removed and added reports.
+    void AddUpdatedObserver(IGroupObserver* observer) { _onUpdated.push_back(observer); }
     void RemoveObserver(IGroupObserver* observer);
 
     // Membership changes, split so that the context can update every group before telling anyone.

@@ -1,0 +1,93 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <typeinfo>
+#include <vector>
+
+#include "EcsWorld.hpp"
+
+using ecs_testing::WorldTest;
+
+namespace {
+
+class ContextsTest : public WorldTest {};
+
+struct Expected {
+    const char* name;
+    int total;
+    std::vector<std::pair<int, const char*>> namesAt;
+};
+
+}  // namespace
+
+TEST_F(ContextsTest, SharedInstanceIsCreatedOnceAndKept) {
+    Contexts::sharedInstance(nullptr);
+    auto& first = Contexts::sharedInstance();  // a view read before the entry component
+    EXPECT_EQ(&Contexts::sharedInstance(), &first);
+}
+
+TEST_F(ContextsTest, TenContextsInOrderWithTheirCatalogues) {
+    const Expected expected[] = {
+        {"Ads", 6, {{0, "RequestBanner"}, {5, "RewardedSuccessful"}}},
+        {"Analytics", 6, {{1, "Destroyed"}, {5, "LevelStarted"}}},
+        {"Config", 8, {{3, "LevelConfig"}, {7, "TutorialConfig"}}},
+        {"Data", 8, {{3, "Currency"}, {6, "LevelNumber"}}},
+        {"Game",
+         81,
+         {{0, "AnyBlackBlockTutorialListener"},
+          {35, "Destroyed"},
+          {72, "Tile"},
+          {80, "WoodenRemovedListener"}}},
+        {"Haptic", 4, {{0, "Destroyed"}, {3, "HapticTimer"}}},
+        {"IAP", 0, {}},
+        {"Input", 1, {{0, "Input"}}},
+        {"Level", 3, {{1, "LevelStage"}, {2, "LoadLevel"}}},
+        {"UI", 7, {{0, "Color"}, {6, "UISpriteListener"}}},
+    };
+    auto all = contexts->allContexts();
+    ASSERT_EQ(all.size(), std::size(expected));
+    EXPECT_EQ(all[0], &contexts->ads);
+    EXPECT_EQ(all[4], &contexts->game);
+    EXPECT_EQ(all[9], &contexts->uI);
+    for (std::size_t i = 0; i < all.size(); ++i) {
+        const auto& want = expected[i];
+        SCOPED_TRACE(want.name);
+        EXPECT_EQ(all[i]->ToString(), want.name);
+        EXPECT_EQ(all[i]->totalComponents(), want.total);
+        const auto& info = all[i]->contextInfo();
+        EXPECT_EQ(info.componentNames.size(), std::size_t(want.total));
+        EXPECT_EQ(info.componentTypes.size(), std::size_t(want.total));
+        EXPECT_TRUE(std::is_sorted(info.componentNames.begin(), info.componentNames.end()));
+        for (const auto& [index, name] : want.namesAt)
+            EXPECT_EQ(info.componentNames[std::size_t(index)], name) << index;
+    }
+    EXPECT_EQ(GameComponentsLookup::TotalComponents, 81);
+    EXPECT_STREQ(GameComponentsLookup::componentNames[GameComponentsLookup::Score], "Score");
+    EXPECT_EQ(*GameComponentsLookup::componentTypes[GameComponentsLookup::CameraOffset],
+              typeid(CameraOffset));
+    EXPECT_EQ(*GameComponentsLookup::componentTypes[GameComponentsLookup::GeneratedBlockCount],
+              typeid(GeneratedBlockCount));
+    EXPECT_EQ(*UIComponentsLookup::componentTypes[UIComponentsLookup::Color], typeid(ColorComponent));
+}
+
+TEST_F(ContextsTest, GameContextHasTheFiveNamedIndices) {
+    const char* names[] = {Contexts::BlockCollider, Contexts::TileCollider, Contexts::BlockInTile,
+                           Contexts::TilePosition, Contexts::TileBooster};
+    const char* spelled[] = {"BlockCollider", "TileCollider", "BlockInTile", "TilePosition", "TileBooster"};
+    for (std::size_t i = 0; i < std::size(names); ++i) {
+        EXPECT_STREQ(names[i], spelled[i]);
+        EXPECT_EQ(contexts->game.GetEntityIndex(names[i]).name(), spelled[i]);
+    }
+    EXPECT_THROW(contexts->data.GetEntityIndex(Contexts::TilePosition), ecs::EcsException);
+}
+
+TEST_F(ContextsTest, ResetEmptiesEveryContextAndRestartsCreationIndices) {
+    contexts->game.CreateEntity()->AddTile({0, 0});
+    contexts->data.SetCurrency(10);
+    contexts->Reset();
+    for (auto* context : contexts->allContexts())
+        EXPECT_EQ(context->count(), 0) << context->ToString();
+    EXPECT_EQ(contexts->GetEntityWithTilePosition({0, 0}), nullptr);
+    EXPECT_EQ(contexts->game.CreateEntity()->creationIndex(), 0);
+}

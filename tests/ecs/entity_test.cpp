@@ -1,0 +1,157 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "EcsWorld.hpp"
+
+using ecs_testing::GroupLog;
+using ecs_testing::WorldTest;
+using L = GameComponentsLookup;
+using Lines = std::vector<std::string>;
+
+namespace {
+
+class EntityTest : public WorldTest {};
+
+}  // namespace
+
+TEST_F(EntityTest, SlotMisuseIsAnErrorNamingTheComponentAndLeavesTheEntityAlone) {
+    auto* e = game().CreateEntity();
+    e->AddPosition({1, 2, 3});
+    struct Case {
+        const char* what;
+        std::function<void()> call;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"add present",
+         [&] {
+             e->AddPosition({0, 0, 0});
+         },
+         "Cannot add component 'Position'"},
+        {"remove absent", [&] { e->RemoveScale(); }, "Cannot remove component 'Scale'"},
+        {"read absent", [&] { (void)e->scale(); }, "Cannot get component 'Scale'"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        try {
+            c.call();
+            ADD_FAILURE() << "no error";
+        } catch (const ecs::EcsException& error) {
+            EXPECT_EQ(error.message().rfind(c.message, 0), 0u) << error.message();
+            EXPECT_FALSE(error.hint().empty());
+        }
+        EXPECT_EQ(e->position().Value, Float3(1, 2, 3));
+        EXPECT_FALSE(e->hasScale());
+        EXPECT_EQ(e->componentCount(), 1);
+    }
+    // The instance the refused add took is back in its pool, not lost.
+    EXPECT_EQ(game().ComponentPool(L::Position).size(), 1u);
+}
+
+TEST_F(EntityTest, ReplaceIsReportedAsRemovedAddedUpdatedEvenWithEqualValues) {
+    GroupLog log(game().GetGroup(GameMatcher::DoMove()), ecs::GroupEvent::AddedOrRemoved, true);
+    auto* e = game().CreateEntity();
+
+    e->ReplaceDoMove({1, 1, 1}, 2.f, 0.f, nullptr);  // empty slot: an addition
+    EXPECT_EQ(log.lines, Lines{"added Entity_0 DoMove"});
+    auto* first = &e->doMove();
+
+    log.lines.clear();
+    e->ReplaceDoMove({1, 1, 1}, 2.f, 0.f, nullptr);
+    EXPECT_EQ(log.lines,
+              (Lines{"removed Entity_0 DoMove", "added Entity_0 DoMove", "updated Entity_0 DoMove"}));
+    // Observers see the old instance leave and a different one arrive: nothing was edited in place.
+    ASSERT_EQ(log.removedComponents.size(), 1u);
+    EXPECT_EQ(log.removedComponents[0], first);
+    EXPECT_NE(log.addedComponents.back(), first);
+    EXPECT_EQ(log.addedComponents.back(), &e->doMove());
+}
+
+TEST_F(EntityTest, FlagSetTwiceOrClearedWhenAbsentChangesNothing) {
+    GroupLog log(game().GetGroup(GameMatcher::Destroyed()));
+    auto* e = game().CreateEntity();
+
+    e->isDestroyed(false);
+    EXPECT_TRUE(log.lines.empty());
+    e->isDestroyed(true);
+    e->isDestroyed(true);
+    EXPECT_EQ(log.lines, Lines{"added Entity_0 Destroyed"});
+    // With an empty pool the entity type's one shared instance is used, and it never enters the pool.
+    EXPECT_EQ(e->GetComponent(L::Destroyed), &GameEntity::destroyedComponent);
+    e->isDestroyed(false);
+    e->isDestroyed(false);
+    EXPECT_EQ(log.lines, (Lines{"added Entity_0 Destroyed", "removed Entity_0 Destroyed"}));
+    EXPECT_TRUE(game().ComponentPool(L::Destroyed).empty());
+}
+
+TEST_F(EntityTest, PoolsHandBackRemovedAndReplacedInstancesWithEveryFieldAssigned) {
+    auto* a = game().CreateEntity();
+    int calls = 0;
+    a->AddDoMove({1, 2, 3}, 4.f, 5.f, [&] { ++calls; });
+    auto* first = &a->doMove();
+    a->ReplaceDoMove({6, 6, 6}, 7.f, 8.f, nullptr);
+    auto* second = &a->doMove();
+    EXPECT_NE(second, first);
+    a->ReplaceDoMove({9, 9, 9}, 1.f, 2.f, [&] { calls += 10; });
+    EXPECT_EQ(&a->doMove(), first);  // the first instance came back from the pool
+
+    auto* b = game().CreateEntity();
+    a->RemoveDoMove();
+    b->AddDoMove({0, 0, 1}, 3.f, 0.5f, nullptr);
+    EXPECT_EQ(&b->doMove(), first);
+    EXPECT_EQ(b->doMove().Position, Float3(0, 0, 1));
+    EXPECT_EQ(b->doMove().Time, 3.f);
+    EXPECT_EQ(b->doMove().Delay, 0.5f);
+    EXPECT_FALSE(b->doMove().Action);  // no callback left over from the instance's last owner
+
+    b->Destroy();  // a destroyed entity's instances go back too
+    a->AddDoMove({}, 0.f, 0.f, nullptr);
+    EXPECT_EQ(&a->doMove(), first);
+    EXPECT_EQ(calls, 0);
+}
+
+TEST_F(EntityTest, AnOwnerRetainsOnceAndReleasesOnlyWhatItRetains) {
+    auto* e = game().CreateEntity();
+    int owner = 0;
+    int stranger = 0;
+    e->Retain(&owner);
+    EXPECT_THROW(e->Retain(&owner), ecs::EcsException);
+    EXPECT_THROW(e->Release(&stranger), ecs::EcsException);
+    EXPECT_TRUE(e->IsRetainedBy(&owner));
+    e->Release(&owner);
+    EXPECT_FALSE(e->IsRetainedBy(&owner));
+}
+
+TEST_F(EntityTest, DestroyedEntityIsReusedOnlyAfterEveryOwnerReleasedIt) {
+    auto* e = game().CreateEntity();
+    e->AddTile({1, 1});
+    e->AddPosition({0, 0, 0});
+    int first = 0;
+    int second = 0;
+    e->Retain(&first);
+    e->Retain(&second);
+    GroupLog log(game().GetGroup(GameMatcher::AllOf({L::Tile, L::Position})));
+    const int countBefore = game().count();
+
+    e->Destroy();
+    EXPECT_FALSE(e->isEnabled());
+    EXPECT_TRUE(e->GetComponents().empty());
+    EXPECT_EQ(log.lines, Lines{"removed Entity_0 Position"});  // every removal is reported on the way out
+    EXPECT_EQ(game().count(), countBefore - 1);
+    EXPECT_THROW(e->AddScale({1, 1, 1}), ecs::EcsException);
+    EXPECT_THROW(e->Destroy(), ecs::EcsException);
+
+    EXPECT_NE(game().CreateEntity(), e);
+    e->Release(&first);
+    EXPECT_NE(game().CreateEntity(), e);
+    e->Release(&second);
+
+    auto* reused = game().CreateEntity();
+    EXPECT_EQ(reused, e);
+    EXPECT_TRUE(reused->isEnabled());
+    EXPECT_TRUE(reused->GetComponents().empty());
+    EXPECT_EQ(reused->creationIndex(), 3);  // a fresh creation index, never the old one
+}
