@@ -423,6 +423,13 @@ int TweenManager::ActiveCount() const {
     return n;
 }
 
+int TweenManager::FiniteActiveCount() const {
+    int n = 0;
+    for (std::uint32_t index : _active)
+        n += _records[index].active && _records[index].loops >= 0 ? 1 : 0;
+    return n;
+}
+
 // ---- Tween facade
 
 TweenManager& Tween::Manager() {

@@ -121,6 +121,8 @@ class TweenManager {
     // Drops tweens linked to destroyed objects (the engine calls it before freeing them).
     void PurgeDestroyed();
     int ActiveCount() const;
+    // Active tweens that will end by themselves (infinite loops left out): what "settled" waits for.
+    int FiniteActiveCount() const;
 
     Ease DefaultEase() const { return _defaultEase; }
     void SetDefaultEase(Ease ease) { _defaultEase = ease == Ease::Default ? Ease::OutQuad : ease; }
