@@ -1,0 +1,29 @@
+#pragma once
+
+#include "ecs/Contexts.hpp"
+#include "ui/Widget.hpp"
+
+namespace engine {
+class Image;
+class Text;
+}  // namespace engine
+
+// The combo banner: its message and the fill that drains with the combo timer.
+class ComboPanelBehaviour final : public Widget,
+                                  public IAnyComboTimerListener,
+                                  public IAnyComboCounterListener {
+  public:
+    engine::Text* scoreText = nullptr;
+    engine::Image* fillImage = nullptr;
+
+    void OnAnyComboTimer(GameEntity* entity, float value) override;
+    void OnAnyComboCounter(GameEntity* entity, int value) override;
+
+  protected:
+    void OnCreate() override;
+    void OnShow() override;
+    void OnStart() override;
+
+  private:
+    Contexts* _contexts = nullptr;
+};

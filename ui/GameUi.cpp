@@ -1,0 +1,227 @@
+#include "ui/GameUi.hpp"
+
+#include <vector>
+
+#include "engine/Button.hpp"
+#include "engine/Canvas.hpp"
+#include "engine/GameObject.hpp"
+#include "engine/Image.hpp"
+#include "engine/RectTransform.hpp"
+#include "engine/Text.hpp"
+#include "engine/Toggle.hpp"
+#include "ui/CoinTextBehaviour.hpp"
+#include "ui/GameUiBuild.hpp"
+#include "ui/GuiManager.hpp"
+#include "ui/IncrementalButtonBehaviour.hpp"
+#include "ui/LevelCompletedPanelBehaviour.hpp"
+#include "ui/LevelFailPanel.hpp"
+#include "ui/SettingsPanelBehaviour.hpp"
+#include "ui/SettingsSwitchBehaviour.hpp"
+#include "ui/TapToStartBehaviour.hpp"
+#include "ui/UiFactory.hpp"
+
+namespace ui {
+
+engine::RectTransform* BuildCoinCounter(GameUi& ui, int slot, engine::RectTransform* parent,
+                                        std::vector<Widget*>& widgets) {
+    auto* counter =
+        MakeImage("CoinCounter", parent, Place::At(kTopRight, {-170.0f, -90.0f}, {300.0f, 96.0f}), kPanelDark)
+            ->GetRectTransform();
+    MakeImage("CoinIcon", counter, Place::At({0.0f, 0.5f}, {30.0f, 0.0f}, {76.0f, 76.0f}), kGold, "ui_coin");
+    auto* text = MakeText("CoinText", counter, Place::At(kCenter, {30.0f, 0.0f}, {220.0f, 90.0f}), "$0", 56);
+    auto* coins = text->GetGameObject()->AddComponent<CoinTextBehaviour>();
+    coins->text = text;
+    ui.coinTexts[std::size_t(slot)] = coins;
+    widgets.push_back(coins);
+    return counter;
+}
+
+namespace {
+
+void BuildMainMenu(GameUi& ui, engine::RectTransform* root, std::vector<Widget*>& widgets) {
+    auto* panel = MakeImage("MainMenuPanel", root, Place::Fill(), kBackdrop, {}, true)->GetRectTransform();
+    ui.panels[std::size_t(PanelType::MainMenu)] = panel->GetGameObject();
+    MakeText("Title", panel, Place::At(kTop, {0.0f, -430.0f}, {960.0f, 200.0f}), "Hue Blocks", 128, kWhite);
+    MakeText("Subtitle", panel, Place::At(kTop, {0.0f, -570.0f}, {960.0f, 80.0f}),
+             "Mix the colours, clear the lines", 48, Color(0.8f, 0.82f, 0.95f, 1.0f));
+
+    auto* tap = MakeButton("tapToStart", panel, Place::At(kBottom, {0.0f, 620.0f}, {640.0f, 160.0f}), kAccent,
+                           "TAP TO START", 64);
+    ui.tapToStart = tap->GetGameObject()->AddComponent<TapToStartBehaviour>();
+    widgets.push_back(ui.tapToStart);
+
+    static constexpr const char* kUpgradeNames[4] = {"upgradeRange", "upgradeDamage", "upgradeFireRate",
+                                                     "upgradeIncome"};
+    for (int i = 0; i < 4; ++i) {
+        auto* button =
+            MakeButton(kUpgradeNames[i], panel,
+                       Place::At(kBottom, {-375.0f + 250.0f * float(i), 260.0f}, {230.0f, 170.0f}), kPanel);
+        auto* rect = button->GetGameObject()->GetComponent<engine::RectTransform>();
+        auto* upgrade = button->GetGameObject()->AddComponent<IncrementalButtonBehaviour>();
+        upgrade->ButtonType = IncrementalButtonType(i);
+        upgrade->button = button;
+        upgrade->image = button->GetGameObject()->GetComponent<engine::Image>();
+        upgrade->typeText =
+            MakeText("Type", rect, Place::At(kCenter, {0.0f, 35.0f}, {220.0f, 70.0f}), "", 40);
+        upgrade->priceText =
+            MakeText("Price", rect, Place::At(kCenter, {0.0f, -40.0f}, {220.0f, 70.0f}), "", 40);
+        button->OnClick().AddListener([upgrade] { upgrade->OnClick(); });
+        ui.upgrades[std::size_t(i)] = upgrade;
+        widgets.push_back(upgrade);
+    }
+}
+
+void BuildLevelComplete(GameUi& ui, engine::RectTransform* root, std::vector<Widget*>& widgets) {
+    auto* panel =
+        MakeImage("LevelCompletePanel", root, Place::Fill(), kBackdrop, {}, true)->GetRectTransform();
+    ui.panels[std::size_t(PanelType::LevelComplete)] = panel->GetGameObject();
+    auto* behaviour = panel->GetGameObject()->AddComponent<LevelCompletedPanelBehaviour>();
+    ui.levelComplete = behaviour;
+
+    BuildCoinCounter(ui, 1, panel, widgets);
+    MakeText("Header", panel, Place::At(kTop, {0.0f, -460.0f}, {960.0f, 160.0f}), "LEVEL COMPLETE!", 96,
+             kGold);
+    MakeText("Praise", panel, Place::At(kTop, {0.0f, -590.0f}, {960.0f, 80.0f}), "Well played!", 52, kWhite);
+
+    const Float2 rewardCoin{-90.0f, 150.0f};
+    MakeImage("RewardCoin", panel, Place::At(kCenter, rewardCoin, {130.0f, 130.0f}), kGold, "ui_coin");
+    behaviour->_coinText = MakeText("RewardText", panel,
+                                    Place::At(kCenter, {80.0f, 150.0f}, {220.0f, 140.0f}), "75", 110, kWhite);
+
+    auto* claim = MakeButton("claim", panel, Place::At(kCenter, {0.0f, -250.0f}, {520.0f, 170.0f}), kGreen,
+                             "CLAIM", 72);
+    claim->OnClick().AddListener([behaviour] { behaviour->Claim(); });
+
+    for (int i = 0; i < 8; ++i) {
+        auto* coin = MakeImage("Coin" + std::to_string(i), panel,
+                               Place::At(kTopRight, {0.0f, 0.0f}, {90.0f, 90.0f}), kGold, "ui_coin");
+        coin->GetGameObject()->SetActive(false);
+        behaviour->_moneyImages.push_back(coin->GetRectTransform());
+    }
+    // Coins rise from the reward coin (an offset from the screen centre) to the counter's icon.
+    behaviour->MoneyIconSetup.InitialAnchorPos = rewardCoin;
+    behaviour->MoneyIconSetup.FinalAnchorPos = kCoinIconFromTopRight;
+    behaviour->MoneyIconSetup.FinalAnchor = kTopRight;
+    widgets.push_back(behaviour);
+}
+
+void BuildLevelFail(GameUi& ui, engine::RectTransform* root, std::vector<Widget*>& widgets) {
+    auto* panel = MakeImage("LevelFailPanel", root, Place::Fill(), kBackdrop, {}, true)->GetRectTransform();
+    ui.panels[std::size_t(PanelType::LevelFail)] = panel->GetGameObject();
+    auto* behaviour = panel->GetGameObject()->AddComponent<LevelFailPanel>();
+    ui.levelFail = behaviour;
+
+    MakeText("Header", panel, Place::At(kTop, {0.0f, -460.0f}, {960.0f, 160.0f}), "OUT OF MOVES", 96,
+             kAccent);
+    MakeText("Reason", panel, Place::At(kTop, {0.0f, -590.0f}, {960.0f, 80.0f}),
+             "No block fits on the board.", 52, kWhite);
+
+    auto* retry = MakeButton("retry", panel, Place::At(kCenter, {0.0f, -100.0f}, {560.0f, 170.0f}), kBlue,
+                             "TRY AGAIN", 72);
+    retry->OnClick().AddListener([behaviour] { behaviour->Retry(); });
+
+    auto* extraTime = MakeButton("extraTime", panel, Place::At(kCenter, {0.0f, 120.0f}, {560.0f, 150.0f}),
+                                 kPanel, "EXTRA TIME  $50", 52);
+    extraTime->OnClick().AddListener([behaviour] { behaviour->ExtraTime(); });
+    auto* skip = MakeButton("skip", panel, Place::At(kCenter, {0.0f, -320.0f}, {560.0f, 150.0f}), kPanel,
+                            "SKIP LEVEL  $125", 52);
+    skip->OnClick().AddListener([behaviour] { behaviour->SkipLevel(); });
+    behaviour->_extraTimeButton = extraTime;
+    behaviour->_skipButton = skip;
+    behaviour->_buttons = {extraTime->GetGameObject()->GetComponent<engine::Image>(),
+                           skip->GetGameObject()->GetComponent<engine::Image>()};
+    behaviour->_initialColors = {kPanel, kPanel};
+    behaviour->_inactiveColor = Color(0.3f, 0.3f, 0.34f, 1.0f);
+    widgets.push_back(behaviour);
+}
+
+void BuildSettings(GameUi& ui, engine::RectTransform* root, const GameUiOptions& options,
+                   std::vector<Widget*>& widgets) {
+    auto* gui = ui.gui;
+    auto* settings = MakeButton("settings", root, Place::At(kTopLeft, {100.0f, -90.0f}, {120.0f, 120.0f}),
+                                kPanelDark, {}, 56, "ui_settings");
+    MakeText("Label", ui::RectOf(settings->GetGameObject()), Place::Fill(), "II", 56);
+    settings->OnClick().AddListener([gui] { gui->OpenSettings(); });
+    auto* restart = MakeButton("restart", root, Place::At(kTopLeft, {240.0f, -90.0f}, {120.0f, 120.0f}),
+                               kPanelDark, {}, 56, "ui_restart");
+    MakeText("Label", ui::RectOf(restart->GetGameObject()), Place::Fill(), "R", 56);
+    restart->OnClick().AddListener([gui] { gui->RestartClicked(); });
+    ui.settingsButton = settings->GetGameObject();
+    ui.restartButton = restart->GetGameObject();
+    // Shown by the panel manager once a level is being played.
+    ui.settingsButton->SetActive(false);
+    ui.restartButton->SetActive(false);
+
+    auto* panel = MakeImage("SettingsPanel", root, Place::Fill(), Color(0.0f, 0.0f, 0.0f, 0.6f), {}, true)
+                      ->GetRectTransform();
+    auto* behaviour = panel->GetGameObject()->AddComponent<SettingsPanelBehaviour>();
+    behaviour->Url = options.privacyPolicyUrl;
+    ui.settingsPanel = behaviour;
+    auto* window =
+        MakeImage("Window", panel, Place::At(kCenter, {0.0f, 0.0f}, {820.0f, 900.0f}), kPanel, {}, true)
+            ->GetRectTransform();
+    MakeText("Header", window, Place::At(kTop, {0.0f, -100.0f}, {760.0f, 120.0f}), "SETTINGS", 80, kWhite);
+
+    auto makeSwitch = [&](const char* name, const char* label, float y, bool vibration) {
+        MakeText(std::string(name) + "Label", window, Place::At(kTop, {-150.0f, y}, {400.0f, 100.0f}), label,
+                 56);
+        engine::GameObject* on = nullptr;
+        engine::GameObject* off = nullptr;
+        auto* toggle = MakeToggle(name, window, Place::At(kTop, {230.0f, y}, {220.0f, 100.0f}), &on, &off);
+        auto* sw = toggle->GetGameObject()->AddComponent<SettingsSwitchBehaviour>();
+        sw->On = on;
+        sw->Off = off;
+        sw->Toggle = toggle;
+        sw->Vibration = vibration;
+        toggle->OnValueChanged().AddListener([sw](bool) { sw->Switch(); });
+        widgets.push_back(sw);
+        return sw;
+    };
+    ui.soundSwitch = makeSwitch("sound", "Sound", -280.0f, false);
+    ui.vibrationSwitch = makeSwitch("vibration", "Vibration", -430.0f, true);
+
+    auto* privacy = MakeButton("privacy", window, Place::At(kBottom, {0.0f, 290.0f}, {620.0f, 130.0f}), kBlue,
+                               "PRIVACY POLICY", 52);
+    privacy->OnClick().AddListener([behaviour] { behaviour->OpenPrivacyPolicy(); });
+    auto* close = MakeButton("settingsClose", window, Place::At(kBottom, {0.0f, 120.0f}, {620.0f, 130.0f}),
+                             kAccent, "CLOSE", 52);
+    close->OnClick().AddListener([gui] { gui->CloseSettings(); });
+
+    gui->settingsPanel = panel->GetGameObject();
+    panel->GetGameObject()->SetActive(false);
+    widgets.push_back(behaviour);
+}
+
+}  // namespace
+}  // namespace ui
+
+GameUi BuildGameUi(const GameUiOptions& options) {
+    GameUi ui;
+    auto* root = engine::GameObject::Create("GameUi");
+    ui.canvas = root->AddComponent<engine::Canvas>();
+    ui.canvas->SetSortingOrder(10);
+    auto* rootRect = ui.canvas->GetRectTransform();
+    ui.gui = root->AddComponent<GuiManager>();
+
+    std::vector<Widget*> widgets;
+    ui::BuildMainMenu(ui, rootRect, widgets);
+    ui::BuildPlayPanel(ui, rootRect, widgets);
+    ui::BuildLevelComplete(ui, rootRect, widgets);
+    ui::BuildLevelFail(ui, rootRect, widgets);
+    ui::BuildSettings(ui, rootRect, options, widgets);
+    for (auto* panel : ui.panels)
+        panel->SetActive(false);
+
+    ui.gui->Panels = ui.panels;
+    ui.gui->restartButton = ui.restartButton;
+    ui.gui->settingsButton = ui.settingsButton;
+    auto* gui = ui.gui;
+    ui.tapToStart->GetGameObject()->GetComponent<engine::Button>()->OnClick().AddListener(
+        [gui] { gui->MainMenuClicked(); });
+
+    for (auto* widget : widgets)
+        widget->Create();
+    // Last, so every panel's widgets exist when the main menu opens.
+    ui.gui->Create();
+    return ui;
+}
