@@ -1,6 +1,7 @@
 #include "ecs/framework/Matcher.hpp"
 
 #include <algorithm>
+#include <utility>
 
 #include "ecs/framework/Entity.hpp"
 
@@ -97,8 +98,12 @@ std::string Matcher::ToString() const {
     };
     std::string s;
     if (!_allOf.empty()) s += list("AllOf", _allOf);
-    if (!_anyOf.empty()) s += (s.empty() ? "" : ".") + list("AnyOf", _anyOf);
-    if (!_noneOf.empty()) s += (s.empty() ? "" : ".") + list("NoneOf", _noneOf);
+    // Appended piece by piece: "." + string trips a false -Wrestrict in GCC 12 release builds.
+    for (auto [label, set] : {std::pair{"AnyOf", &_anyOf}, std::pair{"NoneOf", &_noneOf}}) {
+        if (set->empty()) continue;
+        if (!s.empty()) s += '.';
+        s += list(label, *set);
+    }
     return s;
 }
 

@@ -1,0 +1,220 @@
+// Per-operation cost of the ECS layer, and a check that steady play allocates nothing.
+
+#include <benchmark/benchmark.h>
+
+#include <atomic>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <new>
+#include <vector>
+
+#include "ecs/Contexts.hpp"
+#include "ecs/GameEventSystems.hpp"
+
+namespace {
+
+std::atomic<std::size_t> g_allocations{0};
+
+void* CountedAlloc(std::size_t size) {
+    g_allocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(size ? size : 1)) return p;
+    throw std::bad_alloc();
+}
+
+}  // namespace
+
+void* operator new(std::size_t size) {
+    return CountedAlloc(size);
+}
+void* operator new[](std::size_t size) {
+    return CountedAlloc(size);
+}
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p, std::size_t) noexcept {
+    std::free(p);
+}
+
+namespace {
+
+using L = GameComponentsLookup;
+
+// A board-like game context: the tile index and the groups and collectors systems keep on tiles.
+struct CreateDestroyWorld {
+    GameContext game;
+    std::vector<ecs::Group*> groups;
+    std::unique_ptr<ecs::Collector> moved;
+    std::unique_ptr<ecs::Collector> untiled;
+
+    CreateDestroyWorld() {
+        auto& tiles = game.GetGroup(GameMatcher::AllOf({L::Tile}).NoneOf({L::Destroyed, L::BlockColor}));
+        groups = {&tiles, &game.GetGroup(GameMatcher::Position()),
+                  &game.GetGroup(GameMatcher::AllOf({L::Tile, L::Position})),
+                  &game.GetGroup(GameMatcher::Scale()),
+                  &game.GetGroup(GameMatcher::AnyOf({L::Position, L::Scale}).NoneOf({L::Destroyed}))};
+        game.AddEntityIndex(std::make_unique<Contexts::TilePositionIndex>(
+            Contexts::TilePosition, tiles, [](GameEntity* e, ecs::IComponent* c) -> Int2 {
+                if (auto* tile = dynamic_cast<TileComponent*>(c)) return tile->Position;
+                return e->tile().Position;
+            }));
+        moved = game.CreateCollector(GameMatcher::Position());
+        untiled = game.CreateCollector(GameMatcher::Tile(), ecs::GroupEvent::Removed);
+    }
+    void Cycle(int i) {
+        auto* e = game.CreateEntity();
+        e->AddTile({i & 7, 3});
+        e->AddPosition({float(i), 0.f, 0.f});
+        e->AddScale({1.f, 1.f, 1.f});
+        e->Destroy();
+        moved->ClearCollectedEntities();  // as the reactive systems do once per frame
+        untiled->ClearCollectedEntities();
+    }
+};
+
+// One tile entity in three groups and one collector, with a flag two groups watch.
+struct ChangeWorld {
+    GameContext game;
+    GameEntity* tile;
+    std::unique_ptr<ecs::Collector> moved;
+
+    ChangeWorld() {
+        game.GetGroup(GameMatcher::AllOf({L::Tile, L::Position}));
+        game.GetGroup(GameMatcher::AllOf({L::Position, L::Scale}).NoneOf({L::Destroyed}));
+        moved = game.CreateCollector(GameMatcher::Position());  // its group is the third
+        game.GetGroup(GameMatcher::Empty());
+        game.GetGroup(GameMatcher::AllOf({L::Tile, L::Empty}));
+        tile = game.CreateEntity();
+        tile->AddTile({0, 0});
+        tile->AddPosition({0, 0, 0});
+        tile->AddScale({1, 1, 1});
+    }
+    void Replace(int i) { tile->ReplacePosition({float(i), 0.f, 0.f}); }
+    void Toggle() { tile->isEmpty(!tile->isEmpty()); }
+};
+
+class CountingListener final : public IPositionListener, public IAnyScoreListener {
+  public:
+    void OnPosition(GameEntity*, Float3 value) override { _sum += value.x; }
+    void OnAnyScore(GameEntity*, int value) override { _sum += float(value); }
+    float sum() const { return _sum; }
+
+  private:
+    float _sum = 0;
+};
+
+// A view entity with ten position listeners and ten panels hearing every score.
+struct DispatchWorld {
+    std::unique_ptr<Contexts> contexts = std::make_unique<Contexts>();
+    std::vector<CountingListener> listeners = std::vector<CountingListener>(10);
+    std::unique_ptr<PositionEventSystem> selfEvents;
+    std::unique_ptr<AnyScoreEventSystem> anyEvents;
+    GameEntity* view;
+
+    DispatchWorld() {
+        selfEvents = std::make_unique<PositionEventSystem>(*contexts);
+        anyEvents = std::make_unique<AnyScoreEventSystem>(*contexts);
+        view = contexts->game.CreateEntity();
+        view->AddPosition({0, 0, 0});
+        for (auto& l : listeners) {
+            view->AddPositionListener(&l);
+            contexts->game.CreateEntity()->AddAnyScoreListener(&l);
+        }
+        contexts->game.SetScore(0);
+    }
+    ~DispatchWorld() {
+        selfEvents.reset();
+        anyEvents.reset();
+    }
+    void Self(int i) {
+        view->ReplacePosition({float(i), 0.f, 0.f});
+        static_cast<ecs::IExecuteSystem&>(*selfEvents).Execute();
+    }
+    void Any(int i) {
+        contexts->game.ReplaceScore(i);
+        static_cast<ecs::IExecuteSystem&>(*anyEvents).Execute();
+    }
+};
+
+void BM_CreateDestroyThreeComponents(benchmark::State& state) {
+    CreateDestroyWorld world;
+    int i = 0;
+    for (auto _ : state)
+        world.Cycle(i++);
+}
+BENCHMARK(BM_CreateDestroyThreeComponents);
+
+void BM_ReplaceDataComponent(benchmark::State& state) {
+    ChangeWorld world;
+    const int clearEvery = int(state.range(0));
+    int i = 0;
+    for (auto _ : state) {
+        world.Replace(i);
+        if (++i % clearEvery == 0) world.moved->ClearCollectedEntities();
+    }
+}
+BENCHMARK(BM_ReplaceDataComponent)->ArgName("clearEvery")->Arg(1)->Arg(256);
+
+void BM_ToggleFlag(benchmark::State& state) {
+    ChangeWorld world;
+    for (auto _ : state)
+        world.Toggle();
+}
+BENCHMARK(BM_ToggleFlag);
+
+void BM_SelfEventTo10Listeners(benchmark::State& state) {
+    DispatchWorld world;
+    int i = 0;
+    for (auto _ : state)
+        world.Self(i++);
+    benchmark::DoNotOptimize(world.listeners[0].sum());
+}
+BENCHMARK(BM_SelfEventTo10Listeners);
+
+void BM_AnyEventTo10Listeners(benchmark::State& state) {
+    DispatchWorld world;
+    int i = 0;
+    for (auto _ : state)
+        world.Any(i++);
+    benchmark::DoNotOptimize(world.listeners[0].sum());
+}
+BENCHMARK(BM_AnyEventTo10Listeners);
+
+// Heap allocations over steady replace / flag / dispatch cycles, after the buffers and pools have warmed up.
+double AllocationsPerSteadyCycle(int cycles) {
+    CreateDestroyWorld lifecycle;
+    ChangeWorld change;
+    DispatchWorld dispatch;
+    auto cycle = [&](int i) {
+        change.Replace(i);
+        change.moved->ClearCollectedEntities();
+        change.Toggle();
+        dispatch.Self(i);
+        dispatch.Any(i);
+        lifecycle.Cycle(i);
+    };
+    for (int i = 0; i < 100; ++i)
+        cycle(i);
+    const std::size_t before = g_allocations.load();
+    for (int i = 0; i < cycles; ++i)
+        cycle(i);
+    return double(g_allocations.load() - before) / cycles;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    std::printf("allocations per steady cycle: %g\n", AllocationsPerSteadyCycle(10000));
+    return 0;
+}
