@@ -1,0 +1,17 @@
+#include "systems/DelayedDestroySystem.hpp"
+
+#include "engine/Time.hpp"
+
+DelayedDestroySystem::DelayedDestroySystem(Contexts& contexts)
+    : _group(contexts.game.GetGroup(GameMatcher::AllOf({GameComponentsLookup::DelayedDestroy})
+                                        .NoneOf({GameComponentsLookup::Destroyed}))) {}
+
+void DelayedDestroySystem::Execute() {
+    const float step = engine::Time::FixedDeltaTime();
+    for (auto* entity : _group.GetEntities(_buffer)) {
+        if (!entity->hasDelayedDestroy() || entity->isDestroyed()) continue;
+        const float time = entity->delayedDestroy().Time - step;
+        entity->ReplaceDelayedDestroy(time);
+        if (time <= 0) entity->isDestroyed(true);
+    }
+}

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <vector>
+
+#include "ecs/Contexts.hpp"
+#include "ecs/framework/Systems.hpp"
+
+// Moves positions toward their DoMove targets at a constant speed.
+class DoMoveSystem final : public ecs::IExecuteSystem {
+  public:
+    explicit DoMoveSystem(Contexts& contexts);
+    void Execute() override;
+
+  private:
+    ecs::Group& _group;
+    std::vector<GameEntity*> _buffer;
+};

@@ -1,0 +1,30 @@
+#include "systems/DoRotateSystem.hpp"
+
+#include "engine/Time.hpp"
+#include "systems/MoveTowards.hpp"
+
+DoRotateSystem::DoRotateSystem(Contexts& contexts)
+    : _group(contexts.game.GetGroup(
+          GameMatcher::AllOf({GameComponentsLookup::DoRotate}).NoneOf({GameComponentsLookup::Destroyed}))) {}
+
+void DoRotateSystem::Execute() {
+    const float dt = engine::Time::DeltaTime();
+    for (auto* entity : _group.GetEntities(_buffer)) {
+        // A callback earlier in the walk may have finished or destroyed this one.
+        if (!entity->hasDoRotate() || entity->isDestroyed()) continue;
+        auto& request = entity->doRotate();
+        if (request.Delay > 0) {
+            request.Delay -= dt;  // in place: waiting raises no events
+            continue;
+        }
+        const Float3 target = request.Position;
+        const Float3 next = MoveTowards(entity->rotation().AngleInEuler, target, request.Time * dt);
+        entity->ReplaceRotation(next);
+        if (SquaredDistance(next, target) < 0.001f) {
+            // Removed before the call, so the callback may ask for a new request on the same entity.
+            auto action = std::move(entity->doRotate().Action);
+            entity->RemoveDoRotate();
+            if (action) action();
+        }
+    }
+}

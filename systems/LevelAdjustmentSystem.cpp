@@ -1,0 +1,152 @@
+#include "systems/LevelAdjustmentSystem.hpp"
+
+#include <algorithm>
+
+#include "config/GameConfig.hpp"
+#include "config/LevelConfig.hpp"
+#include "config/TutorialConfig.hpp"
+#include "systems/ContextExtension.hpp"
+
+LevelAdjustmentSystem::LevelAdjustmentSystem(Contexts& contexts)
+    : ReactiveSystem(GetTrigger(contexts.level)),
+      _contexts(contexts),
+      _destroyGroup(contexts.game.GetGroup(GameMatcher::AnyOf(
+          {GameComponentsLookup::Obstacle, GameComponentsLookup::Particle, GameComponentsLookup::Sound,
+           GameComponentsLookup::Tile, GameComponentsLookup::BlockColor, GameComponentsLookup::BlockGroup,
+           GameComponentsLookup::Wooden, GameComponentsLookup::Target, GameComponentsLookup::Rainbow}))) {}
+
+std::unique_ptr<ecs::Collector> LevelAdjustmentSystem::GetTrigger(LevelContext& context) {
+    return context.CreateCollector(LevelMatcher::LevelStage(), ecs::GroupEvent::Added);
+}
+
+bool LevelAdjustmentSystem::Filter(LevelEntity*) {
+    return true;
+}
+
+void LevelAdjustmentSystem::Execute(std::vector<LevelEntity*>& entities) {
+    for (auto* entity : entities) {
+        if (!entity->hasLevelStage()) continue;
+        const Stage stage = entity->levelStage().Stage;
+        if (stage == Stage::MainMenu || stage == Stage::Restart) {
+            _contexts.game.ReplaceGeneratedBlockCount(0);
+            for (auto* e : _destroyGroup.GetEntities(_entities))
+                e->isDestroyed(true);
+            _initialized = false;
+            if (stage == Stage::Restart) {
+                _contexts.game.ReplaceGeneratedBlockCount(0);
+                // Collected again: the board is rebuilt next frame.
+                entity->ReplaceLevelStage(Stage::GameStage);
+            }
+        } else if (stage == Stage::GameStage) {
+            if (!_initialized) Initialize();
+        }
+    }
+}
+
+void LevelAdjustmentSystem::Initialize() {
+    _initialized = true;
+    auto& game = _contexts.game;
+    game.ReplaceScore(0);
+    game.ReplaceComboCounter(0);
+    game.ReplaceComboTimer(0);
+    game.ReplaceComboColor({});
+    if (!game.hasGeneratedBlockCount()) game.ReplaceGeneratedBlockCount(0);
+
+    if (auto* camera = game.cameraOffsetEntity()) {
+        camera->ReplaceCameraOffset(0.0f, {0, 0, 0});
+        if (game.hasSelectedCamera())
+            game.ReplaceSelectedCamera(0);
+        else
+            camera->AddSelectedCamera(0);
+    }
+    if (auto* target = game.cameraTargetEntity()) target->ReplacePosition({0, 0, 0});
+
+    game.isInputInterruption(false);
+    game.isLevelCompleted(false);
+    if (game.hasLastEmptyTile()) game.RemoveLastEmptyTile();
+
+    CreateGrid();
+    StartTutorialHand();
+}
+
+void LevelAdjustmentSystem::CreateGrid() {
+    const ILevelConfig& level = *_contexts.config.levelConfig().value;
+    const IGameConfig& config = *_contexts.config.gameConfig().value;
+    // A level without columns or rows would divide by zero; fit such a level as one cell wide or high.
+    const int columns = std::max(level.GridSize().x, 1);
+    const int rows = std::max(level.GridSize().y, 1);
+    const float g = config.TileSpacing();
+    const Float2 top = config.TopRightLimit();
+    const Float2 bottom = config.BottomLeftLimit();
+
+    const float w = (top.x - bottom.x - g * float(columns - 1)) / float(columns);
+    const float h = (top.y - bottom.y - g * float(rows - 1)) / float(rows);
+    float s = std::min(w, h);
+    if (s < config.MinimumTileScale())
+        s = config.MinimumTileScale();
+    else if (s > config.MaximumTileScale())
+        s = config.MaximumTileScale();
+    const Float3 scale(s, s, s);
+    _contexts.game.ReplaceTileScale(scale);
+
+    const float boardWidth = g * float(columns - 1) + s * float(columns);
+    const float boardHeight = g * float(rows - 1) + s * float(rows);
+    const float x0 = s / 2 - boardWidth / 2;
+    const float z0 = bottom.y + (top.y - bottom.y - boardHeight) / 2 + s / 2;
+    const float d = g + s;
+
+    for (const Tile& record : level.Tiles()) {
+        const Int2 cell = record.Position;
+        // Two records for one cell would break the one-tile-per-cell index; the first one wins.
+        if (_contexts.GetEntityWithTilePosition(cell)) continue;
+        const Float3 p(x0 + d * float(cell.x), 0.0f, z0 + d * float(cell.y));
+
+        auto* tile = _contexts.game.CreateEntity();
+        tile->AddPosition(p);
+        tile->isEmpty(true);
+        if (record.IsWooden) {
+            tile->isEmpty(false);
+            tile->isWooden(true);
+        }
+        if (record.IsTarget) {
+            tile->isEmpty(false);
+            tile->AddTarget(record.TargetType, record.TargetValue);
+        }
+        tile->isLocked(false);
+        if (record.IsRainbow || record.HasBlock) {
+            // The cube gets its Tile while the tile has none yet, so the two never share a cell key.
+            auto* cube = _contexts.game.CreateEntity();
+            cube->AddTile(cell);
+            cube->AddPosition(p);
+            cube->AddBlockColor(record.HasBlock ? record.BlockColor : Int3(0, 0, 0));
+            cube->AddScale(scale);
+            cube->isRainbow(record.IsRainbow);
+            cube->AddAsset("Block");
+            tile->isEmpty(false);
+        }
+        tile->AddScale(scale);
+        tile->AddTile(cell);
+        tile->AddAsset("Tile");
+    }
+}
+
+void LevelAdjustmentSystem::StartTutorialHand() {
+    const ITutorialConfig& tutorial = *_contexts.config.tutorialConfig().value;
+    if (!tutorial.HasTutorial()) return;
+    auto& game = _contexts.game;
+    game.ReplacePlacedBlockCount(0);
+    game.isTutorialCompleted(false);
+
+    const TutorialStep& step = tutorial.GetActiveTutorialStep();
+    GameEntity* tile = nullptr;
+    const auto index = std::size_t(game.placedBlockCount().Value);
+    // A hand step without target cells shows no hand rather than reading past the list.
+    if (step.MoveHand && index < step.TargetTilePositions.size())
+        tile = ContextExtension::GetTileWithPosition(_contexts, step.TargetTilePositions[index]);
+    if (step.MoveHand && tile) {
+        const IGameConfig& config = *_contexts.config.gameConfig().value;
+        game.ReplaceTutorialHand(true, config.MainBlockGenerationAreaPosition(), tile->position().Value);
+    } else {
+        game.ReplaceTutorialHand(false, {0, 0, 0}, {0, 0, 0});
+    }
+}

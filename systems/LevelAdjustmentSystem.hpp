@@ -1,0 +1,30 @@
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "ecs/Contexts.hpp"
+#include "ecs/framework/ReactiveSystem.hpp"
+
+// On every level stage: clears the board for the main menu and restarts, and builds the level's board on
+// the first GameStage after a clearing.
+class LevelAdjustmentSystem final : public ecs::ReactiveSystem<LevelEntity> {
+  public:
+    explicit LevelAdjustmentSystem(Contexts& contexts);
+
+    static std::unique_ptr<ecs::Collector> GetTrigger(LevelContext& context);
+
+  protected:
+    bool Filter(LevelEntity* entity) override;
+    void Execute(std::vector<LevelEntity*>& entities) override;
+
+  private:
+    void Initialize();
+    void CreateGrid();
+    void StartTutorialHand();
+
+    Contexts& _contexts;
+    ecs::Group& _destroyGroup;
+    std::vector<GameEntity*> _entities;
+    bool _initialized = false;
+};
