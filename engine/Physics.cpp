@@ -1,6 +1,7 @@
 #include "engine/Physics.hpp"
 
 #include <cmath>
+#include <cstring>
 
 #include "engine/BoxCollider.hpp"
 #include "engine/Engine.hpp"
@@ -52,6 +53,7 @@ void PhysicsWorld::Add(BoxCollider* collider) {
     _cy.push_back(0.0f);
     _cz.push_back(0.0f);
     _radius.push_back(0.0f);
+    _near.push_back(0);
     MarkDirty(collider);
 }
 
@@ -72,6 +74,7 @@ void PhysicsWorld::Remove(BoxCollider* collider) {
     _cy.pop_back();
     _cz.pop_back();
     _radius.pop_back();
+    _near.pop_back();
     collider->_registryIndex = -1;
     // Entries of the dirty list are indices; rebuild from the flags, which stay with the colliders.
     if (collider->_boundsDirty || !_dirty.empty()) {
@@ -118,17 +121,41 @@ bool PhysicsWorld::Raycast(const Ray& ray, RaycastHit& hit, float maxDistance, i
     const Vec3 d = ray.direction;
     if (!std::isfinite(o.x + o.y + o.z + d.x + d.y + d.z)) return false;
     const std::uint32_t mask = static_cast<std::uint32_t>(layerMask);
+    const std::size_t n = _colliders.size();
+    // Pass 1, branch-free so it vectorises: does the ray pass through the bounding sphere, not wholly behind
+    // the origin?
+    {
+        const float* cx = _cx.data();
+        const float* cy = _cy.data();
+        const float* cz = _cz.data();
+        const float* rad = _radius.data();
+        std::uint8_t* near = _near.data();
+        for (std::size_t i = 0; i < n; ++i) {
+            const float px = cx[i] - o.x, py = cy[i] - o.y, pz = cz[i] - o.z;
+            const float along = px * d.x + py * d.y + pz * d.z;
+            const float dist2 = px * px + py * py + pz * pz - along * along;
+            const float r = rad[i];
+            near[i] = (dist2 <= r * r) & (along + r >= 0.0f) & (r >= 0.0f);
+        }
+    }
+    // Pass 2: exact tests on the few candidates, skipping eight misses at a time.
     float best = maxDistance;
     bool found = false;
-    const std::size_t n = _colliders.size();
+    const std::uint8_t* near = _near.data();
     for (std::size_t i = 0; i < n; ++i) {
-        // Bounding sphere first: closest approach of the ray, and not wholly behind the origin.
-        const float r = _radius[i];
-        const float px = _cx[i] - o.x, py = _cy[i] - o.y, pz = _cz[i] - o.z;
-        const float along = px * d.x + py * d.y + pz * d.z;
-        const float dist2 = px * px + py * py + pz * pz - along * along;
-        if (r < 0.0f || dist2 > r * r || along + r < 0.0f || along - r > best) continue;
-
+        if ((i & 7) == 0 && i + 8 <= n) {
+            std::uint64_t word;
+            std::memcpy(&word, near + i, sizeof word);
+            if (word == 0) {
+                i += 7;
+                continue;
+            }
+        }
+        if (!near[i]) continue;
+        {
+            const float px = _cx[i] - o.x, py = _cy[i] - o.y, pz = _cz[i] - o.z;
+            if (px * d.x + py * d.y + pz * d.z - _radius[i] > best) continue;
+        }
         BoxCollider* c = _colliders[i];
         GameObject* go = c->GetGameObject();
         if (!c->IsEnabled() || !go->ActiveInHierarchy() || go->IsDestroyed()) continue;

@@ -46,6 +46,7 @@ class PhysicsWorld {
     std::vector<BoxCollider*> _colliders;
     // Bounding spheres, one entry per collider, laid out for a tight loop.
     std::vector<float> _cx, _cy, _cz, _radius;
+    std::vector<std::uint8_t> _near;  // scratch: bounding-sphere result per collider
     std::vector<std::uint32_t> _dirty;
 };
 

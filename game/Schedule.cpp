@@ -9,6 +9,14 @@
 #include "ecs/HapticEventSystems.hpp"
 #include "ecs/LevelEventSystems.hpp"
 #include "ecs/UIEventSystems.hpp"
+#include "systems/BlockGenerateSystem.hpp"
+#include "systems/DataInitializerSystem.hpp"
+#include "systems/DelayedDestroySystem.hpp"
+#include "systems/DoActionSystem.hpp"
+#include "systems/DoMoveSystem.hpp"
+#include "systems/DoScaleSystem.hpp"
+#include "systems/DoShakeSystem.hpp"
+#include "systems/LevelAdjustmentSystem.hpp"
 
 namespace {
 
@@ -23,6 +31,16 @@ std::unique_ptr<ecs::ISystem> Make(Contexts& contexts) {
 // A change made before entry 22 reaches views and UI in the same frame.
 const std::vector<ScheduleEntry>& UpdateSchedule() {
     static const std::vector<ScheduleEntry> schedule = {
+        {1, "DataInitializerSystem", "initialize", "seeds the data, level and game singletons",
+         Make<DataInitializerSystem>},
+        {2, "LevelAdjustmentSystem", "reactive", "clears the board, restarts, builds the level",
+         Make<LevelAdjustmentSystem>},
+        {5, "DoActionSystem", "execute", "counts down and fires delayed actions", Make<DoActionSystem>},
+        {6, "DoMoveSystem", "execute", "moves positions toward their targets", Make<DoMoveSystem>},
+        {7, "DoScaleSystem", "execute", "moves scales toward their targets", Make<DoScaleSystem>},
+        {8, "DoShakeSystem", "execute", "shakes positions for a duration", Make<DoShakeSystem>},
+        {10, "BlockGenerateSystem", "execute", "refills the generation slots, switches them",
+         Make<BlockGenerateSystem>},
         {22, "GameEventSystems", "list", "game-context change events to views and UI",
          Make<GameEventSystems>},
         {23, "DataEventSystems", "list", "data-context change events", Make<DataEventSystems>},
@@ -39,7 +57,10 @@ const std::vector<ScheduleEntry>& UpdateSchedule() {
 }
 
 const std::vector<ScheduleEntry>& FixUpdateSchedule() {
-    static const std::vector<ScheduleEntry> schedule = {};
+    static const std::vector<ScheduleEntry> schedule = {
+        {1, "DelayedDestroySystem", "execute", "flags Destroyed when the delay runs out",
+         Make<DelayedDestroySystem>},
+    };
     return schedule;
 }
 

@@ -7,6 +7,12 @@
 
 namespace engine {
 
+HeadlessBackend::HeadlessBackend() {
+    _pending.reserve(32);
+    _releaseNext.reserve(8);
+    _releaseLater.reserve(8);
+}
+
 void HeadlessBackend::SetFrameDelta(double seconds) {
     if (seconds > 0.0 && std::isfinite(seconds)) _frameDelta = seconds;
 }

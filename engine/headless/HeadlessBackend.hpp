@@ -25,7 +25,7 @@ class HeadlessBackend final : public Backend {
         double time = 0.0;
     };
 
-    HeadlessBackend() = default;
+    HeadlessBackend();
 
     void SetFrameDelta(double seconds);
     double FrameDelta() const { return _frameDelta; }
