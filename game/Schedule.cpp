@@ -17,6 +17,9 @@
 #include "systems/DoScaleSystem.hpp"
 #include "systems/DoShakeSystem.hpp"
 #include "systems/LevelAdjustmentSystem.hpp"
+#include "views/AddViewSystem.hpp"
+#include "views/CameraOffsetSystem.hpp"
+#include "views/RemoveViewSystem.hpp"
 
 namespace {
 
@@ -41,6 +44,8 @@ const std::vector<ScheduleEntry>& UpdateSchedule() {
         {8, "DoShakeSystem", "execute", "shakes positions for a duration", Make<DoShakeSystem>},
         {10, "BlockGenerateSystem", "execute", "refills the generation slots, switches them",
          Make<BlockGenerateSystem>},
+        {11, "AddViewSystem", "reactive", "creates views of entities given an Asset", Make<AddViewSystem>},
+        {12, "RemoveViewSystem", "reactive", "gives back views whose View was removed", Make<RemoveViewSystem>},
         {22, "GameEventSystems", "list", "game-context change events to views and UI",
          Make<GameEventSystems>},
         {23, "DataEventSystems", "list", "data-context change events", Make<DataEventSystems>},
@@ -66,6 +71,8 @@ const std::vector<ScheduleEntry>& FixUpdateSchedule() {
 
 const std::vector<ScheduleEntry>& LateUpdateSchedule() {
     static const std::vector<ScheduleEntry> schedule = {
+        {1, "CameraOffsetSystem", "execute", "holds the camera offset at zero while a Player exists",
+         Make<CameraOffsetSystem>},
         // Its own instance, so a camera-offset change made in the late pass reaches the camera this frame.
         {2, "CameraOffsetEventSystem", "reactive", "camera-offset events of the late pass",
          Make<CameraOffsetEventSystem>},

@@ -1,0 +1,6 @@
+#include "views/CameraOffsetSystem.hpp"
+
+void CameraOffsetSystem::Execute() {
+    GameContext& game = _contexts.game;
+    if (game.playerEntity() && game.hasCameraOffset()) game.ReplaceCameraOffset(0.0f, Float3(0.0f));
+}

@@ -1,0 +1,80 @@
+#include "views/GameCameraBehaviour.hpp"
+
+#include "ecs/Contexts.hpp"
+#include "engine/VirtualCamera.hpp"
+#include "views/EntityLink.hpp"
+
+GameCameraBehaviour::GameCameraBehaviour(std::vector<engine::CameraOffsetExtension*> cameraOffsets,
+                                         std::vector<engine::VirtualCamera*> virtualCameras)
+    : cameraOffsets(std::move(cameraOffsets)), virtualCameras(std::move(virtualCameras)) {}
+
+void GameCameraBehaviour::Awake() {
+    _linkedEntity = Contexts::sharedInstance().game.CreateEntity();
+    LinkObject(GetGameObject(), _linkedEntity);
+    _linkedEntity->AddCameraOffsetListener(this);
+    _linkedEntity->AddSelectedCameraListener(this);
+    _linkedEntity->AddCameraFovListener(this);
+    _linkedEntity->AddCameraOrthoSizeListener(this);
+    _linkedEntity->AddCameraShakeListener(this);
+    _linkedEntity->AddCameraOffset(0.0f, Float3(0.0f));
+    _linkedEntity->AddSelectedCamera(0);
+    _linkedEntity->AddCameraShake(-1);
+}
+
+void GameCameraBehaviour::OnDestroy() {
+    _tween.Kill();
+    _shakeTween.Kill();
+    UnlinkObject(GetGameObject());
+}
+
+void GameCameraBehaviour::OnCameraOffset(GameEntity*, float, Float3 offset) {
+    for (engine::CameraOffsetExtension* extension : cameraOffsets)
+        extension->offset = offset;
+}
+
+void GameCameraBehaviour::OnSelectedCamera(GameEntity*, int index) {
+    const int n = static_cast<int>(virtualCameras.size());
+    for (int i = 0; i < n; ++i)
+        virtualCameras[static_cast<std::size_t>(i)]->priority = i == index ? n + 5 : n - i;
+}
+
+void GameCameraBehaviour::OnCameraFov(GameEntity*, float value, bool direct) {
+    if (_tween.IsPlaying()) _tween.Kill();
+    engine::VirtualCamera* camera = virtualCameras.front();
+    if (direct) {
+        camera->lens.fieldOfView = value;
+        return;
+    }
+    _tween = engine::Tween::To([camera] { return camera->lens.fieldOfView; },
+                               [camera](float v) { camera->lens.fieldOfView = v; }, value, 1.0f)
+                 .SetLink(camera->GetGameObject());
+}
+
+void GameCameraBehaviour::OnCameraOrthoSize(GameEntity*, float value, bool direct) {
+    if (_tween.IsPlaying()) _tween.Kill();
+    engine::VirtualCamera* camera = virtualCameras.front();
+    if (direct) {
+        camera->lens.orthographicSize = value;
+        return;
+    }
+    _tween = engine::Tween::To([camera] { return camera->lens.orthographicSize; },
+                               [camera](float v) { camera->lens.orthographicSize = v; }, value, 1.0f)
+                 .SetLink(camera->GetGameObject());
+}
+
+void GameCameraBehaviour::OnCameraShake(GameEntity*, int) {
+    ShakeCamera();
+}
+
+void GameCameraBehaviour::ShakeCamera() {
+    if (_linkedEntity->cameraShake().Value == -1) return;
+    _shakeTween.Kill();
+    engine::NoiseSettings& noise = virtualCameras.front()->noise;
+    noise.amplitudeGain = amplitude;
+    noise.frequencyGain = frequency;
+    engine::VirtualCamera* camera = virtualCameras.front();
+    _shakeTween = engine::Tween::DelayedCall(shakeDuration, [camera] {
+                      camera->noise.amplitudeGain = 0.0f;
+                      camera->noise.frequencyGain = 0.0f;
+                  }).SetLink(GetGameObject());
+}

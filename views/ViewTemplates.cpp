@@ -1,0 +1,215 @@
+#include "views/ViewTemplates.hpp"
+
+#include <stdexcept>
+#include <string>
+
+#include "config/BlockConfig.hpp"
+#include "config/GameConfig.hpp"
+#include "config/ParticleConfig.hpp"
+#include "config/TileConfig.hpp"
+#include "engine/Audio.hpp"
+#include "engine/BoxCollider.hpp"
+#include "engine/Engine.hpp"
+#include "engine/GameObject.hpp"
+#include "engine/MeshRenderer.hpp"
+#include "engine/Particles.hpp"
+#include "engine/Resources.hpp"
+#include "engine/Text.hpp"
+#include "views/BlockBehaviour.hpp"
+#include "views/ParticleBehaviour.hpp"
+#include "views/SoundBehaviour.hpp"
+#include "views/TileBehaviour.hpp"
+#include "views/ToastTextBehaviour.hpp"
+#include "views/ViewAssets.hpp"
+
+namespace {
+
+using engine::Color;
+using engine::GameObject;
+using engine::Vec3;
+
+engine::ResourceStore& Store() {
+    return engine::Engine::Current().GetResources();
+}
+
+void EnsureMaterial(const std::string& name, Color color) {
+    if (Store().FindMaterial(name)) return;
+    Store().AddMaterial(engine::MakeMaterial(name, color));
+}
+
+engine::SpritePtr EnsureSprite(const std::string& name) {
+    if (engine::SpritePtr sprite = Store().FindSprite(name)) return sprite;
+    engine::Sprite sprite;
+    sprite.name = name;
+    sprite.texture = name;
+    sprite.rect = engine::Rect{0.0f, 0.0f, 100.0f, 100.0f};
+    Store().AddSprite(sprite);
+    return Store().GetSprite(name);
+}
+
+engine::AudioClipPtr EnsureClip(const std::string& name) {
+    try {
+        return Store().GetClip(name);
+    } catch (const std::out_of_range&) {
+        Store().AddClip(engine::AudioClip{name, 0.5f, ""});
+        return Store().GetClip(name);
+    }
+}
+
+// A child lying flat just above its parent's top face, as icons and tile marks do.
+GameObject* FlatChild(GameObject& parent, const char* name, Vec3 position, float scale) {
+    GameObject* child = GameObject::Create(name, parent.GetTransform());
+    child->GetTransform()->SetLocalPosition(position);
+    child->GetTransform()->SetLocalEulerAngles(Vec3(90.0f, 0.0f, 0.0f));
+    child->GetTransform()->SetLocalScale(Vec3(scale));
+    return child;
+}
+
+GameObject* SpriteChild(GameObject& parent, const char* name, Vec3 position, float scale, bool active) {
+    GameObject* child = FlatChild(parent, name, position, scale);
+    child->AddComponent<engine::SpriteRenderer>(EnsureSprite(name));
+    child->SetActive(active);
+    return child;
+}
+
+void RegisterBlock(const ViewTemplateConfig& config, int layer) {
+    const std::string material = config.block.PinkMaterial();
+    engine::Resources::RegisterTemplate("Block", [layer, material](GameObject& root) {
+        root.SetLayer(layer);
+        // One grid cell is one unit: the cube fills it, centred on the entity's position.
+        auto* collider = root.AddComponent<engine::BoxCollider>(Vec3(1.0f));
+        GameObject* cube = GameObject::Create("Cube", root.GetTransform());
+        cube->SetLayer(layer);
+        auto* renderer =
+            cube->AddComponent<engine::MeshRenderer>(Store().GetMesh("Cube"), ViewMaterial(material));
+        GameObject* deadIcon = SpriteChild(root, "DeadIcon", Vec3(0.0f, 0.51f, 0.0f), 0.6f, false);
+        GameObject* dotsIcon = SpriteChild(root, "DotsIcon", Vec3(0.0f, 0.51f, 0.0f), 0.2f, false);
+        root.AddComponent<BlockBehaviour>(renderer, collider, deadIcon, dotsIcon);
+    });
+}
+
+void RegisterTile(const ViewTemplateConfig& config, int layer) {
+    const std::string material = config.tile.UnlockedMaterial();
+    engine::Resources::RegisterTemplate("Tile", [layer, material](GameObject& root) {
+        root.SetLayer(layer);
+        // A thin slab whose top face is where a cube standing on the tile ends.
+        const Vec3 slab(0.0f, -0.55f, 0.0f);
+        TileBehaviour::Parts parts;
+        parts.collider = root.AddComponent<engine::BoxCollider>(Vec3(1.0f, 0.1f, 1.0f), slab);
+        GameObject* mesh = GameObject::Create("Slab", root.GetTransform());
+        mesh->SetLayer(layer);
+        mesh->GetTransform()->SetLocalPosition(slab);
+        mesh->GetTransform()->SetLocalScale(Vec3(0.96f, 0.1f, 0.96f));
+        parts.renderer =
+            mesh->AddComponent<engine::MeshRenderer>(Store().GetMesh("Cube"), ViewMaterial(material));
+        parts.lockSprite = SpriteChild(root, "Lock", Vec3(0.0f, -0.49f, 0.12f), 0.4f, false);
+        parts.coinSprite = SpriteChild(root, "Coin", Vec3(-0.15f, -0.49f, -0.2f), 0.2f, false);
+        GameObject* value = FlatChild(root, "TargetValue", Vec3(0.0f, -0.49f, -0.2f), 1.0f);
+        parts.targetValueText = value->AddComponent<engine::Text>();
+        parts.targetValueText->fontSize = 24;
+        value->SetActive(false);
+        parts.glow = SpriteChild(root, "Glow", Vec3(0.0f, -0.495f, 0.0f), 1.0f, false);
+        parts.glowRed = SpriteChild(root, "GlowRed", Vec3(0.0f, -0.495f, 0.0f), 1.0f, false);
+        root.AddComponent<TileBehaviour>(parts);
+    });
+}
+
+void RegisterToastText() {
+    engine::Resources::RegisterTemplate("ToastText", [](GameObject& root) {
+        auto* text = root.AddComponent<engine::Text>();
+        text->fontSize = 48;
+        root.AddComponent<ToastTextBehaviour>(text);
+    });
+}
+
+void RegisterSound(const std::string& name) {
+    engine::AudioClipPtr clip = EnsureClip(name);
+    engine::Resources::RegisterTemplate(name, [clip](GameObject& root) {
+        auto* source = root.AddComponent<engine::AudioSource>(clip);
+        root.AddComponent<SoundBehaviour>(source);
+    });
+}
+
+struct BurstLook {
+    std::string material;
+    int count;
+    float speed;
+    float size;
+    float gravity;
+    bool rainbow;      // colour over lifetime cycles through the hues
+    bool takesColour;  // a `Particle` colour tints it
+    bool takesMaterial;
+};
+
+void RegisterParticle(const std::string& name, const BurstLook& look) {
+    engine::Resources::RegisterTemplate(name, [look](GameObject& root) {
+        auto* system = root.AddComponent<engine::ParticleSystem>(64);
+        system->playOnAwake = false;
+        system->duration = 0.5f;
+        system->rateOverTime = 0.0f;
+        system->bursts = {engine::ParticleBurst{0.0f, look.count}};
+        system->startLifetime = {0.4f, 0.8f};
+        system->startSpeed = {look.speed * 0.5f, look.speed};
+        system->startSize = {look.size * 0.5f, look.size};
+        system->gravityModifier = look.gravity;
+        system->shapeAngle = 180.0f;
+        system->simulationSpace = engine::SimulationSpace::World;
+        if (look.rainbow) {
+            system->colorOverLifetimeEnabled = true;
+            system->colorOverLifetime.SetKeys({{Color(1, 0.3f, 0.6f, 1), 0.0f},
+                                               {Color(1, 0.9f, 0.2f, 1), 0.5f},
+                                               {Color(0.3f, 0.5f, 1, 1), 1.0f}},
+                                              {{1.0f, 0.0f}, {0.0f, 1.0f}});
+        }
+        auto* renderer = root.AddComponent<engine::ParticleRenderer>(ViewMaterial(look.material));
+        std::vector<engine::ParticleSystem*> tinted;
+        if (look.takesColour) tinted.push_back(system);
+        std::vector<engine::ParticleRenderer*> rematerialled;
+        if (look.takesMaterial) rematerialled.push_back(renderer);
+        root.AddComponent<ParticleBehaviour>(system, std::move(tinted), std::move(rematerialled));
+    });
+}
+
+void EnsureMaterials(const ViewTemplateConfig& config) {
+    const IBlockConfig& b = config.block;
+    EnsureMaterial(b.RainbowMaterial(), Color(0.95f, 0.95f, 0.95f, 1));
+    EnsureMaterial(b.BlackMaterial(), Color(0.15f, 0.15f, 0.17f, 1));
+    EnsureMaterial(b.PinkMaterial(), Color(1.0f, 0.42f, 0.7f, 1));
+    EnsureMaterial(b.YellowMaterial(), Color(1.0f, 0.85f, 0.2f, 1));
+    EnsureMaterial(b.BlueMaterial(), Color(0.25f, 0.5f, 1.0f, 1));
+    EnsureMaterial(b.RedMaterial(), Color(0.9f, 0.2f, 0.2f, 1));
+    EnsureMaterial(b.PurpleMaterial(), Color(0.6f, 0.3f, 0.85f, 1));
+    EnsureMaterial(b.GreenMaterial(), Color(0.3f, 0.8f, 0.35f, 1));
+    const ITileConfig& t = config.tile;
+    EnsureMaterial(t.UnlockedMaterial(), Color(0.82f, 0.84f, 0.88f, 1));
+    EnsureMaterial(t.LockedMaterial(), Color(0.45f, 0.47f, 0.52f, 1));
+    EnsureMaterial(t.WoodMaterial(), Color(0.6f, 0.42f, 0.25f, 1));
+    const ExplodeParticleMaterials& p = config.particle.ExplodeParticleMaterials();
+    EnsureMaterial(p.DeadMaterial, Color(0.15f, 0.15f, 0.17f, 1));
+    EnsureMaterial(p.PinkMaterial, Color(1.0f, 0.42f, 0.7f, 1));
+    EnsureMaterial(p.YellowMaterial, Color(1.0f, 0.85f, 0.2f, 1));
+    EnsureMaterial(p.BlueMaterial, Color(0.25f, 0.5f, 1.0f, 1));
+    EnsureMaterial(p.RedMaterial, Color(0.9f, 0.2f, 0.2f, 1));
+    EnsureMaterial(p.PurpleMaterial, Color(0.6f, 0.3f, 0.85f, 1));
+    EnsureMaterial(p.GreenMaterial, Color(0.3f, 0.8f, 0.35f, 1));
+    EnsureMaterial("Smoke", Color(0.85f, 0.85f, 0.85f, 0.8f));
+}
+
+}  // namespace
+
+void RegisterViewTemplates(const ViewTemplateConfig& config) {
+    EnsureMaterials(config);
+    RegisterBlock(config, LayerOfMask(config.game.BlockLayerMask()));
+    RegisterTile(config, LayerOfMask(config.game.TileLayerMask()));
+    RegisterToastText();
+    for (const char* sound : {"BlockExplodeSound", "BlockPlaceSound", "BlockSwitchSound"})
+        RegisterSound(sound);
+
+    const ExplodeParticleMaterials& p = config.particle.ExplodeParticleMaterials();
+    RegisterParticle("ExplosionParticle", {p.DeadMaterial, 24, 4.0f, 0.2f, 1.0f, false, false, true});
+    RegisterParticle("ExplosionColorfulParticle",
+                     {config.block.RainbowMaterial(), 32, 4.5f, 0.2f, 1.0f, true, false, false});
+    RegisterParticle("SmokeParticle", {"Smoke", 16, 1.5f, 0.5f, -0.1f, false, true, false});
+    RegisterParticle("WoodPieceParticle",
+                     {config.tile.WoodMaterial(), 12, 3.0f, 0.25f, 1.5f, false, false, false});
+}

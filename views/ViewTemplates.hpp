@@ -1,0 +1,20 @@
+#pragma once
+// The view templates the game names, registered in the engine's resource store.
+
+class IGameConfig;
+class IBlockConfig;
+class ITileConfig;
+class IParticleConfig;
+
+// The configuration the templates are dressed from: layers from the game config's masks, materials by
+// the names the block, tile and particle configs give.
+struct ViewTemplateConfig {
+    const IGameConfig& game;
+    const IBlockConfig& block;
+    const ITileConfig& tile;
+    const IParticleConfig& particle;
+};
+
+// Registers "Block", "Tile", "ToastText", the three sounds and the four particles, and every material,
+// sprite and clip they use that the store does not hold yet (plain stand-ins, coloured by their role).
+void RegisterViewTemplates(const ViewTemplateConfig& config);
