@@ -7,17 +7,39 @@
 std::optional<int> ParseOptions(int argc, char** argv, Options& options) {
     CLI::App cli{"Hue Blocks: a colour-merge block puzzle"};
     cli.set_version_flag("--version", std::string("hueblocks ") + kHueBlocksVersion);
-    cli.add_flag("--headless", options.headless, "Run without a window");
+    cli.add_flag("--headless", options.headless, "Run without a window (virtual clock, scripted input)");
+    cli.add_flag("--render", options.render, "With --headless: draw every frame offscreen, so shots work");
+    cli.add_flag("--dev", options.dev, "Development build: frame-rate readout and debug console");
     cli.add_flag("--print-schedule", options.printSchedule, "Print the frame's system schedule and exit");
     cli.add_option("--assets", options.assets, "Folder of the game's configuration assets");
     cli.add_option("--save", options.save, "Preference store file (progress, coins, settings)");
     cli.add_option("--seed", options.seed, "Seed of the random generator");
+    cli.add_option("--analytics", options.analytics, "Append level events to this JSON-lines file");
+    cli.add_option("--script", options.script, "Headless: run this automation script ('-' for stdin)");
+    cli.add_option("--record", options.record, "Write the seed and every input of the run to this file");
+    cli.add_option("--replay", options.replay, "Headless: play a recorded run back");
+    cli.add_flag("--autoplay", options.autoplay, "Let the built-in player make the moves");
     cli.add_option("--seconds", options.seconds, "Headless: seconds of game time to run")
         ->check(CLI::NonNegativeNumber);
+
+    auto* report = cli.add_subcommand("report", "Play levels with the autoplayer and print a table");
+    report->add_option("--levels", options.reportLevels, "Level numbers, 1-based: N or A-B")
+        ->capture_default_str();
+    report->add_option("--runs", options.reportRuns, "Runs per level")
+        ->check(CLI::Range(1, 100000))
+        ->capture_default_str();
+    report->add_option("--seed", options.reportSeed, "First seed; run i uses seed + i")
+        ->capture_default_str();
+    report->add_option("--jobs", options.reportJobs, "Parallel workers (0: every core)")
+        ->check(CLI::NonNegativeNumber);
+    report->add_flag("--json", options.reportJson, "Machine-readable output");
+    report->add_option("--assets", options.assets, "Folder of the game's configuration assets");
     try {
         cli.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
         return cli.exit(e);
     }
+    options.report = report->parsed();
+    if (options.script || options.replay) options.headless = true;
     return std::nullopt;
 }

@@ -6,11 +6,26 @@
 
 struct Options {
     bool headless = false;
+    bool render = false;  // headless clock and input, drawn by the window backend offscreen
+    bool dev = false;     // development build: frame-rate readout and debug console
     bool printSchedule = false;
-    std::string assets;               // asset folder; empty: the installed or source-tree one
+    std::string assets;               // asset folder; empty: the source tree's
     std::optional<std::string> save;  // preference store file
     std::optional<unsigned> seed;
-    double seconds = 0;  // headless: how long to run; 0 runs until closed
+    std::optional<std::string> analytics;
+    std::optional<std::string> script;  // "-" reads standard input
+    std::optional<std::string> record;
+    std::optional<std::string> replay;
+    bool autoplay = false;
+    double seconds = 0;  // headless without a script: how long to run
+
+    // `hueblocks report`
+    bool report = false;
+    std::string reportLevels = "1-30";
+    int reportRuns = 10;
+    unsigned reportSeed = 1;
+    bool reportJson = false;
+    int reportJobs = 0;  // 0: every core
 };
 
 // Parses argv; returns the exit code to stop with (help, version, errors) or nothing to go on.

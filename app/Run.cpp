@@ -1,8 +1,12 @@
 #include "app/Run.hpp"
 
 #include <cstdio>
+#include <fstream>
+#include <iostream>
 #include <memory>
 
+#include "automation/InputRecording.hpp"
+#include "automation/ScriptRunner.hpp"
 #include "config/AssetError.hpp"
 #include "engine/Engine.hpp"
 #include "engine/MemoryPreferenceStore.hpp"
@@ -12,11 +16,59 @@
 
 namespace {
 
+// The seed a headless run uses unless told: fixed, so runs repeat.
+constexpr unsigned kHeadlessSeed = 20261223;
+
 // Headless runs keep progress in memory unless a save file is named, so they never touch the player's.
 std::unique_ptr<engine::PreferenceStore> OpenStore(const Options& options) {
     if (options.save) return std::make_unique<engine::SqlitePreferenceStore>(*options.save);
     if (options.headless) return std::make_unique<engine::MemoryPreferenceStore>();
     return std::make_unique<engine::SqlitePreferenceStore>(engine::PreferenceStore::DefaultPath());
+}
+
+int Play(const Options& options, engine::PreferenceStore& store) {
+    std::optional<Recording> replay;
+    if (options.replay) replay = LoadRecording(*options.replay);
+
+    SessionSettings settings;
+    settings.assets = options.assets;
+    settings.store = &store;
+    settings.seed = replay ? replay->seed : options.seed.value_or(kHeadlessSeed);
+    settings.developmentBuild = options.dev;
+    if (options.analytics) settings.analyticsFile = *options.analytics;
+    GameSession session(std::move(settings));
+
+    std::unique_ptr<InputRecorder> recorder;
+    if (options.record) {
+        recorder = std::make_unique<InputRecorder>(session.engine(), *options.record,
+                                                   options.seed.value_or(kHeadlessSeed));
+        if (!recorder->ok()) {
+            std::fprintf(stderr, "hueblocks: cannot write %s\n", options.record->c_str());
+            return 2;
+        }
+    }
+
+    if (replay) {
+        for (const auto& frame : replay->frames)
+            ReplayFrame(session.engine(), frame);
+        ScriptRunner runner(session, std::cout, std::cerr);
+        runner.Execute("dump");
+        return 0;
+    }
+    if (options.script) {
+        ScriptRunner runner(session, std::cout, std::cerr);
+        if (*options.script == "-") return runner.Run(std::cin, "<stdin>");
+        std::ifstream file(*options.script);
+        if (!file) {
+            std::fprintf(stderr, "hueblocks: cannot read script %s\n", options.script->c_str());
+            return 2;
+        }
+        return runner.Run(file, *options.script);
+    }
+    const int frames = options.seconds > 0 ? int(options.seconds * 60.0 + 0.5) : 60;
+    for (int i = 0; i < frames && !session.engine().QuitRequested(); ++i)
+        session.RunFrames(1);
+    return 0;
 }
 
 }  // namespace
@@ -28,19 +80,14 @@ int Run(const Options& options) {
     }
     if (!options.headless)
         std::fputs("hueblocks: no window backend in this build; running headless.\n", stderr);
-    auto store = OpenStore(options);
     try {
-        SessionSettings settings;
-        settings.assets = options.assets;
-        settings.store = store.get();
-        settings.seed = options.seed.value_or(1);
-        GameSession session(std::move(settings));
-        const int frames = options.seconds > 0 ? int(options.seconds * 60.0 + 0.5) : 60;
-        for (int i = 0; i < frames && !session.engine().QuitRequested(); ++i)
-            session.RunFrames(1);
+        auto store = OpenStore(options);
+        return Play(options, *store);
     } catch (const AssetError& e) {
         std::fprintf(stderr, "hueblocks: %s\n", e.what());
         return 2;
+    } catch (const std::runtime_error& e) {
+        std::fprintf(stderr, "hueblocks: %s\n", e.what());
+        return 2;
     }
-    return 0;
 }

@@ -8,6 +8,7 @@
 #include "engine/Engine.hpp"
 #include "engine/GameObject.hpp"
 #include "engine/Random.hpp"
+#include "engine/RumbleHapticSink.hpp"
 #include "engine/Ui.hpp"
 #include "game/DebugOptions.hpp"
 #include "game/GameController.hpp"
@@ -35,6 +36,14 @@ GameSession::GameSession(SessionSettings settings) : _store(settings.store) {
     Contexts::sharedInstance(std::make_unique<Contexts>());
 
     _engine = std::make_unique<engine::Engine>(std::move(settings.backend));
+    if (!settings.analyticsFile.empty())
+        _analytics.file = std::make_unique<engine::JsonLinesAnalyticsSink>(settings.analyticsFile);
+    engine::Analytics::SetSink(&_analytics);
+    _rumble = std::make_unique<engine::RumbleHapticSink>();
+    _haptics.next = _rumble.get();
+    engine::Haptics::SetSink(&_haptics);
+    _probes.analytics = &_analytics.recorder;
+    _probes.haptics = &_haptics.recorder;
     _ui = std::make_unique<engine::UiSystem>(*_engine);
     RegisterDebugOptions(*_store);
 
@@ -55,6 +64,8 @@ GameSession::~GameSession() {
     // Views and systems go with the engine, before the contexts they listen to.
     _ui.reset();
     _engine.reset();
+    engine::Analytics::SetSink(nullptr);
+    engine::Haptics::SetSink(nullptr);
     Contexts::sharedInstance(std::make_unique<Contexts>());
     Registry::Use(nullptr);
 }

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "engine/Backend.hpp"
+#include "game/SessionProbes.hpp"
 
 class Contexts;
 class GameController;
@@ -28,6 +29,7 @@ struct SessionSettings {
     unsigned seed = 1;
     bool developmentBuild = false;
     bool showFps = false;
+    std::filesystem::path analyticsFile;  // empty: events are only recorded in memory
 };
 
 class GameSession {
@@ -43,6 +45,7 @@ class GameSession {
     GameController& controller() { return *_controller; }
     const ConfigBundle& configs() const { return *_configs; }
     engine::PreferenceStore& store() { return *_store; }
+    SessionProbes& probes() { return _probes; }
 
     void RunFrames(int count);
 
@@ -51,6 +54,10 @@ class GameSession {
 
   private:
     engine::PreferenceStore* _store;
+    SessionAnalyticsSink _analytics;
+    SessionHapticSink _haptics;
+    std::unique_ptr<engine::HapticSink> _rumble;
+    SessionProbes _probes;
     std::unique_ptr<ConfigBundle> _configs;
     std::unique_ptr<engine::Engine> _engine;
     std::unique_ptr<engine::UiSystem> _ui;
