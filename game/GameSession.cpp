@@ -12,6 +12,10 @@
 #include "engine/Ui.hpp"
 #include "game/DebugOptions.hpp"
 #include "game/GameController.hpp"
+#include "ui/GameUi.hpp"
+#include "ui/GuiManager.hpp"
+#include "views/GameScene.hpp"
+#include "views/TileBehaviour.hpp"
 
 #ifndef HB_SOURCE_ASSETS
 #define HB_SOURCE_ASSETS "assets"
@@ -46,6 +50,23 @@ GameSession::GameSession(SessionSettings settings) : _store(settings.store) {
     _probes.haptics = &_haptics.recorder;
     _ui = std::make_unique<engine::UiSystem>(*_engine);
     RegisterDebugOptions(*_store);
+
+    // Views and panels come before the controller, as in the authored scene: their listener entities and the
+    // camera entities exist before the system lists are built.
+    BuildGameScene(
+        {_configs->gameConfig, _configs->blockConfig, _configs->tileConfig, _configs->particleConfig});
+    GameUi ui = BuildGameUi();
+    _probes.shownPanel = [gui = ui.gui] {
+        for (int i = int(gui->Panels.size()) - 1; i >= 0; --i)
+            if (gui->Panels[std::size_t(i)] && gui->Panels[std::size_t(i)]->ActiveInHierarchy()) return i;
+        return -1;
+    };
+    _probes.tileGlow = [](GameEntity* tile) {
+        auto* view = tile->hasView() ? dynamic_cast<TileBehaviour*>(tile->view().IView) : nullptr;
+        if (!view) return std::pair<bool, bool>{false, false};
+        return std::pair<bool, bool>{view->glow && view->glow->ActiveSelf(),
+                                     view->glowRed && view->glowRed->ActiveSelf()};
+    };
 
     GameController::Settings controller;
     controller.levelSetConfigs = &_configs->levelSet;
