@@ -9,14 +9,18 @@
 #include "ecs/HapticEventSystems.hpp"
 #include "ecs/LevelEventSystems.hpp"
 #include "ecs/UIEventSystems.hpp"
+#include "systems/BlockExplodeSystem.hpp"
 #include "systems/BlockGenerateSystem.hpp"
+#include "systems/ComboTimerSystem.hpp"
 #include "systems/DataInitializerSystem.hpp"
 #include "systems/DelayedDestroySystem.hpp"
 #include "systems/DoActionSystem.hpp"
 #include "systems/DoMoveSystem.hpp"
 #include "systems/DoScaleSystem.hpp"
 #include "systems/DoShakeSystem.hpp"
+#include "systems/InputSystem.hpp"
 #include "systems/LevelAdjustmentSystem.hpp"
+#include "systems/ProcessInputSystem.hpp"
 #include "views/AddViewSystem.hpp"
 #include "views/CameraOffsetSystem.hpp"
 #include "views/RemoveViewSystem.hpp"
@@ -38,6 +42,9 @@ const std::vector<ScheduleEntry>& UpdateSchedule() {
          Make<DataInitializerSystem>},
         {2, "LevelAdjustmentSystem", "reactive", "clears the board, restarts, builds the level",
          Make<LevelAdjustmentSystem>},
+        {3, "InputSystem", "execute", "turns the pointer into the Input component", Make<InputSystem>},
+        {4, "ProcessInputSystem", "reactive", "picks, drags, drops and places blocks; boosters; tiles",
+         Make<ProcessInputSystem>},
         {5, "DoActionSystem", "execute", "counts down and fires delayed actions", Make<DoActionSystem>},
         {6, "DoMoveSystem", "execute", "moves positions toward their targets", Make<DoMoveSystem>},
         {7, "DoScaleSystem", "execute", "moves scales toward their targets", Make<DoScaleSystem>},
@@ -46,6 +53,9 @@ const std::vector<ScheduleEntry>& UpdateSchedule() {
          Make<BlockGenerateSystem>},
         {11, "AddViewSystem", "reactive", "creates views of entities given an Asset", Make<AddViewSystem>},
         {12, "RemoveViewSystem", "reactive", "gives back views whose View was removed", Make<RemoveViewSystem>},
+        {20, "BlockExplodeSystem", "reactive", "explodes and scores after a placement; combo, win, fail",
+         Make<BlockExplodeSystem>},
+        {21, "ComboTimerSystem", "execute", "lets a running combo expire", Make<ComboTimerSystem>},
         {22, "GameEventSystems", "list", "game-context change events to views and UI",
          Make<GameEventSystems>},
         {23, "DataEventSystems", "list", "data-context change events", Make<DataEventSystems>},

@@ -1,0 +1,130 @@
+// The follow-ups of a placement: the combo update, the fail check with its fit test, and the win check.
+#include "config/BlockConfig.hpp"
+#include "config/LevelConfig.hpp"
+#include "systems/BlockExplodeSystem.hpp"
+#include "systems/ContextExtension.hpp"
+#include "systems/Extentions.hpp"
+
+void BlockExplodeSystem::CheckCombo(float delay) {
+    _contexts.game.CreateEntity()->AddDoAction(delay, [this] { ComboUpdate(); });
+}
+
+void BlockExplodeSystem::ComboUpdate() {
+    if (!hasExplode) return;
+    GameContext& game = _contexts.game;
+    const IBlockConfig* config = BlockConfig();
+    if (!config) return;
+    const int v = game.hasComboCounter() ? game.comboCounter().Value : 0;
+    int next = v + 1;
+    if (!game.hasComboColor()) game.ReplaceComboColor({});
+    if (next > 1) game.comboColor().Colors.push_back(config->GetComboColor(lastExplodeBlockColor));
+    if (hasTwoCombo) {
+        game.comboColor().Colors.push_back(config->GetComboColor(lastExplodeBlockColor));
+        next = v + 2;
+    }
+    game.ReplaceComboTimer(config->ComboTime());
+    game.ReplaceComboCounter(next);
+
+    if (const ComboMessageTextsInfo* message = config->GetComboMessageTextInfo(next)) {
+        comboToastMessagePosition.y = 5.0f;
+        GameEntity* toast = game.CreateEntity();
+        toast->AddPosition(comboToastMessagePosition);
+        toast->AddRotation(Float3(90.0f, 0.0f, 0.0f));
+        toast->AddScale(Float3(2.0f));
+        toast->AddDelayedDestroy(1.0f);
+        toast->AddToastText(message->Text, config->GetComboColor(lastExplodeBlockColor));
+        toast->AddAsset("ToastText");
+    }
+}
+
+void BlockExplodeSystem::CheckFail(float delay) {
+    GameEntity* check = _contexts.game.CreateEntity();
+    check->AddDoAction(delay, [this, check] { FailCheck(check); });
+}
+
+void BlockExplodeSystem::FailCheck(GameEntity* checkEntity) {
+    GameContext& game = _contexts.game;
+    _tileGroup.GetEntities(_tileEntities);
+    GameEntity* lastEmpty = nullptr;
+    int emptyCount = 0;
+    for (GameEntity* entity : _tileEntities) {
+        if (!entity->isEmpty()) continue;
+        ++emptyCount;
+        lastEmpty = entity;
+    }
+    if (emptyCount == 1) {
+        game.ReplaceLastEmptyTile(lastEmpty->tile().Position);
+    } else if (game.hasLastEmptyTile()) {
+        game.RemoveLastEmptyTile();
+    }
+    if (game.isLevelCompleted()) return;
+    // The level already ended (an earlier check lost it): one loss is scheduled once.
+    if (game.isInputInterruption()) return;
+
+    const bool lost = (!_tileEntities.empty() && emptyCount == 0) || UnplacedBlocksFail();
+    if (!lost) return;
+    game.isInputInterruption(true);
+    game.ReplaceGeneratedBlockCount(0);
+    checkEntity->ReplaceDoAction(1.0f, [this] { FailTransition(); });
+}
+
+void BlockExplodeSystem::FailTransition() {
+    // Cubes still exploding when the loss was found may have reached the target meanwhile: a won level
+    // is not also lost.
+    if (_contexts.game.isLevelCompleted()) return;
+    if (GameEntity* main = _contexts.game.mainBlockEntity()) main->isMainBlock(false);
+    _contexts.level.ReplaceLevelStage(Stage::FinishFail);
+}
+
+bool BlockExplodeSystem::UnplacedBlocksFail() {
+    _notPlacedBlockGroup.GetEntities(_notPlacedBlockEntities);
+    for (GameEntity* block : _notPlacedBlockEntities) {
+        const Int3 color = block->blockColor().Value;
+        const std::vector<Int2>* offsets = block->hasBlockGroup() ? &block->blockGroup().Positions : nullptr;
+        for (GameEntity* anchor : _tileEntities) {
+            const Int2 origin = anchor->tile().Position;
+            bool fits = IsPlaceable(origin, color);
+            if (fits && offsets) {
+                for (const Int2& o : *offsets) {
+                    if (!IsPlaceable(origin + o, color)) {
+                        fits = false;
+                        break;
+                    }
+                }
+            }
+            if (fits) return false;
+        }
+    }
+    return true;
+}
+
+bool BlockExplodeSystem::IsPlaceable(Int2 position, Int3 notPlacedBlockColor) {
+    GameEntity* tile = ContextExtension::GetTileWithPosition(_contexts, position);
+    if (!tile || !tile->hasTile() || tile->isLocked() || tile->isWooden() || tile->hasTarget()) return false;
+    GameEntity* cube = ContextExtension::GetBlockInTileWithTilePosition(_contexts, position);
+    if (!cube) return true;
+    const Int3 existing = cube->blockColor().Value;
+    if (Extentions::IsBlack(existing)) return false;
+    const Int3 s = existing + notPlacedBlockColor;
+    if (cube->isRainbow() && (s.x > 0 || s.y > 0 || s.z > 0)) return false;
+    if (!Extentions::TwoOfTheSameColor(cube)) return true;
+    return !Extentions::IsSameColor(existing, s) && Extentions::IsMainColor(existing) &&
+           !Extentions::IsMainColor(notPlacedBlockColor);
+}
+
+void BlockExplodeSystem::CheckWin() {
+    GameContext& game = _contexts.game;
+    const ILevelConfig* level = LevelConfig();
+    if (!level || !game.hasScore() || game.score().Value < level->TargetScore()) return;
+    if (!_contexts.level.hasLevelStage() || _contexts.level.levelStage().Stage != Stage::GameStage) return;
+    if (game.isLevelCompleted()) return;
+    game.isInputInterruption(true);
+    game.isLevelCompleted(true);
+    game.ReplaceGeneratedBlockCount(0);
+    game.CreateEntity()->AddDoAction(1.0f, [this] { WinTransition(); });
+}
+
+void BlockExplodeSystem::WinTransition() {
+    if (GameEntity* main = _contexts.game.mainBlockEntity()) main->isMainBlock(false);
+    _contexts.level.ReplaceLevelStage(Stage::FinishComplete);
+}

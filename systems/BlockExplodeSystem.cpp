@@ -1,0 +1,305 @@
+#include "systems/BlockExplodeSystem.hpp"
+
+#include <cmath>
+#include <string>
+
+#include "config/BlockConfig.hpp"
+#include "config/LevelConfig.hpp"
+#include "engine/Random.hpp"
+#include "systems/ContextExtension.hpp"
+#include "systems/Extentions.hpp"
+
+namespace {
+
+float Distance(Int2 a, Int2 b) {
+    const int dx = a.x - b.x;
+    const int dy = a.y - b.y;
+    return std::sqrt(float(dx * dx + dy * dy));
+}
+
+template <class T>
+void AppendUnique(std::vector<T*>& list, T* item) {
+    for (T* existing : list)
+        if (existing == item) return;
+    list.push_back(item);
+}
+
+}  // namespace
+
+BlockExplodeSystem::BlockExplodeSystem(Contexts& contexts)
+    : ecs::ReactiveSystem<GameEntity>(GetTrigger(contexts.game)),
+      _contexts(contexts),
+      _tileGroup(contexts.game.GetGroup(
+          GameMatcher::AllOf({GameComponentsLookup::Tile}).NoneOf({GameComponentsLookup::Destroyed}))),
+      _notPlacedBlockGroup(contexts.game.GetGroup(
+          GameMatcher::AllOf({GameComponentsLookup::BlockColor})
+              .NoneOf({GameComponentsLookup::Tile, GameComponentsLookup::Destroyed}))) {}
+
+std::unique_ptr<ecs::Collector> BlockExplodeSystem::GetTrigger(GameContext& context) {
+    return context.CreateCollector(GameMatcher::LastPlacedBlockPosition(), ecs::GroupEvent::Added);
+}
+
+const IBlockConfig* BlockExplodeSystem::BlockConfig() const {
+    ConfigContext& config = _contexts.config;
+    return config.hasBlockConfig() ? config.blockConfig().value : nullptr;
+}
+
+const ILevelConfig* BlockExplodeSystem::LevelConfig() const {
+    ConfigContext& config = _contexts.config;
+    return config.hasLevelConfig() ? config.levelConfig().value : nullptr;
+}
+
+void BlockExplodeSystem::Execute(std::vector<GameEntity*>& entities) {
+    hasExplode = false;
+    for (GameEntity* entity : entities) {
+        ProcessLastPlacedBlocks(entity);
+        TriggerExplosionAndCheckFail(entity);
+    }
+    RemoveLastPlacedBlockPosition();
+}
+
+void BlockExplodeSystem::ProcessLastPlacedBlocks(GameEntity* entity) {
+    _explodeBlocks.clear();
+    _tempExplodeBlocks.clear();
+    if (!entity->hasLastPlacedBlockPosition()) return;
+    for (const Int2& position : entity->lastPlacedBlockPosition().Value) {
+        GameEntity* cube = ContextExtension::GetBlockInTileWithTilePosition(_contexts, position);
+        if (ShouldProcessBlock(cube)) AdjustExplodeBlocks(cube);
+    }
+}
+
+bool BlockExplodeSystem::ShouldProcessBlock(const GameEntity* block) const {
+    return block && block->hasBlockColor() && !Extentions::IsBlack(block->blockColor().Value);
+}
+
+void BlockExplodeSystem::AdjustExplodeBlocks(GameEntity* lastPlacedBlock) {
+    _tempExplodeBlocks.clear();
+    _lineStart = lastPlacedBlock->tile().Position;
+    CheckLine(false);
+    CheckLine(true);
+    AddTempBlockListToExplodeBlockList();
+}
+
+void BlockExplodeSystem::FlushRun() {
+    if (_run.size() >= 3) {
+        for (GameEntity* cube : _run)
+            AddTempBlocks(cube);
+    }
+    _run.clear();
+}
+
+void BlockExplodeSystem::CheckLine(bool isVertical) {
+    const ILevelConfig* level = LevelConfig();
+    if (!level) return;
+    const Int2 grid = level->GridSize();
+    const int length = isVertical ? grid.y : grid.x;
+    auto cell = [&](int i) { return isVertical ? Int2(_lineStart.x, i) : Int2(i, _lineStart.y); };
+
+    _run.clear();
+    bool open = false;
+    BlockColor runColor = BlockColor::Black;
+    for (int i = 0; i < length; ++i) {
+        GameEntity* cube = ContextExtension::GetBlockInTileWithTilePosition(_contexts, cell(i));
+        if (!cube) {
+            FlushRun();
+            open = false;
+            continue;
+        }
+        if (cube->isRainbow()) {
+            _run.push_back(cube);
+            continue;
+        }
+        const BlockColor k = Extentions::ConvertVector3IntToBlockColor(cube->blockColor().Value);
+        if (!open) {
+            runColor = k;
+            _run.push_back(cube);
+            open = true;
+        } else if (runColor != BlockColor::Black && k == runColor) {
+            _run.push_back(cube);
+        } else {
+            FlushRun();
+            // Rainbow cubes right before a colour break also belong to the run that starts here.
+            for (int j = i - 1; j >= 0; --j) {
+                GameEntity* previous = ContextExtension::GetBlockInTileWithTilePosition(_contexts, cell(j));
+                if (!previous || !previous->isRainbow()) break;
+                _run.push_back(previous);
+            }
+            runColor = k;
+            _run.push_back(cube);
+            open = true;
+        }
+    }
+    FlushRun();
+}
+
+void BlockExplodeSystem::AddTempBlocks(GameEntity* cube) {
+    AppendUnique(_tempExplodeBlocks, cube);
+}
+
+void BlockExplodeSystem::AddTempBlockListToExplodeBlockList() {
+    for (GameEntity* cube : _tempExplodeBlocks)
+        AppendUnique(_explodeBlocks, cube);
+    _tempExplodeBlocks.clear();
+}
+
+void BlockExplodeSystem::TriggerExplosionAndCheckFail(GameEntity* entity) {
+    _checkFailDelay = 0.0f;
+    if (entity->hasLastPlacedBlockPosition()) ExplodeBlocks(entity->lastPlacedBlockPosition().Value);
+    CheckCombo(_checkFailDelay);
+    CheckFail(_checkFailDelay);
+}
+
+void BlockExplodeSystem::ExplodeBlocks(const std::vector<Int2>& mainPosition) {
+    if (_explodeBlocks.empty()) return;
+    HandleMultipleBlockExplosion(0.02f, mainPosition);
+}
+
+void BlockExplodeSystem::HandleMultipleBlockExplosion(float delay, const std::vector<Int2>& mainPosition) {
+    float maxDistance = 0.0f;
+    Float3 sum(0.0f);
+    _colorTally.clear();
+    for (GameEntity* cube : _explodeBlocks) {
+        const Int2 position = cube->tile().Position;
+        const float d = Distance(position, FindClosestPosition(position, mainPosition));
+        if (d > maxDistance) maxDistance = d;
+        if (!cube->isRainbow()) {
+            const BlockColor color = Extentions::ConvertVector3IntToBlockColor(cube->blockColor().Value);
+            bool counted = false;
+            for (auto& [c, n] : _colorTally) {
+                if (c == color) {
+                    ++n;
+                    counted = true;
+                    break;
+                }
+            }
+            if (!counted) _colorTally.emplace_back(color, 1);
+        }
+        sum += cube->position().Value;
+        CreateExplodeAction(cube, d * delay);
+    }
+
+    if (_colorTally.empty()) {
+        lastExplodeBlockColor = BlockColor(engine::Random::Range(0, 6));
+    } else {
+        auto best = _colorTally.front();
+        for (const auto& entry : _colorTally)
+            if (entry.second > best.second) best = entry;
+        lastExplodeBlockColor = best.first;
+    }
+    comboToastMessagePosition = sum / float(_explodeBlocks.size());
+    hasTwoCombo = _explodeBlocks.size() > 4;
+    _checkFailDelay = maxDistance * delay + 0.2f;
+}
+
+Int2 BlockExplodeSystem::FindClosestPosition(Int2 position, const std::vector<Int2>& mainPosition) {
+    for (const Int2& p : mainPosition)
+        if (p == position) return position;
+    if (mainPosition.size() == 1) return mainPosition.front();
+    if (mainPosition.empty()) return position;
+    Int2 closest = mainPosition.front();
+    float best = Distance(position, closest);
+    for (const Int2& p : mainPosition) {
+        const float d = Distance(position, p);
+        if (d < best) {
+            best = d;
+            closest = p;
+        }
+    }
+    return closest;
+}
+
+void BlockExplodeSystem::CreateExplodeAction(GameEntity* explodeBlock, float delay) {
+    const int creationIndex = explodeBlock->creationIndex();
+    _contexts.game.CreateEntity()->AddDoAction(delay, [this, explodeBlock, creationIndex] {
+        // A cube is exploded and scored once: a later placement may have collected it again, and a hammer or
+        // a level reset may have taken it meanwhile (its entity object then serves someone else).
+        if (!explodeBlock->isEnabled() || explodeBlock->creationIndex() != creationIndex ||
+            explodeBlock->isDestroyed())
+            return;
+        ExplodeBlock(explodeBlock);
+    });
+}
+
+void BlockExplodeSystem::ExplodeBlock(GameEntity* explodeBlock) {
+    hasExplode = true;
+    CreateExplosionParticle(explodeBlock);
+    CheckWoodenTile(explodeBlock);
+    Extentions::CreateSoundEntity(_contexts, explodeBlock->position().Value, "BlockExplodeSound");
+    IncrementScore(explodeBlock);
+    if (GameEntity* tile = ContextExtension::GetTileWithPosition(_contexts, explodeBlock->tile().Position))
+        tile->isEmpty(true);
+    explodeBlock->isDestroyed(true);
+}
+
+void BlockExplodeSystem::CreateExplosionParticle(GameEntity* explodeBlock) {
+    const Float3 position = explodeBlock->position().Value;
+    GameEntity* particle = nullptr;
+    if (explodeBlock->isRainbow()) {
+        particle = Extentions::CreateParticleEntity(_contexts, position, "ExplosionColorfulParticle");
+    } else {
+        particle = Extentions::CreateParticleEntity(_contexts, position, "ExplosionParticle");
+        particle->ReplaceParticle(false, true,
+                                  GetExplosionParticleColorIndex(explodeBlock->blockColor().Value),
+                                  Color(1.0f, 1.0f, 1.0f, 1.0f));
+    }
+    particle->AddDelayedDestroy(1.5f);
+}
+
+int BlockExplodeSystem::GetExplosionParticleColorIndex(Int3 blockColor) {
+    if (blockColor.x < 0 || blockColor.y < 0 || blockColor.z < 0) return 0;
+    const bool x = blockColor.x > 0, y = blockColor.y > 0, z = blockColor.z > 0;
+    if (x && !y && !z) return 1;
+    if (!x && y && !z) return 2;
+    if (!x && !y && z) return 3;
+    if (x && y && !z) return 4;
+    if (x && !y && z) return 5;
+    if (!x && y && z) return 6;
+    return 0;
+}
+
+void BlockExplodeSystem::CheckWoodenTile(GameEntity* cube) {
+    for (GameEntity* tile : Extentions::GetNeighbourTiles(_contexts, cube, _neighbours)) {
+        if (!tile->isWooden()) continue;
+        Extentions::CreateParticleEntity(_contexts, tile->position().Value, "WoodPieceParticle");
+        tile->isWooden(false);
+        // Wood that carries a cube (painted by the brush) is not free once broken.
+        const bool occupied =
+            ContextExtension::GetBlockInTileWithTilePosition(_contexts, tile->tile().Position) != nullptr;
+        tile->isEmpty(!occupied);
+    }
+}
+
+void BlockExplodeSystem::IncrementScore(GameEntity* cube) {
+    if (cube->isRainbow()) return;
+    const IBlockConfig* config = BlockConfig();
+    int points = config ? config->GetColorScore(cube->blockColor().Value) : 0;
+    if (Extentions::TwoOfTheSameColor(cube)) points *= 2;
+    const int combo = _contexts.game.hasComboCounter() ? _contexts.game.comboCounter().Value : 0;
+    if (combo == 3) {
+        points += 3;
+    } else if (combo == 4) {
+        points += 5;
+    } else if (combo >= 5) {
+        points += 7;
+    }
+
+    GameEntity* toast = _contexts.game.CreateEntity();
+    toast->AddToastText("+" + std::to_string(points), Color(1.0f, 1.0f, 1.0f, 1.0f));
+    toast->AddRotation(Float3(90.0f, 0.0f, 0.0f));
+    toast->AddPosition(cube->position().Value + Float3(0.0f, 1.0f, 0.0f));
+    toast->AddScale(Float3(1.0f));
+    toast->AddDelayedDestroy(1.0f);
+    toast->AddAsset("ToastText");
+
+    const int score = _contexts.game.hasScore() ? _contexts.game.score().Value : 0;
+    SetScore(score + points);
+}
+
+void BlockExplodeSystem::SetScore(int score) {
+    _contexts.game.ReplaceScore(score);
+    CheckWin();
+}
+
+void BlockExplodeSystem::RemoveLastPlacedBlockPosition() {
+    if (_contexts.game.hasLastPlacedBlockPosition()) _contexts.game.RemoveLastPlacedBlockPosition();
+}

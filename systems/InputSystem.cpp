@@ -1,0 +1,21 @@
+#include "systems/InputSystem.hpp"
+
+#include "engine/Input.hpp"
+
+void InputSystem::Execute() {
+    InputContext& input = _contexts.input;
+    const Float3 position = engine::Input::MousePosition();
+    const Float3 zero(0.0f);
+    if (engine::Input::GetMouseButtonDown(0)) {
+        input.ReplaceInput(position, zero, true, true);
+    } else if (engine::Input::GetMouseButton(0)) {
+        if (InputEntity* entity = input.inputEntity()) {
+            const Float3 previous = entity->input().MousePosition;
+            entity->ReplaceInput(position, position - previous, true, false);
+        } else {
+            input.CreateEntity()->AddInput(position, zero, true, false);
+        }
+    } else if (engine::Input::GetMouseButtonUp(0)) {
+        input.ReplaceInput(position, zero, false, false);
+    }
+}

@@ -1,0 +1,166 @@
+#include "systems/ProcessInputSystem.hpp"
+
+#include "config/GameConfig.hpp"
+#include "config/TutorialConfig.hpp"
+#include "engine/Camera.hpp"
+#include "engine/Engine.hpp"
+#include "engine/GameObject.hpp"
+#include "systems/ContextExtension.hpp"
+#include "systems/Extentions.hpp"
+#include "views/BlockBehaviour.hpp"
+#include "views/TileBehaviour.hpp"
+
+ProcessInputSystem::ProcessInputSystem(Contexts& contexts)
+    : ecs::ReactiveSystem<InputEntity>(GetTrigger(contexts.input)),
+      _contexts(contexts),
+      // Tools build the lists without an engine; such a world casts no rays.
+      _mainCamera(engine::Engine::HasCurrent() ? engine::Camera::Main() : nullptr),
+      _gameConfig(contexts.config.hasGameConfig() ? contexts.config.gameConfig().value : nullptr) {}
+
+std::unique_ptr<ecs::Collector> ProcessInputSystem::GetTrigger(InputContext& context) {
+    return context.CreateCollector(InputMatcher::Input(), ecs::GroupEvent::Added);
+}
+
+void ProcessInputSystem::Execute(std::vector<InputEntity*>& entities) {
+    for (InputEntity* entity : entities) {
+        if (_contexts.game.isInputInterruption()) continue;
+        const InputComponent& input = entity->input();
+        if (input.PointerOn && input.StartOrEnd) {
+            if (IsGameStage()) {
+                ReleaseTheBlock();
+                if (_contexts.game.hasBoosterUse()) UseBooster(input);
+                SelectBlock(input);
+                OpenTile(input);
+            }
+        } else if (input.PointerOn) {
+            if (IsGameStage()) MoveBlock(input);
+        } else if (IsGameStage()) {
+            DropBlock();
+        }
+        SetTutorialHand();
+    }
+}
+
+bool ProcessInputSystem::IsGameStage() const {
+    LevelContext& level = _contexts.level;
+    return level.hasLevelStage() && level.levelStage().Stage == Stage::GameStage;
+}
+
+const TutorialStep* ProcessInputSystem::RunningTutorialStep() const {
+    ConfigContext& config = _contexts.config;
+    if (!config.hasTutorialConfig() || !config.tutorialConfig().value) return nullptr;
+    const ITutorialConfig& tutorial = *config.tutorialConfig().value;
+    if (!tutorial.HasTutorial() || _contexts.game.isTutorialCompleted()) return nullptr;
+    return &tutorial.GetActiveTutorialStep();
+}
+
+int ProcessInputSystem::PlacedCount() const {
+    return _contexts.game.hasPlacedBlockCount() ? _contexts.game.placedBlockCount().Value : 0;
+}
+
+bool ProcessInputSystem::CastFromCamera(Float3 screenPosition, int layerMask, engine::RaycastHit& hit) const {
+    if (!_mainCamera) return false;
+    return engine::Physics::Raycast(_mainCamera->ScreenPointToRay(screenPosition), hit, layerMask);
+}
+
+GameEntity* ProcessInputSystem::TileUnderPointer(Float3 screenPosition) {
+    if (!_gameConfig) return nullptr;
+    engine::RaycastHit hit;
+    if (!CastFromCamera(screenPosition, _gameConfig->TileLayerMask(), hit)) return nullptr;
+    return ContextExtension::GetTileWithCollider(_contexts, hit.collider);
+}
+
+TileBehaviour* ProcessInputSystem::TileViewOf(GameEntity* tile) {
+    if (!tile || !tile->hasView() || !tile->view().IView) return nullptr;
+    engine::Transform* transform = tile->view().IView->GetTransform();
+    return transform ? transform->GetGameObject()->GetComponent<TileBehaviour>() : nullptr;
+}
+
+GameEntity* ProcessInputSystem::HeldBlock() const {
+    GameEntity* block = _blockEntity;
+    // A level reset may have destroyed the held block; its entity object is then free for reuse.
+    if (!block || !block->isEnabled() || block->creationIndex() != _blockCreationIndex ||
+        block->isDestroyed())
+        return nullptr;
+    return block;
+}
+
+void ProcessInputSystem::Hold(GameEntity* block) {
+    _blockEntity = block;
+    _blockCreationIndex = block ? block->creationIndex() : -1;
+}
+
+void ProcessInputSystem::SelectBlock(const InputComponent& input) {
+    if (const TutorialStep* step = RunningTutorialStep()) {
+        if (step->Type == TutorialType::HammerBooster || step->Type == TutorialType::BrushBooster) return;
+    }
+    if (!_gameConfig) return;
+    engine::RaycastHit hit;
+    if (!CastFromCamera(input.MousePosition, _gameConfig->BlockLayerMask(), hit)) return;
+    const auto* view = hit.gameObject ? hit.gameObject->GetComponent<BlockBehaviour>() : nullptr;
+    if (!view) return;
+    // Every collider of a Double or Triple sits on the one view, so any cube resolves to the block.
+    GameEntity* block = ContextExtension::GetBlockWithCollider(_contexts, view->ColliderComponent());
+    if (!Extentions::IsSelectableBlock(block)) return;
+
+    GameContext& game = _contexts.game;
+    if (block->isMainBlock()) {
+        Hold(block);
+        _blockSelectPosition = block->position().Value;
+        block->ReplaceScale(game.hasTileScale() ? game.tileScale().Value : Float3(1.0f));
+        if (game.hasBoosterUse()) game.RemoveBoosterUse();
+    } else {
+        const Float3 original =
+            block->hasDoShake() ? block->doShake().OriginalPosition : block->position().Value;
+        block->ReplaceDoShake(original, 0.1f, 0.05f);
+    }
+}
+
+void ProcessInputSystem::MoveBlock(const InputComponent& input) {
+    GameEntity* block = HeldBlock();
+    if (!block || !_gameConfig) return;
+    engine::RaycastHit hit;
+    if (!CastFromCamera(input.MousePosition, _gameConfig->GroundLayerMask(), hit)) return;
+    const Float3 offset = _gameConfig->FingerOffset();
+    block->ReplacePosition(Float3(hit.point.x + offset.x, 2.0f, hit.point.z + offset.z));
+}
+
+void ProcessInputSystem::ReleaseTheBlock() {
+    if (GameEntity* block = HeldBlock()) {
+        block->ReplaceDoMove(_blockSelectPosition, 20.0f, 0.0f, nullptr);
+        block->ReplaceScale(Extentions::GetBlockScale(block));
+    }
+    Hold(nullptr);
+}
+
+void ProcessInputSystem::CloseHand() {
+    _contexts.game.ReplaceTutorialHand(false, Float3(0.0f), Float3(0.0f));
+}
+
+void ProcessInputSystem::SetTutorialHand() {
+    const TutorialStep* step = RunningTutorialStep();
+    if (!step || HeldBlock() || !step->MoveHand) {
+        CloseHand();
+        return;
+    }
+    const int count = PlacedCount();
+    const auto& targets = step->TargetTilePositions;
+    // A step whose list is shorter than its placements has nowhere left to point.
+    if (count < 0 || std::size_t(count) >= targets.size()) {
+        CloseHand();
+        return;
+    }
+    if (count > 0) {
+        GameEntity* previous =
+            ContextExtension::GetTileWithPosition(_contexts, targets[std::size_t(count) - 1]);
+        if (TileBehaviour* view = TileViewOf(previous)) view->CloseGlow();
+    }
+    GameEntity* tile = ContextExtension::GetTileWithPosition(_contexts, targets[std::size_t(count)]);
+    if (!tile) {
+        CloseHand();
+        return;
+    }
+    const Float3 start = _gameConfig ? _gameConfig->MainBlockGenerationAreaPosition() : Float3(0.0f);
+    _contexts.game.ReplaceTutorialHand(true, start, tile->position().Value);
+    if (TileBehaviour* view = TileViewOf(tile)) view->ShowGlow();
+}
