@@ -213,7 +213,7 @@ void BuildPlayPanel(GameUi& ui, engine::RectTransform* root, std::vector<Widget*
         "Gradient", layer, Place{{0.0f, 0.0f}, {1.0f, 0.0f}, {0.0f, 330.0f}, {0.0f, 660.0f}, {0.5f, 0.5f}},
         Color(0.05f, 0.05f, 0.12f, 0.85f));
     auto* description = MakeImage("BoosterDescriptionPanel", layer,
-                                  Place::At(kBottom, {0.0f, 150.0f}, {500.0f, 230.0f}), kPanel, {}, true)
+                                  Place::At(kBottom, {0.0f, 400.0f}, {560.0f, 200.0f}), kPanel, {}, true)
                             ->GetRectTransform();
     play->boosterDescriptionPanel = description;
     play->boosterDescriptionImage =
@@ -232,7 +232,7 @@ void BuildPlayPanel(GameUi& ui, engine::RectTransform* root, std::vector<Widget*
     layer->GetGameObject()->SetActive(false);
 
     auto* colorRef =
-        MakeButton("colorinfo", panel, Place::At(kBottom, {0.0f, 150.0f}, {170.0f, 170.0f}), kPanel);
+        MakeButton("colorinfo", panel, Place::At(kBottomRight, {-95.0f, 400.0f}, {140.0f, 140.0f}), kPanel);
     auto* colorRefRect = RectOf(colorRef->GetGameObject());
     play->colorRefImage = colorRefRect;
     play->colorRefButtonInfoImage =
@@ -247,15 +247,15 @@ void BuildPlayPanel(GameUi& ui, engine::RectTransform* root, std::vector<Widget*
 
     ui.blockSwitch =
         MakeBoosterButton("switch", BoosterType::ChangeSlots, panel,
-                          Place::At(kBottom, {0.0f, 420.0f}, {150.0f, 150.0f}), "ui_switch", kBlue, nullptr);
+                          Place::At(kBottom, {0.0f, 150.0f}, {170.0f, 170.0f}), "ui_switch", kBlue, nullptr);
     play->blockSwitchButton = RectOf(ui.blockSwitch->GetGameObject());
     ui.hammer = MakeBoosterButton("hammer", BoosterType::Hammer, panel,
-                                  Place::At(kBottomLeft, {170.0f, 150.0f}, {220.0f, 220.0f}), "ui_hammer",
-                                  kGold, &play->hammerShineParticle);
+                                  Place::At(kBottom, {-380.0f, 150.0f}, {220.0f, 220.0f}), "ui_hammer", kGold,
+                                  &play->hammerShineParticle);
     play->hammerBoosterButton = RectOf(ui.hammer->GetGameObject());
     ui.brush = MakeBoosterButton("brush", BoosterType::ColorfulPaint, panel,
-                                 Place::At(kBottomRight, {-170.0f, 150.0f}, {220.0f, 220.0f}), "ui_brush",
-                                 kAccent, &play->brushShineParticle);
+                                 Place::At(kBottom, {380.0f, 150.0f}, {220.0f, 220.0f}), "ui_brush", kAccent,
+                                 &play->brushShineParticle);
     play->brushBoosterButton = RectOf(ui.brush->GetGameObject());
 
     BuildColorInfo(*play, panel);

@@ -29,7 +29,7 @@ class PlayPanelBehaviour final : public Widget,
                                  public IAnyLevelCompletedListener,
                                  public IAnyLevelNumberListener {
   public:
-    // Off-screen x the booster buttons slide in from and out to.
+    // Where the booster buttons slide in from, and where the one not in use steps aside to.
     static constexpr float HammerAwayX = -200.0f;
     static constexpr float BrushAwayX = 200.0f;
 

@@ -1,0 +1,208 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "common/UiFixture.hpp"
+#include "engine/Button.hpp"
+#include "engine/Image.hpp"
+#include "engine/Text.hpp"
+#include "engine/Toggle.hpp"
+#include "engine/UrlOpener.hpp"
+#include "ui/GuiManager.hpp"
+#include "ui/LevelCompletedPanelBehaviour.hpp"
+
+namespace {
+
+using Kind = engine::RecordingAnalyticsSink::Kind;
+
+class Panels : public testing_support::UiFixture {
+  protected:
+    std::string TextOf(const std::string& name) { return Find(name)->GetComponent<engine::Text>()->text; }
+    engine::GameObject* Child(const std::string& parent, const std::string& child) {
+        for (auto* t : Find(parent)->GetTransform()->Children())
+            if (t->GetGameObject()->Name() == child) return t->GetGameObject();
+        return nullptr;
+    }
+    void Stage(Stage stage) {
+        contexts().level.ReplaceLevelStage(stage);
+        Frames(1);
+    }
+};
+
+TEST_F(Panels, MainMenuLastsOneFrameThenPlayStartsWithItsButtons) {
+    Build();
+    EXPECT_TRUE(Shown("MainMenuPanel"));
+    EXPECT_FALSE(Shown("PlayPanel"));
+
+    Frames(1);
+    EXPECT_FALSE(Shown("MainMenuPanel"));
+    EXPECT_TRUE(Shown("PlayPanel"));
+    EXPECT_FALSE(Shown("restart")) << "hidden until GameStage arrives";
+    EXPECT_TRUE(analytics.events.empty());
+
+    Frames(1);
+    EXPECT_TRUE(Shown("restart"));
+    EXPECT_TRUE(Shown("settings"));
+    ASSERT_EQ(analytics.events.size(), 1u);
+    EXPECT_EQ(analytics.events[0], (engine::RecordingAnalyticsSink::Event{Kind::Started, 1, {}, 0}));
+}
+
+TEST_F(Panels, EachStageShowsItsPanelAndOnlyPlayKeepsTheButtons) {
+    Build();
+    Frames(2);
+    struct Case {
+        ::Stage stage;
+        const char* panel;
+    };
+    const Case cases[] = {{Stage::FinishFail, "LevelFailPanel"},
+                          {Stage::Restart, "LevelFailPanel"},
+                          {Stage::GameStage, "PlayPanel"},
+                          {Stage::LevelEnd, "PlayPanel"},
+                          {Stage::FinishComplete, "LevelCompletePanel"}};
+    for (const auto& c : cases) {
+        Stage(c.stage);
+        for (const char* panel : {"MainMenuPanel", "PlayPanel", "LevelCompletePanel", "LevelFailPanel"})
+            EXPECT_EQ(Shown(panel), std::string(panel) == c.panel) << int(c.stage) << " " << panel;
+        EXPECT_EQ(Shown("restart"), c.stage == Stage::GameStage) << int(c.stage);
+        EXPECT_EQ(Shown("settings"), c.stage == Stage::GameStage) << int(c.stage);
+    }
+}
+
+TEST_F(Panels, AWinHidesTheInPlayButtonsAtOnce) {
+    Build();
+    Frames(2);
+    contexts().game.isLevelCompleted(true);
+    Frames(1);
+    EXPECT_FALSE(Shown("restart"));
+    EXPECT_FALSE(Shown("settings"));
+    EXPECT_TRUE(Shown("PlayPanel"));
+}
+
+TEST_F(Panels, RestartRequestsRestartUnlessTheLevelIsAlreadyEnding) {
+    Build();
+    Frames(2);
+    contexts().game.isInputInterruption(true);
+    Press("restart");
+    EXPECT_EQ(contexts().level.levelStage().Stage, Stage::GameStage);
+
+    contexts().game.isInputInterruption(false);
+    Press("restart");
+    EXPECT_EQ(contexts().level.levelStage().Stage, Stage::Restart);
+}
+
+TEST_F(Panels, ClaimPaysTheRewardOnceWithTwoPulsesOneSecondApart) {
+    store.SetInt(Registry::CoinCountKey, 120);
+    Build();
+    Frames(2);
+    Stage(Stage::FinishComplete);
+    ASSERT_TRUE(Shown("LevelCompletePanel"));
+    EXPECT_EQ(TextOf("RewardText"), "75");
+
+    Press("claim");
+    Press("claim");
+    const auto claimed = engine->GetClock().time;
+    Seconds(1.0f);
+    EXPECT_EQ(contexts().data.currency().Count, 120) << "the coins are still flying";
+    ASSERT_EQ(haptics.played.size(), 1u);
+    Seconds(0.25f);
+    EXPECT_EQ(contexts().data.currency().Count, 195);
+    EXPECT_EQ(store.GetInt(Registry::CoinCountKey), 195);
+    EXPECT_EQ(haptics.played, std::vector<engine::HapticPreset>(2, engine::HapticPreset::LightImpact));
+    EXPECT_GT(engine->GetClock().time - claimed, 1.2);
+    EXPECT_TRUE(Shown("PlayPanel")) << "the reward ends the level";
+
+    Stage(Stage::FinishComplete);
+    Press("claim");
+    Seconds(1.3f);
+    EXPECT_EQ(contexts().data.currency().Count, 270) << "a new showing pays again";
+}
+
+TEST_F(Panels, NoPulseWithVibrationOff) {
+    store.SetInt(Registry::VibrationKey, 0);
+    Build();
+    Frames(2);
+    Stage(Stage::FinishComplete);
+    Press("claim");
+    Seconds(1.3f);
+    EXPECT_EQ(contexts().data.currency().Count, 75);
+    EXPECT_TRUE(haptics.played.empty());
+}
+
+TEST_F(Panels, TheFailPanelOffersOnlyRetryWhateverTheCoins) {
+    Build();
+    Frames(2);
+    for (int coins : {40, 60, 200}) {
+        SCOPED_TRACE(coins);
+        contexts().data.ReplaceCurrency(coins);
+        Stage(Stage::FinishFail);
+        EXPECT_TRUE(Shown("retry"));
+        EXPECT_FALSE(Shown("extraTime"));
+        EXPECT_FALSE(Shown("skip"));
+        EXPECT_EQ(Find("extraTime")->GetComponent<engine::Button>()->Interactable(), coins >= 50);
+        EXPECT_EQ(Find("skip")->GetComponent<engine::Button>()->Interactable(), coins >= 125);
+        Press("retry");
+        EXPECT_EQ(contexts().level.levelStage().Stage, Stage::Restart);
+        Stage(Stage::GameStage);
+    }
+}
+
+TEST_F(Panels, SwitchesAreSavedAtOnceAndShownAsSavedWhenReopened) {
+    Build();
+    Frames(2);
+    struct Case {
+        const char* control;
+        const char* key;
+    };
+    for (const Case c : {Case{"vibration", Registry::VibrationKey}, Case{"sound", Registry::SoundKey}}) {
+        SCOPED_TRACE(c.control);
+        Press("settings");
+        ASSERT_TRUE(Shown("SettingsPanel"));
+        EXPECT_TRUE(contexts().uI.settingsPanel().IsActive);
+        Press(c.control);
+        EXPECT_EQ(store.GetInt(c.key, -1), 0);
+        Press("settingsClose");
+        EXPECT_FALSE(contexts().uI.settingsPanel().IsActive);
+
+        Press("settings");
+        auto* toggle = Find(c.control);
+        EXPECT_FALSE(toggle->GetComponent<engine::Toggle>()->IsOn());
+        EXPECT_TRUE(Child(c.control, "Off")->ActiveInHierarchy());
+        EXPECT_FALSE(Child(c.control, "On")->ActiveInHierarchy());
+        Press(c.control);
+        EXPECT_EQ(store.GetInt(c.key, -1), 1);
+        Press("settingsClose");
+    }
+}
+
+class PrivacyPolicy : public testing_support::UiFixture {
+  protected:
+    void SetUp() override {
+        engine::UrlOpener::SetSpawner([this](const std::vector<std::string>& argv) {
+            launched.push_back(argv);
+            return true;
+        });
+    }
+    void TearDown() override { engine::UrlOpener::SetSpawner({}); }
+    std::vector<std::vector<std::string>> launched;
+};
+
+TEST_F(PrivacyPolicy, OpensTheBuildsAddressInTheBrowser) {
+    Build();
+    Frames(2);
+    Press("settings");
+    Press("privacy");
+    ASSERT_EQ(launched.size(), 1u);
+    EXPECT_EQ(launched[0].back(), "https://example.org/hueblocks/privacy");
+}
+
+TEST_F(PrivacyPolicy, AnAddressThatIsNotAWebPageIsNeverStarted) {
+    options.privacyPolicyUrl = "file:///etc/passwd";
+    Build();
+    Frames(2);
+    Press("settings");
+    Press("privacy");
+    EXPECT_TRUE(launched.empty());
+}
+
+}  // namespace
