@@ -14,6 +14,8 @@ void RegisterDebugOptions(engine::PreferenceStore& store) {
     console.AddProperty(
         "LevelNo", [] { return Registry::LevelNo() + 1; },
         [](int v) {
+            // Below 1 there is no level: the index would point before the first one.
+            if (v < 1) return;
             auto& contexts = Contexts::sharedInstance();
             Registry::LevelNo(v - 1);
             contexts.data.ReplaceLevelNumber(v - 1);
@@ -22,6 +24,8 @@ void RegisterDebugOptions(engine::PreferenceStore& store) {
     console.AddProperty(
         "Coins", [] { return Registry::CoinCount(); },
         [](int v) {
+            // A negative purse would be saved and make every price unaffordable for good.
+            if (v < 0) return;
             Registry::CoinCount(v);
             Contexts::sharedInstance().data.ReplaceCurrency(v);
         });
@@ -30,7 +34,10 @@ void RegisterDebugOptions(engine::PreferenceStore& store) {
     console.AddAction("Restart", stage(Stage::Restart));
     console.AddAction("OpenCompletePanel", stage(Stage::FinishComplete));
     console.AddAction("OpenFailPanel", stage(Stage::FinishFail));
-    console.AddAction("ResetData", [&store] { store.DeleteAll(); });
+    console.AddAction("ResetData", [&store] {
+        store.DeleteAll();
+        store.Save();
+    });
 }
 
 void StartDebugConsole() {
