@@ -1,8 +1,8 @@
 #pragma once
 // The Engine object: owns the scene, clocks, input, screen, resources, tweens, routines, physics and the
 // backend. Static facades (Time, Input, Screen, Physics, Resources, Tween, Routines, Application) forward to
-// Engine::Current(), the most recently constructed engine that still exists; that pointer is the only
-// global state.
+// Engine::Current(): the engine constructed last, cleared when that engine is destroyed. That pointer is
+// the only global state.
 //
 // RunFrame() order:
 //   1. backend->BeginFrame (paces to the target frame rate), then its events: input, screen, focus, quit

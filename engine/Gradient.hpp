@@ -7,11 +7,13 @@
 
 namespace engine {
 
+// Colour at a point of the gradient.
 struct GradientColorKey {
     Color color{1.0f};  // alpha ignored
     float time = 0.0f;  // 0..1
 };
 
+// Alpha at a point of the gradient.
 struct GradientAlphaKey {
     float alpha = 1.0f;
     float time = 0.0f;  // 0..1

@@ -22,6 +22,7 @@ struct Particle {
     float age = 0.0f;
 };
 
+// A number of particles emitted at once, at a time into each cycle.
 struct ParticleBurst {
     float time = 0.0f;  // seconds into the system's duration
     int count = 10;
@@ -33,6 +34,7 @@ struct MinMax {
     float max = 1.0f;
 };
 
+// Local: particles move with the object; World: they stay where they were emitted.
 enum class SimulationSpace { Local, World };
 
 // Emits particles along its object's +z within a cone and moves them under gravity. Simulated in scaled

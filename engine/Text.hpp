@@ -8,6 +8,7 @@
 
 namespace engine {
 
+// Where text sits in its box.
 enum class TextAlignment {
     UpperLeft,
     UpperCenter,

@@ -32,6 +32,7 @@ class SpriteRenderer;
 struct Material;
 struct Clock;
 
+// Easing curves by name.
 enum class Ease {
     Default,  // the manager's default ease (OutQuad unless changed)
     Linear,
@@ -48,6 +49,7 @@ enum class Ease {
 // Eased progress for t in [0, 1]; Default is OutQuad here.
 float EaseValue(Ease ease, float t);
 
+// Restart jumps back to the start each loop; Yoyo plays every other loop backwards.
 enum class LoopType { Restart, Yoyo };
 
 // Fast turns each Euler axis the short way (at most 180 degrees); FastBeyond360 goes exactly to the
