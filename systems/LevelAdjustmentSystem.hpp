@@ -11,6 +11,7 @@
 class LevelAdjustmentSystem final : public ecs::ReactiveSystem<LevelEntity> {
   public:
     explicit LevelAdjustmentSystem(Contexts& contexts);
+    using ReactiveSystem::Execute;
 
     static std::unique_ptr<ecs::Collector> GetTrigger(LevelContext& context);
 
