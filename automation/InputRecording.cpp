@@ -18,7 +18,7 @@ InputRecorder::InputRecorder(engine::Engine& engine, const std::string& file, un
             if (engine::Input::GetKeyDown(engine::Key(k))) keys.push_back(k);
         auto pos = engine::Input::MousePosition();
         _out << nlohmann::json{{"f", engine::Time::FrameCount()},
-                               {"dt", engine::Time::UnscaledDeltaTime()},
+                               {"dt", _engine.GetClock().unscaledDeltaTime},
                                {"x", pos.x},
                                {"y", pos.y},
                                {"down", engine::Input::GetMouseButton(0)},

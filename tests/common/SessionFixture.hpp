@@ -14,6 +14,18 @@
 
 namespace testing_support {
 
+// Every cell of a width × height board as a plain free tile.
+inline std::vector<Tile> FullGrid(int width, int height) {
+    std::vector<Tile> tiles;
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            Tile t;
+            t.Position = {x, y};
+            tiles.push_back(t);
+        }
+    return tiles;
+}
+
 // Three plain 3×3 levels; tests change what they need before Start().
 inline std::unique_ptr<ConfigBundle> SmallConfigs() {
     auto configs = std::make_unique<ConfigBundle>();
@@ -21,6 +33,7 @@ inline std::unique_ptr<ConfigBundle> SmallConfigs() {
     for (auto& level : levels) {
         level.GridSize({3, 3});
         level.TargetScore(100);
+        level.Tiles(FullGrid(3, 3));
     }
     configs->levelSet.LevelConfigs(std::move(levels));
     return configs;
