@@ -25,6 +25,11 @@ float WrapDelta(float degrees) {
     return d;
 }
 
+// Selects instead of indexing: an indexed store into a vector register stalls the reload.
+Vec3 WithAxis(Vec3 p, int axis, float value) {
+    return Vec3(axis == 0 ? value : p.x, axis == 1 ? value : p.y, axis == 2 ? value : p.z);
+}
+
 }  // namespace
 
 float EaseValue(Ease ease, float t) {
@@ -257,18 +262,12 @@ void TweenManager::Apply(Record& r, float progress, bool forward) {
         case Kind::LocalPosition:
             t->SetLocalPosition(Vec3(v));
             break;
-        case Kind::PositionAxis: {
-            Vec3 p = t->Position();
-            p[r.axis] = v.x;
-            t->SetPosition(p);
+        case Kind::PositionAxis:
+            t->SetPosition(WithAxis(t->Position(), r.axis, v.x));
             break;
-        }
-        case Kind::LocalPositionAxis: {
-            Vec3 p = t->LocalPosition();
-            p[r.axis] = v.x;
-            t->SetLocalPosition(p);
+        case Kind::LocalPositionAxis:
+            t->SetLocalPosition(WithAxis(t->LocalPosition(), r.axis, v.x));
             break;
-        }
         case Kind::LocalScale:
             t->SetLocalScale(Vec3(v));
             break;

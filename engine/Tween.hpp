@@ -15,8 +15,8 @@
 // (SetTarget with a Component also links the tween to the component's object.)
 
 #include <cstdint>
-#include <deque>
 #include <functional>
+#include <memory>
 #include <type_traits>
 #include <vector>
 
@@ -160,6 +160,24 @@ class TweenManager {
         std::function<void()> onComplete;
     };
 
+    // Records in blocks of 64: addresses survive growth (callbacks may create tweens mid-pass) and
+    // indexing stays a shift and a mask.
+    class RecordStore {
+      public:
+        std::size_t size() const { return _size; }
+        Record& operator[](std::size_t i) { return _blocks[i >> kShift][i & kMask]; }
+        const Record& operator[](std::size_t i) const { return _blocks[i >> kShift][i & kMask]; }
+        void emplace_back() {
+            if ((_size >> kShift) == _blocks.size()) _blocks.push_back(std::make_unique<Record[]>(kMask + 1));
+            ++_size;
+        }
+
+      private:
+        static constexpr std::size_t kShift = 6, kMask = 63;
+        std::vector<std::unique_ptr<Record[]>> _blocks;
+        std::size_t _size = 0;
+    };
+
     Record* Get(std::uint32_t index, std::uint32_t generation);
     const Record* Get(std::uint32_t index, std::uint32_t generation) const;
     TweenHandle Allocate(Record*& out);
@@ -171,7 +189,7 @@ class TweenManager {
     void Compact();
 
     const Clock& _clock;
-    std::deque<Record> _records;  // deque: references survive growth during callbacks
+    RecordStore _records;
     std::vector<std::uint32_t> _free;
     std::vector<std::uint32_t> _active;
     Ease _defaultEase = Ease::OutQuad;
