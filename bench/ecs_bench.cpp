@@ -2,6 +2,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
@@ -143,13 +144,18 @@ struct DispatchWorld {
     }
 };
 
+// On a shared machine the fastest repetition is the figure least disturbed by other work.
+double Fastest(const std::vector<double>& runs) {
+    return *std::min_element(runs.begin(), runs.end());
+}
+
 void BM_CreateDestroyThreeComponents(benchmark::State& state) {
     CreateDestroyWorld world;
     int i = 0;
     for (auto _ : state)
         world.Cycle(i++);
 }
-BENCHMARK(BM_CreateDestroyThreeComponents);
+BENCHMARK(BM_CreateDestroyThreeComponents)->ComputeStatistics("min", Fastest);
 
 void BM_ReplaceDataComponent(benchmark::State& state) {
     ChangeWorld world;
@@ -160,14 +166,18 @@ void BM_ReplaceDataComponent(benchmark::State& state) {
         if (++i % clearEvery == 0) world.moved->ClearCollectedEntities();
     }
 }
-BENCHMARK(BM_ReplaceDataComponent)->ArgName("clearEvery")->Arg(1)->Arg(256);
+BENCHMARK(BM_ReplaceDataComponent)
+    ->ArgName("clearEvery")
+    ->Arg(1)
+    ->Arg(256)
+    ->ComputeStatistics("min", Fastest);
 
 void BM_ToggleFlag(benchmark::State& state) {
     ChangeWorld world;
     for (auto _ : state)
         world.Toggle();
 }
-BENCHMARK(BM_ToggleFlag);
+BENCHMARK(BM_ToggleFlag)->ComputeStatistics("min", Fastest);
 
 void BM_SelfEventTo10Listeners(benchmark::State& state) {
     DispatchWorld world;
@@ -176,7 +186,7 @@ void BM_SelfEventTo10Listeners(benchmark::State& state) {
         world.Self(i++);
     benchmark::DoNotOptimize(world.listeners[0].sum());
 }
-BENCHMARK(BM_SelfEventTo10Listeners);
+BENCHMARK(BM_SelfEventTo10Listeners)->ComputeStatistics("min", Fastest);
 
 void BM_AnyEventTo10Listeners(benchmark::State& state) {
     DispatchWorld world;
@@ -185,7 +195,7 @@ void BM_AnyEventTo10Listeners(benchmark::State& state) {
         world.Any(i++);
     benchmark::DoNotOptimize(world.listeners[0].sum());
 }
-BENCHMARK(BM_AnyEventTo10Listeners);
+BENCHMARK(BM_AnyEventTo10Listeners)->ComputeStatistics("min", Fastest);
 
 // Heap allocations over steady replace / flag / dispatch cycles, after the buffers and pools have warmed up.
 double AllocationsPerSteadyCycle(int cycles) {
