@@ -1,0 +1,284 @@
+// Picking, dragging, dropping and placing blocks through the engine's pointer.
+#include <gtest/gtest.h>
+
+#include "common/PlacementFixture.hpp"
+
+namespace placement_test {
+namespace {
+
+// Counts how often a cube's view was asked to pulse its dots icon.
+struct PulseCounter final : IDotsIconAnimationListener {
+    int count = 0;
+    void OnDotsIconAnimation(GameEntity*) override { ++count; }
+};
+
+class Placement : public PlacementFixture {
+  protected:
+    // The held block flies back to its slot at speed 20 and regains its slot scale.
+    void ExpectReturned(GameEntity* block, Float3 slot) {
+        ASSERT_TRUE(block->isEnabled());
+        EXPECT_FALSE(block->isDestroyed());
+        EXPECT_TRUE(block->isMainBlock());
+        ASSERT_TRUE(block->hasDoMove());
+        EXPECT_EQ(block->doMove().Position, slot);
+        EXPECT_FLOAT_EQ(block->doMove().Time, 20.0f);
+        EXPECT_EQ(block->scale().Value, Extentions::GetBlockScale(block));
+        EXPECT_EQ(input->HeldBlock(), nullptr);
+    }
+};
+
+TEST_F(Placement, DraggedBlockRidesAtHeightTwoUnderTheFingerAtBoardScale) {
+    AddGrid();
+    GameEntity* block = Offer(Pink);
+    Frame();
+    Press(ScreenOf(block->position().Value));
+    ASSERT_EQ(input->HeldBlock(), block);
+    EXPECT_EQ(block->scale().Value, Float3(TileSize));
+
+    const Float3 ground(0.5f, 0.0f, 1.0f);
+    Hold(GroundScreenOf(ground));
+    const Float3 p = block->position().Value;
+    EXPECT_NEAR(p.x, ground.x + 0.0f, 1e-3f);
+    EXPECT_NEAR(p.z, ground.z + 0.6f, 1e-3f);
+    EXPECT_FLOAT_EQ(p.y, 2.0f);
+}
+
+TEST_F(Placement, SingleOnAFreeTileBecomesABoardCube) {
+    AddGrid();
+    GameEntity* block = Offer(Pink);
+    OfferSecond();
+    Frame();
+    Drag(block, {1, 2});
+    EXPECT_FALSE(block->isEnabled());  // destroyed at the end of the frame
+    GameEntity* cube = CubeAt({1, 2});
+    ASSERT_NE(cube, nullptr);
+    EXPECT_EQ(cube->blockColor().Value, Pink);
+    EXPECT_EQ(cube->position().Value, WorldOf({1, 2}));
+    EXPECT_FALSE(TileAt({1, 2})->isEmpty());
+    EXPECT_TRUE(cube->hasView());  // the view gives it its collider in the same frame
+    EXPECT_EQ(game().cameraShake().Value, 1);
+    EXPECT_EQ(CountAsset("BlockPlaceSound"), 1);
+}
+
+TEST_F(Placement, DoubleOverTwoFreeTilesFillsBoth) {
+    AddGrid();
+    GameEntity* block = Offer(Blue, {{1, 0}});
+    OfferSecond();
+    Frame();
+    Drag(block, {2, 4});
+    ASSERT_NE(CubeAt({2, 4}), nullptr);
+    ASSERT_NE(CubeAt({3, 4}), nullptr);
+    EXPECT_EQ(CubeAt({3, 4})->blockColor().Value, Blue);
+    EXPECT_EQ(CountAsset("BlockPlaceSound"), 2);
+}
+
+TEST_F(Placement, RefusedDropsFlyBackToTheSlot) {
+    AddGrid();
+    const Float3 slot = gameConfig.MainBlockGenerationAreaPosition();
+    // A Triple whose main cube is on the last column: its right-hand cube would be off the board.
+    GameEntity* triple = Offer(Pink, {{1, 0}, {0, 1}});
+    Frame();
+    Drag(triple, {4, 1});
+    ExpectReturned(triple, slot);
+    EXPECT_EQ(CubeAt({4, 1}), nullptr);
+    EXPECT_TRUE(TileAt({4, 1})->isEmpty());
+
+    // Released with the main cube over no tile at all.
+    DragToWorld(triple, {0.0f, 0.0f, -6.0f});
+    ExpectReturned(triple, slot);
+
+    // After flying home it can be picked up again and placed.
+    Advance(1.0);
+    EXPECT_EQ(triple->position().Value, slot);
+    Drag(triple, {1, 1});
+    EXPECT_NE(CubeAt({2, 1}), nullptr);
+    EXPECT_NE(CubeAt({1, 2}), nullptr);
+}
+
+TEST_F(Placement, SecondSlotBlockShakesInsteadOfBeingPicked) {
+    AddGrid();
+    Offer(Pink);
+    GameEntity* second = OfferSecond();
+    Frame();
+    const Float3 rest = second->position().Value;
+    Press(ScreenOf(rest));
+    EXPECT_EQ(input->HeldBlock(), nullptr);
+    ASSERT_TRUE(second->hasDoShake());
+    EXPECT_EQ(second->doShake().OriginalPosition, rest);
+    EXPECT_FLOAT_EQ(second->doShake().Duration - 0.0f, 0.1f);
+    EXPECT_FLOAT_EQ(second->doShake().Intensity, 0.05f);
+    Release(ScreenOf(rest));
+    Advance(0.3);
+    EXPECT_EQ(second->position().Value, rest);
+}
+
+// One drop onto an occupied cell: the cube there, the held block, the setting, and what happens.
+struct DropCase {
+    const char* name;
+    Int3 cube;
+    bool cubeRainbow;
+    Int3 held;
+    bool heldRainbow;
+    bool canChangeColorLevel2;
+    bool accepted;
+    bool pulse;
+    Int3 after;  // the cube's composition afterwards
+    bool afterRainbow;
+};
+
+class DropTable : public Placement, public ::testing::WithParamInterface<DropCase> {};
+
+TEST_P(DropTable, FollowsTheDropRule) {
+    const DropCase& c = GetParam();
+    blockConfig.CanChangeColorLevel2(c.canChangeColorLevel2);
+    AddGrid();
+    GameEntity* cube = AddCube({2, 2}, c.cube, c.cubeRainbow);
+    GameEntity* block = Offer(c.held, {}, true, c.heldRainbow);
+    OfferSecond();
+    game().ReplaceComboCounter(3);
+    Frame();
+    PulseCounter pulses;
+    cube->AddDotsIconAnimationListener(&pulses);
+
+    Drag(block, {2, 2});
+    EXPECT_EQ(block->isEnabled(), !c.accepted);
+    EXPECT_EQ(pulses.count, c.pulse ? 1 : 0);
+    EXPECT_EQ(cube->blockColor().Value, c.after);
+    EXPECT_EQ(cube->isRainbow(), c.afterRainbow);
+    // A rainbow block ends the combo.
+    EXPECT_EQ(game().comboCounter().Value, c.accepted && c.heldRainbow ? 0 : 3);
+    cube->RemoveDotsIconAnimationListener(&pulses);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Placement, DropTable,
+    ::testing::Values(
+        DropCase{"PinkOnPink", Pink, false, Pink, false, false, true, false, {2, 0, 0}, false},
+        DropCase{"PinkOnTwoPink", {2, 0, 0}, false, Pink, false, false, false, true, {2, 0, 0}, false},
+        DropCase{"PinkOnTwoPinkLevel2", {2, 0, 0}, false, Pink, false, true, false, true, {2, 0, 0}, false},
+        DropCase{"YellowOnTwoPink", {2, 0, 0}, false, Yellow, false, false, false, true, {2, 0, 0}, false},
+        DropCase{"YellowOnTwoPinkLevel2", {2, 0, 0}, false, Yellow, false, true, true, false, {2, 1, 0}, false},
+        DropCase{"GreenOnTwoPink", {2, 0, 0}, false, Green, false, false, true, false, {2, 1, 1}, false},
+        DropCase{"RedOnTwoPink", {2, 0, 0}, false, Red, false, false, false, true, {2, 0, 0}, false},
+        DropCase{"AnythingOnBlack", Black, false, Yellow, false, true, false, false, Black, false},
+        DropCase{"RainbowOnMixed", Red, false, None, true, false, true, false, Red, true},
+        DropCase{"RainbowOnTwoPink", {2, 0, 0}, false, None, true, false, false, true, {2, 0, 0}, false},
+        DropCase{"GreenOnEmptyRainbow", None, true, Green, false, false, true, false, Pink, true},
+        DropCase{"BlueOnPinkRainbow", Pink, true, Blue, false, false, false, true, Pink, true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(Placement, PressWhileABoosterIsArmedDisarmsItAndPicksTheBlock) {
+    AddGrid();
+    GameEntity* block = Offer(Pink);
+    Frame();
+    game().ReplaceBoosterUse(BoosterType::Hammer);
+    Press(ScreenOf(block->position().Value));
+    EXPECT_EQ(input->HeldBlock(), block);
+    EXPECT_FALSE(game().hasBoosterUse());
+}
+
+TEST_F(Placement, NothingMovesOutsideGameStageOrWhileInputIsInterrupted) {
+    AddGrid();
+    GameEntity* block = Offer(Pink);
+    Frame();
+    game().isInputInterruption(true);
+    Press(ScreenOf(block->position().Value));
+    EXPECT_EQ(input->HeldBlock(), nullptr);
+    Release(ScreenOf(block->position().Value));
+
+    game().isInputInterruption(false);
+    contexts().level.ReplaceLevelStage(Stage::FinishFail);
+    Press(ScreenOf(block->position().Value));
+    EXPECT_EQ(input->HeldBlock(), nullptr);
+}
+
+// A held block destroyed by a level reset leaves its entity object to someone else; the next press must
+// not send that newcomer flying to the old slot.
+TEST_F(Placement, HeldBlockLostToAResetIsForgotten) {
+    AddGrid();
+    GameEntity* block = Offer(Pink);
+    Frame();
+    Press(ScreenOf(block->position().Value));
+    ASSERT_EQ(input->HeldBlock(), block);
+    block->isDestroyed(true);
+    Frame();
+    GameEntity* reused = game().CreateEntity();
+    reused->AddPosition({5.0f, 0.0f, 5.0f});
+    reused->AddScale(Float3(1.0f));
+    EXPECT_EQ(input->HeldBlock(), nullptr);
+    Press(ScreenOf({0.0f, 0.0f, 0.0f}));
+    EXPECT_FALSE(reused->hasDoMove());
+    EXPECT_EQ(reused->scale().Value, Float3(1.0f));
+}
+
+class PlacementTutorial : public Placement {
+  protected:
+    void Step(TutorialType type, std::vector<Int2> targets, bool moveHand = true) {
+        TutorialStep step;
+        step.TutorialLevel = 1;
+        step.Type = type;
+        step.HasTargetTile = true;
+        step.MoveHand = moveHand;
+        step.TargetTilePositions = std::move(targets);
+        tutorialConfig.TutorialSteps({step});
+        game().ReplacePlacedBlockCount(0);
+    }
+};
+
+TEST_F(PlacementTutorial, DropsOnlyOnTheTargetAndCompletesAtTheEndOfTheList) {
+    AddGrid();
+    Step(TutorialType::Placement, {{1, 1}, {3, 3}});
+    GameEntity* first = Offer(Pink);
+    OfferSecond();
+    Frame();
+    Drag(first, {2, 2});
+    EXPECT_TRUE(first->isEnabled());
+    EXPECT_EQ(CubeAt({2, 2}), nullptr);
+    // The hand points from the main slot at the current target.
+    ASSERT_TRUE(game().hasTutorialHand());
+    EXPECT_TRUE(game().tutorialHand().Show);
+    EXPECT_EQ(game().tutorialHand().StartPosition, gameConfig.MainBlockGenerationAreaPosition());
+    EXPECT_EQ(game().tutorialHand().EndPosition, WorldOf({1, 1}));
+
+    Advance(1.0);
+    Drag(first, {1, 1});
+    EXPECT_FALSE(first->isEnabled());
+    EXPECT_EQ(game().placedBlockCount().Value, 1);
+    EXPECT_EQ(game().tutorialHand().EndPosition, WorldOf({3, 3}));
+    EXPECT_FALSE(game().isTutorialCompleted());
+
+    GameEntity* second = Offer(Yellow);
+    Frame();
+    Drag(second, {3, 3});
+    EXPECT_EQ(game().placedBlockCount().Value, 2);
+    EXPECT_TRUE(game().isTutorialCompleted());
+    EXPECT_TRUE(Registry::PlacementTutorialCompleted());
+    EXPECT_FALSE(game().tutorialHand().Show);
+}
+
+TEST_F(PlacementTutorial, MergeStepExpectsTheThirdDropInColumnTwo) {
+    AddGrid();
+    Step(TutorialType::Merge, {{0, 0}, {1, 0}, {4, 3}, {4, 3}}, false);
+    game().ReplacePlacedBlockCount(2);
+    GameEntity* block = Offer(Pink);
+    OfferSecond();
+    Frame();
+    Drag(block, {4, 3});
+    EXPECT_TRUE(block->isEnabled());
+    Advance(1.0);
+    Drag(block, {2, 3});
+    EXPECT_FALSE(block->isEnabled());
+    EXPECT_NE(CubeAt({2, 3}), nullptr);
+}
+
+TEST_F(PlacementTutorial, NoBlockCanBePickedDuringABoosterStep) {
+    AddGrid();
+    Step(TutorialType::HammerBooster, {{1, 1}}, false);
+    GameEntity* block = Offer(Pink);
+    Frame();
+    Press(ScreenOf(block->position().Value));
+    EXPECT_EQ(input->HeldBlock(), nullptr);
+}
+
+}  // namespace
+}  // namespace placement_test
