@@ -1,0 +1,200 @@
+#include "engine/sdl/Fonts.hpp"
+
+#include <SDL2/SDL.h>
+#include <SDL2/SDL_ttf.h>
+
+#include <algorithm>
+#include <array>
+#include <cstdio>
+#include <map>
+
+#include "engine/sdl/Utf8.hpp"
+
+namespace engine::sdl {
+
+namespace {
+
+constexpr int kMeasureSize = 128;
+constexpr std::array<int, 20> kRasterSizes = {10, 12, 14, 16, 20, 24, 28, 32, 40, 48,
+                                              56, 64, 80, 96, 112, 128, 160, 192, 224, 256};
+const char* const kFallbackName = "DejaVuSans";
+
+std::uint64_t GlyphKey(int font, int size, char32_t cp) {
+    return (std::uint64_t(font) << 40) | (std::uint64_t(size) << 24) | std::uint64_t(cp);
+}
+
+}  // namespace
+
+struct FontLibrary::Face {
+    std::filesystem::path file;
+    TTF_Font* measure = nullptr;
+    float ascent = 0.0f, lineSkip = 0.0f;  // at kMeasureSize
+    std::map<int, TTF_Font*> sized;
+    mutable std::unordered_map<char32_t, float> advances;  // at kMeasureSize
+
+    ~Face() {
+        for (auto& [size, font] : sized)
+            TTF_CloseFont(font);
+        if (measure) TTF_CloseFont(measure);
+    }
+};
+
+FontLibrary::FontLibrary(std::vector<std::filesystem::path> searchFolders, Atlas& atlas)
+    : _folders(std::move(searchFolders)), _atlas(atlas) {
+    _ttfStarted = TTF_Init() == 0;  // counted: every start has its own quit
+    if (!_ttfStarted) {
+        std::fprintf(stderr, "hueblocks: no text: %s\n", TTF_GetError());
+        return;
+    }
+    _fallback = Open(kFallbackName);
+    if (_fallback < 0) std::fprintf(stderr, "hueblocks: font %s.ttf not found; texts are not drawn\n", kFallbackName);
+}
+
+FontLibrary::~FontLibrary() {
+    _faces.clear();
+    if (_ttfStarted) TTF_Quit();
+}
+
+bool FontLibrary::Available() const {
+    return _fallback >= 0;
+}
+
+int FontLibrary::Open(const std::string& name) const {
+    for (const auto& folder : _folders) {
+        const std::filesystem::path file = folder / (name + ".ttf");
+        std::error_code ec;
+        if (!std::filesystem::is_regular_file(file, ec)) continue;
+        TTF_Font* font = TTF_OpenFont(file.c_str(), kMeasureSize);
+        if (!font) continue;
+        auto face = std::make_unique<Face>();
+        face->file = file;
+        face->measure = font;
+        face->ascent = float(TTF_FontAscent(font));
+        face->lineSkip = float(TTF_FontLineSkip(font));
+        _faces.push_back(std::move(face));
+        return int(_faces.size()) - 1;
+    }
+    return -1;
+}
+
+int FontLibrary::FontIndex(const std::string& name) const {
+    if (_fallback < 0) return -1;
+    auto it = _byName.find(name);
+    if (it != _byName.end()) return it->second;
+    int index = name == kFallbackName ? _fallback : Open(name);
+    if (index < 0) {
+        std::fprintf(stderr, "hueblocks: font \"%s\" not found; using %s\n", name.c_str(), kFallbackName);
+        index = _fallback;
+    }
+    _byName.emplace(name, index);
+    return index;
+}
+
+FontLibrary::Face* FontLibrary::FaceOf(int font) const {
+    return font >= 0 && font < int(_faces.size()) ? _faces[std::size_t(font)].get() : nullptr;
+}
+
+float FontLibrary::Advance(int font, char32_t cp, float pixelSize) const {
+    Face* face = FaceOf(font);
+    if (!face) return 0.0f;
+    auto it = face->advances.find(cp);
+    if (it == face->advances.end()) {
+        int minx = 0, maxx = 0, miny = 0, maxy = 0, advance = 0;
+        if (TTF_GlyphMetrics32(face->measure, Uint32(cp), &minx, &maxx, &miny, &maxy, &advance) != 0) advance = 0;
+        it = face->advances.emplace(cp, float(advance)).first;
+    }
+    return it->second * pixelSize / float(kMeasureSize);
+}
+
+float FontLibrary::Ascent(int font, float pixelSize) const {
+    Face* face = FaceOf(font);
+    return face ? face->ascent * pixelSize / float(kMeasureSize) : 0.0f;
+}
+
+float FontLibrary::Width(std::string_view text, const std::string& fontName, int fontSize) const {
+    const int font = FontIndex(fontName);
+    if (font < 0) return ApproxTextMeasurer().Width(text, fontName, fontSize);
+    float width = 0.0f;
+    for (std::size_t i = 0; i < text.size();)
+        width += Advance(font, NextCodePoint(text, i), float(fontSize));
+    return width;
+}
+
+float FontLibrary::LineHeight(const std::string& fontName, int fontSize) const {
+    const int font = FontIndex(fontName);
+    if (font < 0) return ApproxTextMeasurer().LineHeight(fontName, fontSize);
+    return FaceOf(font)->lineSkip * float(fontSize) / float(kMeasureSize);
+}
+
+int FontLibrary::RasterSize(float pixelSize) {
+    for (int size : kRasterSizes)
+        if (float(size) >= pixelSize) return size;
+    return kRasterSizes.back();
+}
+
+TTF_Font* FontLibrary::Sized(int font, int size) {
+    Face* face = FaceOf(font);
+    if (!face) return nullptr;
+    auto it = face->sized.find(size);
+    if (it != face->sized.end()) return it->second;
+    TTF_Font* sized = TTF_OpenFont(face->file.c_str(), size);
+    face->sized.emplace(size, sized);
+    return sized;
+}
+
+const Glyph& FontLibrary::GetGlyph(int font, int size, char32_t cp) {
+    static const Glyph kNone;
+    if (_atlasResets != _atlas.Resets()) {
+        _glyphs.clear();  // their atlas regions are gone
+        _atlasResets = _atlas.Resets();
+    }
+    const std::uint64_t key = GlyphKey(font, size, cp);
+    if (auto it = _glyphs.find(key); it != _glyphs.end()) return it->second;
+    if (cp == U' ' || cp == U'\t') return _glyphs.emplace(key, Glyph{}).first->second;
+
+    TTF_Font* ttf = Sized(font, size);
+    if (!ttf) return kNone;
+    int minx = 0, maxx = 0, miny = 0, maxy = 0, advance = 0;
+    TTF_GlyphMetrics32(ttf, Uint32(cp), &minx, &maxx, &miny, &maxy, &advance);
+    SDL_Surface* surface = TTF_RenderGlyph32_Blended(ttf, Uint32(cp), SDL_Color{255, 255, 255, 255});
+    if (!surface) return _glyphs.emplace(key, Glyph{}).first->second;
+    SDL_Surface* argb = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0);
+    SDL_FreeSurface(surface);
+    if (!argb) return kNone;
+
+    // Keep only the inked box; the surface's top-left is at the pen (moved left by a negative bearing),
+    // one ascent above the baseline.
+    SDL_LockSurface(argb);
+    const auto alphaAt = [&](int x, int y) {
+        const auto* row = static_cast<const std::uint8_t*>(argb->pixels) + std::ptrdiff_t(y) * argb->pitch;
+        return std::uint8_t(reinterpret_cast<const Uint32*>(row)[x] >> 24);
+    };
+    int x0 = argb->w, y0 = argb->h, x1 = -1, y1 = -1;
+    for (int y = 0; y < argb->h; ++y)
+        for (int x = 0; x < argb->w; ++x)
+            if (alphaAt(x, y)) {
+                x0 = std::min(x0, x), x1 = std::max(x1, x);
+                y0 = std::min(y0, y), y1 = std::max(y1, y);
+            }
+    Glyph glyph;
+    if (x1 >= x0) {
+        const int w = x1 - x0 + 1, h = y1 - y0 + 1;
+        _pixels.resize(std::size_t(w) * std::size_t(h) * 4);
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                const std::uint8_t a = alphaAt(x0 + x, y0 + y);
+                std::uint8_t* p = &_pixels[(std::size_t(y) * std::size_t(w) + std::size_t(x)) * 4];
+                p[0] = p[1] = p[2] = p[3] = a;  // white, premultiplied
+            }
+        glyph.region = _atlas.Add(GlyphKey(font, size, cp) | (std::uint64_t(1) << 62), w, h, _pixels.data());
+        const float ascent = float(TTF_FontAscent(ttf));
+        glyph.offset = Vec2(float(std::min(0, minx) + x0), ascent - float(y1 + 1));
+        glyph.size = Vec2(float(w), float(h));
+    }
+    SDL_UnlockSurface(argb);
+    SDL_FreeSurface(argb);
+    if (x1 >= x0 && !glyph.region) return kNone;  // no room this frame; try again in the next
+    return _glyphs.emplace(key, glyph).first->second;
+}
+
+}  // namespace engine::sdl

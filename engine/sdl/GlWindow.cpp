@@ -1,0 +1,169 @@
+#include "engine/sdl/GlWindow.hpp"
+
+#include <SDL2/SDL.h>
+
+#include <algorithm>
+#include <stdexcept>
+
+namespace engine::sdl {
+
+namespace {
+
+[[noreturn]] void Fail(const std::string& what) {
+    throw std::runtime_error(what + ": " + SDL_GetError());
+}
+
+}  // namespace
+
+GlWindow::GlWindow(const GlWindowOptions& options) : _offscreen(options.offscreen) {
+    if (_offscreen) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) Fail("no video");
+    _videoStarted = true;
+    try {
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+        SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+        SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
+        SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
+        SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
+        Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+        if (_offscreen) flags |= SDL_WINDOW_HIDDEN;
+        if (options.fullscreen && !_offscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+        _window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                   std::max(options.width, 1), std::max(options.height, 1), flags);
+        if (!_window) Fail("no window");
+        _context = SDL_GL_CreateContext(_window);
+        if (!_context) Fail("no OpenGL ES 3.0 context");
+        SDL_GL_MakeCurrent(_window, _context);
+        if (SDL_GL_SetSwapInterval(!_offscreen && options.vsync ? 1 : 0) != 0) SDL_GL_SetSwapInterval(0);
+        GLint maxSamples = 0;
+        glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
+        _samples = options.samples > 1 ? std::min(options.samples, int(maxSamples)) : 0;
+    } catch (...) {
+        if (_context) SDL_GL_DeleteContext(_context);
+        if (_window) SDL_DestroyWindow(_window);
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        throw;
+    }
+}
+
+GlWindow::~GlWindow() {
+    FreeTarget();
+    SDL_GL_DeleteContext(_context);
+    SDL_DestroyWindow(_window);
+    if (_videoStarted) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+void GlWindow::DrawableSize(int& width, int& height) const {
+    SDL_GL_GetDrawableSize(_window, &width, &height);
+    width = std::max(width, 1);
+    height = std::max(height, 1);
+}
+
+void GlWindow::WindowSize(int& width, int& height) const {
+    SDL_GetWindowSize(_window, &width, &height);
+    width = std::max(width, 1);
+    height = std::max(height, 1);
+}
+
+float GlWindow::Dpi() const {
+    float dpi = 0.0f;
+    const int display = SDL_GetWindowDisplayIndex(_window);
+    if (display < 0 || SDL_GetDisplayDPI(display, &dpi, nullptr, nullptr) != 0) return 0.0f;
+    // The drawable may hold more pixels than the window has points.
+    int ww = 1, wh = 1, dw = 1, dh = 1;
+    WindowSize(ww, wh);
+    DrawableSize(dw, dh);
+    return dpi * float(dw) / float(ww);
+}
+
+void GlWindow::ToggleFullscreen() {
+    const bool full = (SDL_GetWindowFlags(_window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+    SDL_SetWindowFullscreen(_window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+}
+
+void GlWindow::FreeTarget() {
+    const GLuint fbos[] = {_resolveFbo, _msaaFbo};
+    const GLuint rbs[] = {_resolveColor, _resolveDepth, _msaaColor, _msaaDepth};
+    glDeleteFramebuffers(2, fbos);
+    glDeleteRenderbuffers(4, rbs);
+    _resolveFbo = _resolveColor = _resolveDepth = _msaaFbo = _msaaColor = _msaaDepth = 0;
+    _hasFrame = false;
+}
+
+void GlWindow::MakeTarget(int width, int height) {
+    FreeTarget();
+    const auto buffer = [&](GLuint& rb, int samples, GLenum format, GLenum attachment) {
+        glGenRenderbuffers(1, &rb);
+        glBindRenderbuffer(GL_RENDERBUFFER, rb);
+        if (samples > 1)
+            glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, format, width, height);
+        else
+            glRenderbufferStorage(GL_RENDERBUFFER, format, width, height);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, attachment, GL_RENDERBUFFER, rb);
+    };
+    glGenFramebuffers(1, &_resolveFbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, _resolveFbo);
+    buffer(_resolveColor, 0, GL_RGBA8, GL_COLOR_ATTACHMENT0);
+    if (_samples <= 1) buffer(_resolveDepth, 0, GL_DEPTH_COMPONENT24, GL_DEPTH_ATTACHMENT);
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
+        throw std::runtime_error("frame target incomplete");
+    if (_samples > 1) {
+        glGenFramebuffers(1, &_msaaFbo);
+        glBindFramebuffer(GL_FRAMEBUFFER, _msaaFbo);
+        buffer(_msaaColor, _samples, GL_RGBA8, GL_COLOR_ATTACHMENT0);
+        buffer(_msaaDepth, _samples, GL_DEPTH_COMPONENT24, GL_DEPTH_ATTACHMENT);
+        if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+            // Some drivers refuse the multisampled pair; draw without it.
+            glDeleteFramebuffers(1, &_msaaFbo);
+            const GLuint rbs[] = {_msaaColor, _msaaDepth};
+            glDeleteRenderbuffers(2, rbs);
+            _msaaFbo = _msaaColor = _msaaDepth = 0;
+            _samples = 0;
+            glBindFramebuffer(GL_FRAMEBUFFER, _resolveFbo);
+            buffer(_resolveDepth, 0, GL_DEPTH_COMPONENT24, GL_DEPTH_ATTACHMENT);
+        }
+    }
+    _frameWidth = width;
+    _frameHeight = height;
+}
+
+void GlWindow::BeginFrame(int width, int height) {
+    width = std::max(width, 1);
+    height = std::max(height, 1);
+    if (width != _frameWidth || height != _frameHeight || !_resolveFbo) MakeTarget(width, height);
+    glBindFramebuffer(GL_FRAMEBUFFER, _msaaFbo ? _msaaFbo : _resolveFbo);
+    glViewport(0, 0, width, height);
+}
+
+void GlWindow::EndFrame() {
+    if (_msaaFbo) {
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, _msaaFbo);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, _resolveFbo);
+        glBlitFramebuffer(0, 0, _frameWidth, _frameHeight, 0, 0, _frameWidth, _frameHeight, GL_COLOR_BUFFER_BIT,
+                          GL_NEAREST);
+    }
+    _hasFrame = true;
+    if (_offscreen) return;
+    int dw = 1, dh = 1;
+    DrawableSize(dw, dh);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, _resolveFbo);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    glViewport(0, 0, dw, dh);
+    glBlitFramebuffer(0, 0, _frameWidth, _frameHeight, 0, 0, dw, dh, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+    SDL_GL_SwapWindow(_window);
+}
+
+bool GlWindow::ReadFrame(std::vector<std::uint8_t>& rgba, int& width, int& height) const {
+    if (!_hasFrame) return false;
+    width = _frameWidth;
+    height = _frameHeight;
+    rgba.resize(std::size_t(width) * std::size_t(height) * 4);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, _resolveFbo);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+    return true;
+}
+
+}  // namespace engine::sdl

@@ -1,0 +1,66 @@
+#pragma once
+// The SDL window with its OpenGL ES 3.0 context, and the frame target every frame is drawn into: an
+// off-screen framebuffer (multisampled when asked), shown in the window afterwards and kept for read-back.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/sdl/Gl.hpp"
+
+struct SDL_Window;
+
+namespace engine::sdl {
+
+struct GlWindowOptions {
+    std::string title;
+    int width = 540, height = 960;  // window size in screen coordinates
+    bool offscreen = false;         // SDL's offscreen video driver: no display, nothing shown
+    bool fullscreen = false;
+    bool vsync = true;
+    int samples = 4;  // multisampling of the frame target; 0 or 1: none
+};
+
+class GlWindow {
+  public:
+    // Throws std::runtime_error naming what failed when no window or context can be had.
+    explicit GlWindow(const GlWindowOptions& options);
+    ~GlWindow();
+    GlWindow(const GlWindow&) = delete;
+    GlWindow& operator=(const GlWindow&) = delete;
+
+    SDL_Window* Window() const { return _window; }
+    void* Context() const { return _context; }
+    bool Offscreen() const { return _offscreen; }
+    // Drawable size in pixels (larger than the window size on HiDPI screens).
+    void DrawableSize(int& width, int& height) const;
+    // Window size in screen coordinates (what mouse events use).
+    void WindowSize(int& width, int& height) const;
+    float Dpi() const;
+    void ToggleFullscreen();
+
+    // Binds the frame target at width x height (remade when the size changes) and sets the viewport.
+    void BeginFrame(int width, int height);
+    // Finishes the frame target and, with a visible window, shows it.
+    void EndFrame();
+    int FrameWidth() const { return _frameWidth; }
+    int FrameHeight() const { return _frameHeight; }
+    // The last finished frame as RGBA rows, bottom row first; false before the first frame.
+    bool ReadFrame(std::vector<std::uint8_t>& rgba, int& width, int& height) const;
+
+  private:
+    void MakeTarget(int width, int height);
+    void FreeTarget();
+
+    SDL_Window* _window = nullptr;
+    void* _context = nullptr;
+    bool _offscreen = false;
+    bool _videoStarted = false;
+    int _samples = 0;
+    int _frameWidth = 0, _frameHeight = 0;
+    bool _hasFrame = false;
+    GLuint _resolveFbo = 0, _resolveColor = 0, _resolveDepth = 0;
+    GLuint _msaaFbo = 0, _msaaColor = 0, _msaaDepth = 0;
+};
+
+}  // namespace engine::sdl

@@ -1,0 +1,116 @@
+#include "engine/sdl/MeshShader.hpp"
+
+namespace engine::sdl {
+
+namespace {
+
+const char* const kVertex = R"(#version 300 es
+uniform mat4 uViewProj;
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec2 aUv;
+layout(location = 3) in vec4 aModel0;
+layout(location = 4) in vec4 aModel1;
+layout(location = 5) in vec4 aModel2;
+layout(location = 6) in vec4 aModel3;
+layout(location = 7) in vec4 aScale;
+out vec3 vWorld;
+out vec3 vNormal;
+out vec3 vLocal;
+out vec3 vLocalNormal;
+out vec2 vUv;
+flat out vec3 vScale;
+flat out vec3 vAxisX;
+flat out vec3 vAxisY;
+flat out vec3 vAxisZ;
+void main() {
+    mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
+    vec4 world = model * vec4(aPosition, 1.0);
+    vec3 s = max(abs(aScale.xyz), vec3(1e-6));
+    vWorld = world.xyz;
+    // Rotation times inverse scale keeps normals right under non-uniform scale.
+    vNormal = mat3(model) * (aNormal / (s * s));
+    vLocal = aPosition;
+    vLocalNormal = aNormal;
+    vUv = aUv;
+    vScale = s;
+    vAxisX = normalize(aModel0.xyz);
+    vAxisY = normalize(aModel1.xyz);
+    vAxisZ = normalize(aModel2.xyz);
+    gl_Position = uViewProj * world;
+}
+)";
+
+const char* const kFragment = R"(#version 300 es
+precision highp float;
+uniform vec4 uColor;
+uniform float uBevel;
+uniform int uUnlit;
+uniform int uTextured;
+uniform sampler2D uTexture;
+uniform vec4 uUvRect;
+uniform vec3 uLightDir;
+uniform vec3 uCameraPos;
+in vec3 vWorld;
+in vec3 vNormal;
+in vec3 vLocal;
+in vec3 vLocalNormal;
+in vec2 vUv;
+flat in vec3 vScale;
+flat in vec3 vAxisX;
+flat in vec3 vAxisY;
+flat in vec3 vAxisZ;
+out vec4 fragColor;
+
+// Bends the normal near a box's edges as if they were rounded with radius uBevel (world units).
+vec3 BeveledNormal() {
+    vec3 an = abs(vLocalNormal);
+    vec3 face = vec3(greaterThan(an, vec3(0.5)));
+    float r = min(uBevel, 0.45 * min(vScale.x, min(vScale.y, vScale.z)));
+    vec3 d = (0.5 - abs(vLocal)) * vScale;
+    vec3 u = clamp(1.0 - d / r, 0.0, 1.0) * (1.0 - face);
+    u = u * u * (3.0 - 2.0 * u) * 0.85;
+    vec3 n = sign(vLocalNormal) * face * sqrt(max(0.05, 1.0 - dot(u, u))) + sign(vLocal) * u;
+    return normalize(vAxisX * n.x + vAxisY * n.y + vAxisZ * n.z);
+}
+
+void main() {
+    vec3 base = uColor.rgb;
+    if (uTextured == 1) {
+        vec4 t = texture(uTexture, mix(uUvRect.xy, uUvRect.zw, vUv));
+        base = base * (1.0 - t.a) + t.rgb;
+    }
+    if (uUnlit == 1) {
+        fragColor = vec4(base * uColor.a, uColor.a);
+        return;
+    }
+    vec3 n = uBevel > 0.0 ? BeveledNormal() : normalize(vNormal);
+    if (!gl_FrontFacing) n = -n;
+    vec3 l = normalize(uLightDir);
+    vec3 v = normalize(uCameraPos - vWorld);
+    vec3 h = normalize(l + v);
+    float diffuse = max(dot(n, l), 0.0);
+    vec3 ambient = mix(vec3(0.34, 0.32, 0.36), vec3(0.62, 0.66, 0.74), n.y * 0.5 + 0.5);
+    float highlight = pow(max(dot(n, h), 0.0), 48.0) * 0.3;
+    float rim = pow(1.0 - max(dot(n, v), 0.0), 3.0) * 0.12;
+    vec3 c = base * (ambient + diffuse * vec3(0.62, 0.6, 0.56)) + vec3(highlight) + base * rim;
+    fragColor = vec4(c * uColor.a, uColor.a);
+}
+)";
+
+}  // namespace
+
+MeshShader::MeshShader() : program("mesh", kVertex, kFragment) {
+    const GLuint id = program.Id();
+    viewProj = glGetUniformLocation(id, "uViewProj");
+    color = glGetUniformLocation(id, "uColor");
+    bevel = glGetUniformLocation(id, "uBevel");
+    unlit = glGetUniformLocation(id, "uUnlit");
+    textured = glGetUniformLocation(id, "uTextured");
+    texture = glGetUniformLocation(id, "uTexture");
+    uvRect = glGetUniformLocation(id, "uUvRect");
+    lightDir = glGetUniformLocation(id, "uLightDir");
+    cameraPos = glGetUniformLocation(id, "uCameraPos");
+}
+
+}  // namespace engine::sdl

@@ -1,0 +1,123 @@
+#include "engine/sdl/QuadBatch.hpp"
+
+#include <algorithm>
+#include <cstddef>
+#include <glm/gtc/type_ptr.hpp>
+
+namespace engine::sdl {
+
+namespace {
+
+const char* const kVertex = R"(#version 300 es
+uniform mat4 uViewProj;
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aColor;
+out vec2 vUv;
+out vec4 vColor;
+void main() {
+    vUv = aUv;
+    vColor = aColor;
+    gl_Position = uViewProj * vec4(aPosition, 1.0);
+}
+)";
+
+const char* const kFragment = R"(#version 300 es
+precision mediump float;
+uniform sampler2D uTexture;
+in vec2 vUv;
+in vec4 vColor;
+out vec4 fragColor;
+void main() {
+    fragColor = texture(uTexture, vUv) * vColor;
+}
+)";
+
+std::uint8_t Byte(float v) {
+    return std::uint8_t(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f);
+}
+
+}  // namespace
+
+QuadBatch::QuadBatch(const Atlas& atlas) : _atlas(atlas), _program("quad", kVertex, kFragment) {
+    _uViewProj = _program.Uniform("uViewProj");
+    _uTexture = _program.Uniform("uTexture");
+    glGenVertexArrays(1, &_vao);
+    glGenBuffers(1, &_vbo);
+    glBindVertexArray(_vao);
+    glBindBuffer(GL_ARRAY_BUFFER, _vbo);
+    const auto stride = GLsizei(sizeof(QuadVertex));
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(QuadVertex, position)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(QuadVertex, uv)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, reinterpret_cast<void*>(offsetof(QuadVertex, rgba)));
+    glBindVertexArray(0);
+    _vertices.reserve(4096);
+    _runs.reserve(64);
+}
+
+QuadBatch::~QuadBatch() {
+    glDeleteBuffers(1, &_vbo);
+    glDeleteVertexArrays(1, &_vao);
+}
+
+void QuadBatch::Begin() {
+    _vertices.clear();
+    _runs.clear();
+}
+
+QuadVertex QuadBatch::Vertex(Vec3 position, Vec2 uv, Color c) {
+    QuadVertex v;
+    v.position = position;
+    v.uv = uv;
+    v.rgba[0] = Byte(c.r * c.a);
+    v.rgba[1] = Byte(c.g * c.a);
+    v.rgba[2] = Byte(c.b * c.a);
+    v.rgba[3] = Byte(c.a);
+    return v;
+}
+
+void QuadBatch::Triangle(int page, const QuadVertex& a, const QuadVertex& b, const QuadVertex& c) {
+    if (_runs.empty() || _runs.back().page != page)
+        _runs.push_back(Run{page, std::uint32_t(_vertices.size()), 0});
+    _vertices.push_back(a);
+    _vertices.push_back(b);
+    _vertices.push_back(c);
+    _runs.back().count += 3;
+}
+
+void QuadBatch::Quad(int page, const Vec3 (&p)[4], const Vec2 (&uv)[4], Color color) {
+    const QuadVertex bl = Vertex(p[0], uv[0], color), tl = Vertex(p[1], uv[1], color);
+    const QuadVertex tr = Vertex(p[2], uv[2], color), br = Vertex(p[3], uv[3], color);
+    Triangle(page, bl, tl, tr);
+    Triangle(page, bl, tr, br);
+}
+
+int QuadBatch::Flush(const Mat4& viewProjection) {
+    if (_vertices.empty()) return 0;
+    glUseProgram(_program.Id());
+    glUniformMatrix4fv(_uViewProj, 1, GL_FALSE, glm::value_ptr(viewProjection));
+    glUniform1i(_uTexture, 0);
+    glActiveTexture(GL_TEXTURE0);
+    glBindVertexArray(_vao);
+    glBindBuffer(GL_ARRAY_BUFFER, _vbo);
+    const std::size_t bytes = _vertices.size() * sizeof(QuadVertex);
+    if (bytes > _capacity) {
+        _capacity = std::max(bytes, _capacity * 2);
+        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(_capacity), nullptr, GL_STREAM_DRAW);
+    }
+    glBufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(bytes), _vertices.data());
+    int calls = 0;
+    for (const Run& run : _runs) {
+        glBindTexture(GL_TEXTURE_2D, _atlas.Texture(run.page));
+        glDrawArrays(GL_TRIANGLES, GLint(run.first), GLsizei(run.count));
+        ++calls;
+    }
+    glBindVertexArray(0);
+    Begin();
+    return calls;
+}
+
+}  // namespace engine::sdl

@@ -1,0 +1,329 @@
+#include "engine/sdl/SceneRenderer.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/type_ptr.hpp>
+
+#include "engine/Camera.hpp"
+#include "engine/GameObject.hpp"
+#include "engine/MeshRenderer.hpp"
+#include "engine/Particles.hpp"
+#include "engine/RectTransform.hpp"
+#include "engine/Scene.hpp"
+#include "engine/Text.hpp"
+#include "engine/sdl/TextPainter.hpp"
+#include "engine/sdl/Utf8.hpp"
+
+namespace engine::sdl {
+
+namespace {
+
+constexpr int kInstanceFloats = 20;  // model matrix, then scale
+constexpr float kBevel = 0.1f;
+const Vec3 kLightDir = glm::normalize(Vec3(-0.35f, 1.0f, -0.55f));
+
+bool Visible(const Component* c) {
+    return c->IsActiveAndEnabled() && !c->GetGameObject()->IsDestroyed();
+}
+
+}  // namespace
+
+SceneRenderer::SceneRenderer(Atlas& atlas, FontLibrary& fonts, IconLibrary& icons, QuadBatch& batch)
+    : _atlas(atlas), _fonts(fonts), _icons(icons), _batch(batch) {
+    glGenBuffers(1, &_instanceVbo);
+    _instances.reserve(256 * kInstanceFloats);
+    _opaque.reserve(256);
+    _seeThrough.reserve(256);
+}
+
+SceneRenderer::~SceneRenderer() {
+    glDeleteBuffers(1, &_instanceVbo);
+}
+
+void SceneRenderer::Setup(const Camera& camera, int width, int height) {
+    const Transform* t = camera.GetTransform();
+    const Quat rotation = t->Rotation();
+    _cameraPos = t->Position();
+    _cameraForward = rotation * Vec3(0, 0, 1);
+    _cameraRight = rotation * Vec3(1, 0, 0);
+    _cameraUp = rotation * Vec3(0, 1, 0);
+    const Mat4 world = glm::translate(Mat4(1.0f), _cameraPos) * glm::mat4_cast(rotation);
+    // The camera looks along +z; GL's view space looks along -z.
+    const Mat4 view = glm::scale(Mat4(1.0f), Vec3(1, 1, -1)) * glm::inverse(world);
+    _viewProj = camera.ProjectionMatrix() * view;
+    _orthographic = camera.orthographic;
+    const float h = float(std::max(height, 1));
+    _pixelsPerUnitAtOne = camera.orthographic
+                              ? h / (2.0f * std::max(camera.orthographicSize, 1e-4f))
+                              : h / (2.0f * std::tan(glm::radians(std::clamp(camera.fieldOfView, 1.0f, 179.0f)) * 0.5f));
+    (void)width;
+}
+
+float SceneRenderer::Depth(Vec3 world) const {
+    return glm::dot(world - _cameraPos, _cameraForward);
+}
+
+float SceneRenderer::PixelsFor(float worldSize, Vec3 world) const {
+    if (_orthographic) return worldSize * _pixelsPerUnitAtOne;
+    return worldSize * _pixelsPerUnitAtOne / std::max(Depth(world), 0.05f);
+}
+
+void SceneRenderer::Collect(const Scene& scene) {
+    _opaque.clear();
+    _seeThrough.clear();
+    if (const auto* list = scene.FindList<MeshRenderer>()) {
+        for (MeshRenderer* r : *list) {
+            if (!Visible(r) || !r->sharedMaterial) continue;
+            const GpuMesh* mesh = _meshes.Get(r->mesh);
+            if (!mesh) continue;
+            const Material* m = r->sharedMaterial.get();
+            if (m->transparent || m->color.a < 0.999f)
+                _seeThrough.push_back({m->renderQueue, Depth(r->GetTransform()->Position()), Kind::Mesh, r, mesh});
+            else
+                _opaque.push_back({m, mesh, r});
+        }
+    }
+    if (const auto* list = scene.FindList<SpriteRenderer>()) {
+        for (SpriteRenderer* s : *list)
+            if (Visible(s) && s->sprite)
+                _seeThrough.push_back({s->sortingOrder, Depth(s->GetTransform()->Position()), Kind::Sprite, s, nullptr});
+    }
+    if (const auto* list = scene.FindList<Text>()) {
+        for (Text* t : *list)
+            if (Visible(t) && !t->text.empty() && !t->GetGameObject()->GetComponent<RectTransform>())
+                _seeThrough.push_back({0, Depth(t->GetTransform()->Position()), Kind::Text, t, nullptr});
+    }
+    if (const auto* list = scene.FindList<ParticleSystem>()) {
+        for (ParticleSystem* p : *list) {
+            if (!Visible(p) || p->ParticleCount() == 0) continue;
+            const auto* renderer = p->GetGameObject()->GetComponent<ParticleRenderer>();
+            if (renderer && !renderer->IsEnabled()) continue;
+            const int order = renderer && renderer->sharedMaterial ? renderer->sharedMaterial->renderQueue : 0;
+            _seeThrough.push_back({order, Depth(p->GetTransform()->Position()), Kind::Particles, p, nullptr});
+        }
+    }
+}
+
+int SceneRenderer::Draw(const Scene& scene, const Camera& camera, int width, int height) {
+    if ((++_frame & 63) == 0) _meshes.Collect();
+    Setup(camera, width, height);
+    Collect(scene);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glFrontFace(GL_CW);  // the engine's meshes wind clockwise seen from the front
+    int calls = DrawOpaque();
+    calls += DrawSeeThrough();
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glDepthMask(GL_TRUE);
+    return calls;
+}
+
+int SceneRenderer::DrawMeshes(const MeshItem* items, std::size_t count, bool blended) {
+    if (count == 0) return 0;
+    _instances.clear();
+    for (std::size_t i = 0; i < count; ++i) {
+        const Transform* t = items[i].renderer->GetTransform();
+        const Mat4& m = t->LocalToWorldMatrix();
+        const float* f = glm::value_ptr(m);
+        _instances.insert(_instances.end(), f, f + 16);
+        const Vec3 s = t->LossyScale();
+        _instances.insert(_instances.end(), {s.x, s.y, s.z, 0.0f});
+    }
+    glBindBuffer(GL_ARRAY_BUFFER, _instanceVbo);
+    const std::size_t bytes = _instances.size() * sizeof(float);
+    if (bytes > _instanceCapacity) {
+        _instanceCapacity = std::max(bytes, _instanceCapacity * 2);
+        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(_instanceCapacity), nullptr, GL_STREAM_DRAW);
+    }
+    glBufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(bytes), _instances.data());
+
+    glUseProgram(_shader.program.Id());
+    glUniformMatrix4fv(_shader.viewProj, 1, GL_FALSE, glm::value_ptr(_viewProj));
+    glUniform3fv(_shader.lightDir, 1, glm::value_ptr(kLightDir));
+    glUniform3fv(_shader.cameraPos, 1, glm::value_ptr(_cameraPos));
+    glUniform1i(_shader.texture, 0);
+    glActiveTexture(GL_TEXTURE0);
+    if (blended) {
+        glEnable(GL_BLEND);
+        glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        glDepthMask(GL_FALSE);
+    } else {
+        glDisable(GL_BLEND);
+        glDepthMask(GL_TRUE);
+    }
+
+    int calls = 0;
+    for (std::size_t begin = 0; begin < count;) {
+        std::size_t end = begin + 1;
+        while (end < count && items[end].material == items[begin].material && items[end].mesh == items[begin].mesh)
+            ++end;
+        const Material& mat = *items[begin].material;
+        const GpuMesh& mesh = *items[begin].mesh;
+        if (mat.doubleSided) {
+            glDisable(GL_CULL_FACE);
+        } else {
+            glEnable(GL_CULL_FACE);
+            glCullFace(GL_BACK);
+        }
+        glUniform4fv(_shader.color, 1, glm::value_ptr(mat.color));
+        glUniform1f(_shader.bevel, mesh.beveled && !mat.unlit ? kBevel : 0.0f);
+        glUniform1i(_shader.unlit, mat.unlit ? 1 : 0);
+        const AtlasRegion* tex = mat.texture.empty() ? nullptr : _icons.Get(mat.texture, 256.0f);
+        glUniform1i(_shader.textured, tex ? 1 : 0);
+        if (tex) {
+            glBindTexture(GL_TEXTURE_2D, _atlas.Texture(tex->page));
+            glUniform4f(_shader.uvRect, tex->uv0.x, tex->uv0.y, tex->uv1.x, tex->uv1.y);
+        }
+        glBindVertexArray(mesh.vao);
+        glBindBuffer(GL_ARRAY_BUFFER, _instanceVbo);
+        const std::size_t base = begin * kInstanceFloats * sizeof(float);
+        for (int c = 0; c < 5; ++c) {
+            const GLuint location = GLuint(3 + c);
+            glEnableVertexAttribArray(location);
+            glVertexAttribPointer(location, 4, GL_FLOAT, GL_FALSE, kInstanceFloats * sizeof(float),
+                                  reinterpret_cast<void*>(base + std::size_t(c) * 4 * sizeof(float)));
+            glVertexAttribDivisor(location, 1);
+        }
+        glDrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr, GLsizei(end - begin));
+        ++calls;
+        begin = end;
+    }
+    glBindVertexArray(0);
+    return calls;
+}
+
+int SceneRenderer::DrawOpaque() {
+    std::sort(_opaque.begin(), _opaque.end(), [](const MeshItem& a, const MeshItem& b) {
+        return a.material != b.material ? a.material < b.material : a.mesh < b.mesh;
+    });
+    return DrawMeshes(_opaque.data(), _opaque.size(), false);
+}
+
+int SceneRenderer::DrawSeeThrough() {
+    std::sort(_seeThrough.begin(), _seeThrough.end(), [](const SeeThrough& a, const SeeThrough& b) {
+        if (a.order != b.order) return a.order < b.order;
+        if (a.depth != b.depth) return a.depth > b.depth;
+        return a.item < b.item;
+    });
+    int calls = 0;
+    const auto beginQuads = [&] {
+        glEnable(GL_BLEND);
+        glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        glDepthMask(GL_FALSE);
+        glDisable(GL_CULL_FACE);
+    };
+    _batch.Begin();
+    for (const SeeThrough& s : _seeThrough) {
+        switch (s.kind) {
+            case Kind::Mesh: {
+                if (!_batch.Empty()) {
+                    beginQuads();
+                    calls += _batch.Flush(_viewProj);
+                }
+                const auto* r = static_cast<const MeshRenderer*>(s.item);
+                const MeshItem item{r->sharedMaterial.get(), s.mesh, r};
+                calls += DrawMeshes(&item, 1, true);
+                break;
+            }
+            case Kind::Sprite:
+                AddSprite(*static_cast<const SpriteRenderer*>(s.item));
+                break;
+            case Kind::Text:
+                AddText(*static_cast<const Text*>(s.item));
+                break;
+            case Kind::Particles:
+                AddParticles(*static_cast<const ParticleSystem*>(s.item));
+                break;
+        }
+    }
+    if (!_batch.Empty()) {
+        beginQuads();
+        calls += _batch.Flush(_viewProj);
+    }
+    return calls;
+}
+
+void SceneRenderer::AddSprite(const SpriteRenderer& r) {
+    const Sprite& sprite = *r.sprite;
+    const float ppu = sprite.pixelsPerUnit > 0.0f ? sprite.pixelsPerUnit : 100.0f;
+    const Vec2 size = sprite.rect.width > 0.0f && sprite.rect.height > 0.0f
+                          ? Vec2(sprite.rect.width, sprite.rect.height) / ppu
+                          : Vec2(1.0f);
+    const Vec2 lo = -sprite.pivot * size, hi = (Vec2(1.0f) - sprite.pivot) * size;
+    const Mat4& m = r.GetTransform()->LocalToWorldMatrix();
+    const auto at = [&](float x, float y) { return Vec3(m * Vec4(x, y, 0.0f, 1.0f)); };
+    const Vec3 corners[4] = {at(lo.x, lo.y), at(lo.x, hi.y), at(hi.x, hi.y), at(hi.x, lo.y)};
+    const float extent = std::max(glm::length(corners[3] - corners[0]), glm::length(corners[1] - corners[0]));
+    const SpriteImage image = ResolveSprite(_icons, sprite, PixelsFor(extent, r.GetTransform()->Position()));
+    Color color = r.color;
+    if (r.sharedMaterial) color *= r.sharedMaterial->color;
+    if (image.region) {
+        const Vec2 uvs[4] = {image.At({0, 0}), image.At({0, 1}), image.At({1, 1}), image.At({1, 0})};
+        _batch.Quad(image.region->page, corners, uvs, color);
+    } else {
+        const Vec2 w = _atlas.White().uv0;
+        const Vec2 uvs[4] = {w, w, w, w};
+        _batch.Quad(_atlas.White().page, corners, uvs, color);
+    }
+}
+
+void SceneRenderer::AddText(const Text& text) {
+    const int font = _fonts.FontIndex(text.fontName);
+    if (font < 0 || text.fontSize <= 0) return;
+    // fontSize pixels are fontSize / 100 units of the object's x-y plane.
+    const float size = float(text.fontSize) / 100.0f;
+    const Mat4& m = text.GetTransform()->LocalToWorldMatrix();
+    const Vec3 right(m[0]), up(m[1]), origin(m[3]);
+    const std::string_view s = text.text;
+    const float lineHeight = _fonts.LineHeight(text.fontName, text.fontSize) / 100.0f;
+    int lines = 1;
+    for (char c : s)
+        lines += c == '\n';
+    const int a = int(text.alignment);
+    const int column = a % 3, row = a / 3;
+    const float blockHeight = lineHeight * float(lines);
+    const float top = row == 0 ? 0.0f : row == 1 ? blockHeight * 0.5f : blockHeight;
+    TextPlacement at;
+    at.right = right;
+    at.up = up;
+    at.size = size;
+    at.screenPixels = PixelsFor(size * glm::length(up), origin);
+    std::size_t start = 0;
+    for (int line = 0; line < lines; ++line) {
+        std::size_t stop = s.find('\n', start);
+        if (stop == std::string_view::npos) stop = s.size();
+        const std::string_view part = s.substr(start, stop - start);
+        const float width = _fonts.Width(part, text.fontName, text.fontSize) / 100.0f;
+        const float x = column == 0 ? 0.0f : column == 1 ? -width * 0.5f : -width;
+        at.top = origin + right * x + up * (top - lineHeight * float(line));
+        PaintTextLine(_batch, _fonts, font, part, at, text.color);
+        start = stop + 1;
+    }
+}
+
+void SceneRenderer::AddParticles(const ParticleSystem& system) {
+    const auto* renderer = system.GetGameObject()->GetComponent<ParticleRenderer>();
+    const Material* material = renderer && renderer->sharedMaterial ? renderer->sharedMaterial.get() : nullptr;
+    const Color tint = material ? material->color : Color(1.0f);
+    const Mat4 toWorld = system.SimulationToWorld();
+    const Vec3 centre = system.GetTransform()->Position();
+    const float typical = std::max(system.startSize.max, system.startSize.min);
+    static const std::string kDefaultIcon = "Particle";
+    const std::string& icon = material && !material->texture.empty() ? material->texture : kDefaultIcon;
+    const AtlasRegion* region = _icons.Get(icon, std::max(16.0f, PixelsFor(typical, centre)));
+    const AtlasRegion& r = region ? *region : _atlas.White();
+    const Vec2 uvs[4] = {r.At({0, 0}), r.At({0, 1}), r.At({1, 1}), r.At({1, 0})};
+    const Particle* particles = system.Particles();
+    for (int i = 0; i < system.ParticleCount(); ++i) {
+        const Particle& p = particles[i];
+        const Vec3 at = Vec3(toWorld * Vec4(p.position, 1.0f));
+        const float h = p.size * 0.5f;
+        const Vec3 dx = _cameraRight * h, dy = _cameraUp * h;
+        const Vec3 corners[4] = {at - dx - dy, at - dx + dy, at + dx + dy, at + dx - dy};
+        _batch.Quad(r.page, corners, uvs, p.color * tint);
+    }
+}
+
+}  // namespace engine::sdl

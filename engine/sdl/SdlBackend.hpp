@@ -1,0 +1,101 @@
+#pragma once
+// The windowed backend: an SDL2 window with an OpenGL ES 3.0 renderer, SDL2_ttf text, SVG icons, SDL2_mixer
+// sound, controller rumble and the development console. Callers see no SDL, GL or ImGui type.
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/Backend.hpp"
+
+namespace engine {
+class HeadlessBackend;
+class ResourceStore;
+class TextMeasurer;
+}  // namespace engine
+
+namespace engine::sdl {
+
+// How the window starts.
+struct WindowSettings {
+    std::string title = "Hue Blocks";
+    int width = 540;  // window size in screen coordinates (portrait by default)
+    int height = 960;
+    bool fullscreen = false;
+    // SDL's offscreen video driver: no display needed and nothing shown (screenshots, tests, benchmarks).
+    bool offscreen = false;
+    bool vsync = true;
+    int samples = 4;  // multisampling; the offscreen driver gets none unless asked
+    // Folder with icons/, sounds/ and optionally fonts/; empty: the source tree's assets/.
+    std::filesystem::path assets;
+    bool audio = true;  // open an audio device (a missing one is not an error)
+};
+
+// What a frame cost: draw calls by part, and how much the UI and scene held.
+struct FrameStats {
+    int drawCalls = 0;
+    int sceneCalls = 0;
+    int uiCalls = 0;
+    int consoleCalls = 0;
+};
+
+// The SDL backend. Draws the main camera's scene, then the current UiSystem's canvas, then the console.
+// Screen() is the drawable size in pixels; pointer events are in those pixels, origin bottom-left.
+class SdlBackend final : public Backend {
+  public:
+    struct Impl;
+    explicit SdlBackend(std::unique_ptr<Impl> impl);
+    ~SdlBackend() override;
+
+    void PollEvents(std::vector<BackendEvent>& events) override;
+    double BeginFrame(int targetFrameRate) override;
+    ScreenMetrics Screen() const override;
+    void Draw(const Scene& scene, const Camera* camera) override;
+    VoiceId PlayAudio(const AudioClip& clip, float volume, bool loop) override;
+    void StopAudio(VoiceId voice) override;
+    bool IsAudioPlaying(VoiceId voice) const override;
+    void Rumble(float intensity, float seconds) override;
+
+    // Writes the last drawn frame as a PNG (creating missing folders); false, with a line on stderr, when
+    // nothing was drawn yet or the file cannot be written.
+    bool SaveScreenshot(const std::filesystem::path& file);
+    // The last drawn frame as RGBA rows, bottom row first; false before the first frame.
+    bool ReadFrame(std::vector<std::uint8_t>& rgba, int& width, int& height) const;
+
+    // Lets the backquote key open and close the debug console (DebugConsole::Global()); off by default.
+    void EnableDebugConsole(bool enabled);
+    bool DebugConsoleVisible() const;
+    void SetDebugConsoleVisible(bool visible);
+
+    // The scripted input and clock of a backend made by CreateRenderBackend, else null.
+    HeadlessBackend* Headless();
+    // Real font metrics; the backend hands them to the current UiSystem each frame.
+    const TextMeasurer& Measurer() const;
+    const FrameStats& LastFrame() const;
+    bool HasAudioDevice() const;
+
+  private:
+    std::unique_ptr<Impl> _impl;
+};
+
+// A window (or, with settings.offscreen, an invisible surface) with real time, SDL input and sound. Throws
+// std::runtime_error when no window or OpenGL ES 3.0 context can be made.
+std::unique_ptr<Backend> CreateBackend(const WindowSettings& settings);
+
+// Draws through an offscreen surface while time, input, sound and rumble stay with `headless` (scripted
+// runs that still produce real pictures). The frame is headless->Screen() pixels. Throws like CreateBackend.
+std::unique_ptr<Backend> CreateRenderBackend(std::unique_ptr<HeadlessBackend> headless,
+                                             const WindowSettings& settings = {});
+
+// The engine's backend when it is an SdlBackend, else null.
+SdlBackend* Find(Backend& backend);
+
+// Registers a sprite for every icons/<name>.svg in `assets` (empty: the source tree's) that the store does not
+// have yet: texture = name, rect = the icon's full size, 100 pixels per unit. Returns how many were added.
+int RegisterIconSprites(ResourceStore& store, const std::filesystem::path& assets = {});
+
+// The source tree's assets folder this library was built from.
+std::filesystem::path DefaultAssetFolder();
+
+}  // namespace engine::sdl

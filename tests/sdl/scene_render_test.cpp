@@ -1,0 +1,142 @@
+// The 3D scene through the main camera: clear colour, lit cubes in their material colours, shared
+// materials, sprites, world texts and particles.
+
+#include <tuple>
+
+#include "RenderFixture.hpp"
+#include "engine/MeshRenderer.hpp"
+#include "engine/Particles.hpp"
+#include "engine/Resources.hpp"
+#include "engine/Text.hpp"
+
+// Mesa and SDL keep a few allocations for the life of the process; they are not ours to free.
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libGLX_mesa\nleak:libEGL_mesa\nleak:libgallium\nleak:swrast_dri\nleak:libLLVM\nleak:libSDL2\n"
+           "leak:libglapi\nleak:libdbus\nleak:libfontconfig\nleak:librsvg\nleak:libglib\nleak:libgobject\n";
+}
+
+namespace {
+
+using engine::Color;
+using engine::Vec3;
+using sdl_test::Family;
+
+class SceneRenderTest : public sdl_test::RenderTest {
+  protected:
+    void SetUp() override {
+        RenderTest::SetUp();
+        if (IsSkipped()) return;
+        camera = AddCamera(Vec3(0, 0, -10), Vec3(0), Color(0.1f, 0.1f, 0.12f, 1));
+    }
+
+    engine::GameObject* AddCube(const std::string& name, Vec3 at, engine::MaterialPtr material) {
+        auto* object = engine::GameObject::Create(name);
+        object->GetTransform()->SetPosition(at);
+        object->AddComponent<engine::MeshRenderer>(engine->GetResources().GetMesh("Cube"), std::move(material));
+        return object;
+    }
+
+    Family FamilyAtWorld(Vec3 world) const {
+        const Vec3 p = camera->WorldToScreenPoint(world);
+        return FamilyAt(p.x, p.y);
+    }
+
+    engine::Camera* camera = nullptr;
+};
+
+TEST_F(SceneRenderTest, FillsTheFrameWithTheCameraBackground) {
+    camera->backgroundColor = Color(0.2f, 0.5f, 0.9f, 1);
+    Render();
+    EXPECT_EQ(width, kWidth);
+    EXPECT_EQ(height, kHeight);
+    EXPECT_FAMILY(Family::Blue, FamilyAt(5, 5));
+    EXPECT_FAMILY(Family::Blue, FamilyAt(kWidth - 5, kHeight - 5));
+}
+
+TEST_F(SceneRenderTest, DrawsEachCubeInItsMaterialColourAtItsProjectedCentre) {
+    const std::tuple<Color, Family, Vec3> cubes[] = {
+        {Color(1.0f, 0.42f, 0.7f, 1), Family::Pink, Vec3(-2.5f, 2.5f, 0)},
+        {Color(1.0f, 0.85f, 0.2f, 1), Family::Yellow, Vec3(0, 2.5f, 0)},
+        {Color(0.25f, 0.5f, 1.0f, 1), Family::Blue, Vec3(2.5f, 2.5f, 0)},
+        {Color(0.9f, 0.2f, 0.2f, 1), Family::Red, Vec3(-2.5f, -2.5f, 0)},
+        {Color(0.6f, 0.3f, 0.85f, 1), Family::Purple, Vec3(0, -2.5f, 0)},
+        {Color(0.3f, 0.8f, 0.35f, 1), Family::Green, Vec3(2.5f, -2.5f, 0)},
+        {Color(0.15f, 0.15f, 0.17f, 1), Family::Dark, Vec3(0, 0, 0)},
+    };
+    int i = 0;
+    for (const auto& [color, family, at] : cubes) AddCube("Cube" + std::to_string(i++), at, engine::MakeMaterial("M", color));
+    Render();
+    for (const auto& [color, family, at] : cubes) {
+        SCOPED_TRACE(sdl_test::Name(family));
+        EXPECT_FAMILY(family, FamilyAtWorld(at));
+    }
+    // Between the cubes the background shows.
+    EXPECT_FAMILY(Family::Dark, FamilyAtWorld(Vec3(-1.25f, 1.25f, 0)));
+}
+
+TEST_F(SceneRenderTest, EditingASharedMaterialRecoloursEveryUser) {
+    auto shared = engine::MakeMaterial("Shared", Color(1.0f, 0.85f, 0.2f, 1));
+    AddCube("A", Vec3(-1.5f, 0, 0), shared);
+    AddCube("B", Vec3(1.5f, 0, 0), shared);
+    Render();
+    EXPECT_FAMILY(Family::Yellow, FamilyAtWorld(Vec3(-1.5f, 0, 0)));
+    shared->color = Color(0.3f, 0.8f, 0.35f, 1);
+    Render();
+    EXPECT_FAMILY(Family::Green, FamilyAtWorld(Vec3(-1.5f, 0, 0)));
+    EXPECT_FAMILY(Family::Green, FamilyAtWorld(Vec3(1.5f, 0, 0)));
+    // Cubes of one material go out in one instanced draw.
+    EXPECT_EQ(sdl->LastFrame().sceneCalls, 1);
+}
+
+TEST_F(SceneRenderTest, HidesInactiveAndDestroyedObjects) {
+    auto* hidden = AddCube("Hidden", Vec3(-1.5f, 0, 0), engine::MakeMaterial("R", Color(0.9f, 0.2f, 0.2f, 1)));
+    auto* gone = AddCube("Gone", Vec3(1.5f, 0, 0), engine::MakeMaterial("G", Color(0.3f, 0.8f, 0.35f, 1)));
+    hidden->SetActive(false);
+    engine::GameObject::Destroy(gone);
+    Render();
+    EXPECT_FAMILY(Family::Dark, FamilyAtWorld(Vec3(-1.5f, 0, 0)));
+    EXPECT_FAMILY(Family::Dark, FamilyAtWorld(Vec3(1.5f, 0, 0)));
+}
+
+TEST_F(SceneRenderTest, NearerCubesCoverFartherOnes) {
+    AddCube("Far", Vec3(0, 0, 3), engine::MakeMaterial("B", Color(0.25f, 0.5f, 1.0f, 1)));
+    AddCube("Near", Vec3(0, 0, 0), engine::MakeMaterial("Y", Color(1.0f, 0.85f, 0.2f, 1)));
+    Render();
+    EXPECT_FAMILY(Family::Yellow, FamilyAtWorld(Vec3(0, 0, 0)));
+}
+
+TEST_F(SceneRenderTest, DrawsPlainSpritesWorldTextsAndParticles) {
+    auto* sprite = engine::GameObject::Create("Sprite");
+    sprite->GetTransform()->SetPosition(Vec3(-2.5f, 2.5f, 0));
+    engine::Sprite plain;
+    plain.name = "NoSuchIcon";  // no file: drawn as a plain rectangle in its colour
+    plain.rect = engine::Rect{0, 0, 100, 100};
+    auto* renderer = sprite->AddComponent<engine::SpriteRenderer>(std::make_shared<const engine::Sprite>(plain));
+    renderer->color = Color(0.3f, 0.8f, 0.35f, 1);
+
+    auto* label = engine::GameObject::Create("Label");
+    label->GetTransform()->SetPosition(Vec3(0, -2.5f, 0));
+    auto* text = label->AddComponent<engine::Text>("HHHH");
+    text->fontSize = 150;
+    text->color = Color(1.0f, 0.85f, 0.2f, 1);
+
+    auto* burst = engine::GameObject::Create("Burst");
+    burst->GetTransform()->SetPosition(Vec3(2.5f, 2.5f, 0));
+    auto* particles = burst->AddComponent<engine::ParticleSystem>(32);
+    particles->playOnAwake = false;
+    particles->startSpeed = {0.0f, 0.0f};
+    particles->startSize = {1.5f, 1.5f};
+    particles->startColor = Color(0.9f, 0.2f, 0.2f, 1);
+    burst->AddComponent<engine::ParticleRenderer>(engine::MakeMaterial("P", Color(1.0f)));
+    particles->Emit(4);
+    Render();
+
+    EXPECT_FAMILY(Family::Green, FamilyAtWorld(Vec3(-2.5f, 2.5f, 0)));
+    EXPECT_FAMILY(Family::Red, FamilyAtWorld(Vec3(2.5f, 2.5f, 0)));
+    const Vec3 c = camera->WorldToScreenPoint(Vec3(0, -2.5f, 0));
+    EXPECT_GT(Count(Family::Yellow, int(c.x) - 60, int(c.y) - 20, int(c.x) + 60, int(c.y) + 20), 100);
+    // Sprites, texts and particles share the atlas: one draw for all three.
+    EXPECT_EQ(sdl->LastFrame().sceneCalls, 1);
+}
+
+}  // namespace
