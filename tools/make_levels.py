@@ -1,0 +1,416 @@
+#!/usr/bin/env python3
+"""Writes the shipped level set: assets/level_set.json, assets/tutorial.json and assets/levels/*.json.
+
+Levels are drawn as text, top row first (the row furthest from the slots):
+  .  plain tile          (space) no tile: a hole in the board
+  W  wooden tile         S  score lock (value from the level's "locks")   M  coin lock
+  p y b  pink, yellow, blue starting cube    r u g  red, purple, green    k  black (dead) cube
+  *  rainbow starting cube
+Run from anywhere: python3 tools/make_levels.py. The JSON is committed; this script only saves typing.
+"""
+
+import json
+import pathlib
+
+ROOT = pathlib.Path(__file__).resolve().parent.parent / "assets"
+
+CUBES = {"p": "Pink", "y": "Yellow", "b": "Blue", "r": "Red", "u": "Purple", "g": "Green", "k": "Black"}
+
+
+def tiles_from(art, score_locks=(), coin_locks=()):
+    rows = art.strip("\n").split("\n")
+    width = max(len(r) for r in rows)
+    height = len(rows)
+    tiles = []
+    score_iter = iter(score_locks)
+    coin_iter = iter(coin_locks)
+    # Locks take their values in reading order of the picture, bottom row first.
+    for y in range(height):
+        line = rows[height - 1 - y].ljust(width)
+        for x, c in enumerate(line):
+            if c == " ":
+                continue
+            tile = {"position": [x, y]}
+            if c == "W":
+                tile["isWooden"] = True
+            elif c == "S":
+                tile.update(isTarget=True, targetType="Score", targetValue=next(score_iter))
+            elif c == "M":
+                tile.update(isTarget=True, targetType="Money", targetValue=next(coin_iter))
+            elif c == "*":
+                tile["isRainbow"] = True
+            elif c in CUBES:
+                tile.update(hasBlock=True, blockColor=CUBES[c])
+            elif c != ".":
+                raise ValueError(f"unknown mark {c!r}")
+            tiles.append(tile)
+    return [width, height], tiles
+
+
+def block(color, shape="Single", way=None, rainbow=False):
+    b = {}
+    if rainbow:
+        b["isRainbow"] = True
+    else:
+        b["blockColor"] = color
+    if shape != "Single":
+        b["blockType"] = shape
+    if shape == "Double":
+        b["doubleBlockType"] = way or "Horizontal"
+    if shape == "Triple":
+        b["tripleBlockType"] = way or "UpperRight"
+    return b
+
+
+def level(note, target, art, curve, locks=(), coins=(), blocks=(), colors=None, types=None):
+    grid, tiles = tiles_from(art, locks, coins)
+    data = {"note": note, "targetScore": target, "gridSize": grid}
+    data["levelDifficultyCurve"] = [list(k) for k in curve]
+    if blocks:
+        data["levelBlocks"] = list(blocks)
+    if colors:
+        data["useSelectedColors"] = True
+        data["selectedColors"] = colors
+    if types:
+        data["useSelectedTypes"] = True
+        data["selectedTypes"] = types
+    data["tiles"] = tiles
+    return data
+
+
+EASY = [(0, 0.15), (0.6, 0.35), (1, 0.5)]
+
+LEVELS = [
+    # 1-4 teach placing, merging and the colour sums with scripted blocks aimed at target tiles.
+    level("Tutorial: place three pinks in a row", 12, """
+...
+...
+...
+""", EASY, blocks=[block("Pink")] * 3, colors=["Pink", "Yellow"], types=["Single"]),
+    level("Tutorial: yellow on pink makes red", 18, """
+...
+ppp
+...
+""", EASY, blocks=[block("Yellow")] * 3, colors=["Pink", "Yellow"], types=["Single"]),
+    level("Tutorial: a double block, pink on blue makes purple", 24, """
+....
+bbb.
+....
+....
+""", EASY, blocks=[block("Pink", "Double", "Horizontal"), block("Pink")],
+          colors=["Pink", "Blue", "Yellow"], types=["Single", "Double"]),
+    level("Tutorial: yellow and blue make green", 30, """
+....
+.y..
+.y..
+.y..
+""", [(0, 0.2), (0.6, 0.45), (1, 0.6)], blocks=[block("Blue")] * 3,
+          colors=["Pink", "Yellow", "Blue"], types=["Single", "Double"]),
+    # 5: the hammer clears a dead cube.
+    level("Tutorial: the hammer breaks the dead cube", 36, """
+.....
+.....
+..k..
+.....
+.....
+""", [(0, 0.2), (0.6, 0.5), (1, 0.65)], types=["Single", "Double"]),
+    level("Wood appears: explode next to it to break it", 40, """
+.....
+.W.W.
+.....
+..W..
+.....
+""", [(0, 0.2), (0.6, 0.5), (1, 0.7)], types=["Single", "Double"]),
+    level("Cut corners", 45, """
+ ... 
+.....
+.....
+.....
+.....
+ ... 
+""", [(0, 0.25), (0.6, 0.55), (1, 0.75)], types=["Single", "Double"]),
+    level("Score locks open as you score", 50, """
+.S...
+.....
+W...W
+.....
+...S.
+""", [(0, 0.25), (0.6, 0.55), (1, 0.75)], locks=[15, 30]),
+    level("A hole in the middle", 55, """
+......
+......
+..  ..
+..  ..
+......
+......
+""", [(0, 0.25), (0.6, 0.6), (1, 0.8)]),
+    # 10: the brush paints a rainbow cube that completes the pink row.
+    level("Tutorial: the brush paints a rainbow cube", 50, """
+.....
+pp...
+.....
+..W..
+.....
+""", [(0, 0.25), (0.6, 0.6), (1, 0.8)]),
+    level("Wooden ring", 60, """
+......
+.WWWW.
+.W..W.
+.W..W.
+.WWWW.
+......
+""", [(0, 0.3), (0.6, 0.6), (1, 0.8)]),
+    level("Coins open the corners", 65, """
+M....M
+......
+..SS..
+......
+......
+M....M
+""", [(0, 0.3), (0.6, 0.6), (1, 0.8)], locks=[20, 40], coins=[100, 100, 150, 150]),
+    level("Tall tower", 70, """
+.....
+.....
+..W..
+.....
+.....
+..W..
+.....
+""", [(0, 0.3), (0.6, 0.6), (1, 0.85)]),
+    level("Cross", 70, """
+  ..  
+ .... 
+......
+......
+ .... 
+  ..  
+""", [(0, 0.3), (0.6, 0.62), (1, 0.85)]),
+    level("Mixed start", 75, """
+......
+.r..g.
+......
+......
+.u..r.
+......
+""", [(0, 0.3), (0.6, 0.62), (1, 0.85)]),
+    level("Twin rooms", 80, """
+...W...
+...W...
+...S...
+...W...
+...W...
+""", [(0, 0.3), (0.6, 0.65), (1, 0.85)], locks=[40]),
+    level("Diamond", 80, """
+   .   
+  ...  
+ ..... 
+.......
+ ..... 
+  ...  
+   .   
+""", [(0, 0.3), (0.6, 0.65), (1, 0.85)]),
+    level("Rainbow helpers", 85, """
+......
+..*...
+......
+......
+...*..
+......
+""", [(0, 0.35), (0.6, 0.65), (1, 0.9)]),
+    level("Frame of wood", 90, """
+WWWWWWW
+W.....W
+W.....W
+W..S..W
+W.....W
+W.....W
+WWWWWWW
+""", [(0, 0.3), (0.6, 0.65), (1, 0.9)], locks=[45]),
+    level("Bank vault", 90, """
+M.....M
+.......
+..SSS..
+.......
+.......
+M.....M
+""", [(0, 0.35), (0.6, 0.65), (1, 0.9)], locks=[20, 35, 50], coins=[120, 120, 200, 200]),
+    level("Hourglass", 95, """
+.......
+ ..... 
+  ...  
+  ...  
+ ..... 
+.......
+""", [(0, 0.35), (0.6, 0.7), (1, 0.9)]),
+    level("Dead cubes in the way", 95, """
+.......
+..k....
+.......
+.......
+....k..
+.......
+.......
+""", [(0, 0.35), (0.6, 0.7), (1, 0.9)]),
+    level("Island", 100, """
+.......
+.WWWWW.
+.W...W.
+.W.*.W.
+.W...W.
+.WWWWW.
+.......
+""", [(0, 0.35), (0.6, 0.7), (1, 0.9)]),
+    level("Eight wide", 105, """
+........
+........
+........
+...WW...
+........
+........
+........
+""", [(0, 0.35), (0.6, 0.7), (1, 0.92)]),
+    level("Locked heart", 110, """
+ ..  .. 
+........
+...SS...
+...SS...
+ ...... 
+  ....  
+   ..   
+""", [(0, 0.35), (0.6, 0.7), (1, 0.92)], locks=[25, 50, 75, 90]),
+    level("Checker wood", 115, """
+.......
+.W.W.W.
+.......
+.W.W.W.
+.......
+.W.W.W.
+.......
+""", [(0, 0.38), (0.6, 0.72), (1, 0.92)]),
+    level("Colour garden", 120, """
+........
+.r....g.
+........
+...uu...
+........
+.g....r.
+........
+........
+""", [(0, 0.38), (0.6, 0.72), (1, 0.95)]),
+    level("Gates", 125, """
+........
+........
+WW.SS.WW
+........
+........
+WW.MM.WW
+........
+........
+""", [(0, 0.4), (0.6, 0.75), (1, 0.95)], locks=[40, 80], coins=[150, 150]),
+    level("Big board", 135, """
+........
+........
+........
+...  ...
+...  ...
+........
+........
+........
+""", [(0, 0.4), (0.6, 0.75), (1, 0.95)]),
+    level("Grand finale", 150, """
+M......M
+..W..W..
+........
+.S.**.S.
+........
+..W..W..
+........
+M......M
+""", [(0, 0.4), (0.6, 0.78), (1, 0.98)], locks=[50, 100], coins=[150, 150, 250, 250]),
+]
+
+
+def step(level_no, kind, targets, header, text, image, **flags):
+    s = {"tutorialLevel": level_no, "type": kind}
+    if targets:
+        if kind not in ("HammerBooster", "BrushBooster"):
+            s["hasTargetTile"] = True
+            s["moveHand"] = True
+        s["targetTilePositions"] = targets
+    s.update(flags)
+    s.update(showTutorialPanel=True, tutorialPanelImage=image, tutorialPanelHeaderText=header,
+             tutorialPanelDescriptionText=text)
+    return s
+
+
+TUTORIAL = {
+    "note": "One step per teaching level; levels count from 1.",
+    "hasTutorial": True,
+    "tutorialSteps": [
+        step(1, "Placement", [[0, 1], [1, 1], [2, 1]], "Drag and drop",
+             "Drag the block onto the glowing tile. Line up three cubes of one colour to burst them!",
+             "ui_hand", showScorePanel=True, showTutorialEndMergeText=True,
+             tutorialEndMergeText="Three in a row. Pop!"),
+        step(2, "Merge", [[0, 1], [1, 1], [2, 1]], "Mix colours",
+             "Drop yellow on pink to make red. Make three reds in a row!",
+             "ui_palette", showScorePanel=True, showTutorialEndMergeText=True,
+             tutorialEndMergeText="Pink + Yellow = Red"),
+        step(3, "Merge2", [[0, 2], [2, 2]], "Bigger blocks",
+             "Blocks can hold two cubes. Pink on blue makes purple.",
+             "ui_palette", showScorePanel=True, showSwitchBlockBoosterButton=True,
+             showTutorialEndMergeText=True, tutorialEndMergeText="Pink + Blue = Purple"),
+        step(4, "ColorSum", [[1, 0], [1, 1], [1, 2]], "Colour sums",
+             "Yellow and blue make green. Mixing all three makes a dead black cube, so watch out! "
+             "Tap the palette to see every mix.",
+             "ui_palette", showScorePanel=True, showSwitchBlockBoosterButton=True,
+             showColorRefInfoButton=True, showTutorialEndMergeText=True,
+             tutorialEndMergeText="Yellow + Blue = Green"),
+        step(5, "HammerBooster", [[2, 2]], "The hammer",
+             "Tap the hammer, then tap the dead black cube to smash it.",
+             "ui_hammer", showHammerBoosterButton=True, showScorePanel=True,
+             showSwitchBlockBoosterButton=True, showColorRefInfoButton=True, showButtonArrow=True),
+        step(10, "BrushBooster", [[2, 3]], "The brush",
+             "Tap the brush, then tap the glowing tile. A rainbow cube matches any colour!",
+             "ui_brush", showHammerBoosterButton=True, showBrushBoosterButton=True, showScorePanel=True,
+             showSwitchBlockBoosterButton=True, showColorRefInfoButton=True, showButtonArrow=True),
+    ],
+}
+
+
+def compact(value, indent=0):
+    """JSON with one tile, block or key per line, so level files read like a list."""
+    pad = "  " * indent
+    one_line = json.dumps(value, ensure_ascii=False)
+    if not isinstance(value, (dict, list)) or len(one_line) + len(pad) <= 110 and indent > 0:
+        return one_line
+    if isinstance(value, list) and all(isinstance(v, (int, float, str)) for v in value):
+        return one_line
+    if isinstance(value, dict):
+        items = [f"{pad}  {json.dumps(k)}: {compact(v, indent + 1)}" for k, v in value.items()]
+        return "{\n" + ",\n".join(items) + "\n" + pad + "}"
+    items = [f"{pad}  {compact(v, indent + 1)}" for v in value]
+    return "[\n" + ",\n".join(items) + "\n" + pad + "]"
+
+
+def write(path, data):
+    path.parent.mkdir(parents=True, exist_ok=True)
+    path.write_text(compact(data) + "\n")
+
+
+def main():
+    names = []
+    for i, data in enumerate(LEVELS, start=1):
+        name = f"level_{i:02d}"
+        write(ROOT / "levels" / f"{name}.json", data)
+        names.append(name)
+    write(ROOT / "level_set.json", {
+        "note": "Play order. Once every level is won, levels from randomStartLevel on are replayed in a "
+                "shuffled cycle that always ends with the last level.",
+        "levelConfigs": names,
+        "randomStartLevel": 11,
+    })
+    write(ROOT / "tutorial.json", TUTORIAL)
+
+
+if __name__ == "__main__":
+    main()
