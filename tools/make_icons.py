@@ -484,7 +484,7 @@ def icon_upgrade(emblem):
         body += "".join(f'<circle cx="115" cy="88" r="{r}" {tone}/>' for r in (18, 40, 62)) + "\n"
     elif emblem == "damage":
         body += f'<polygon points="126,22 84,96 112,96 100,150 148,70 118,70" {tone}/>\n'
-    elif emblem == "firerate":
+    elif emblem == "fire_rate":
         body += "".join(f'<polyline points="{x},40 {x + 34},85 {x},130" {tone}/>' for x in (70, 112)) + "\n"
     elif emblem == "income":
         body += "".join(f'<ellipse cx="115" cy="{y}" rx="44" ry="13" {tone}/>' for y in (126, 100, 74, 48)) + "\n"
@@ -577,7 +577,7 @@ def icons():
         "ui_tutorial_merge2": icon_tutorial_mix("pink", "blue", "purple"),
         "ui_tutorial_colorsum": icon_tutorial_colorsum(),
     }
-    for emblem in ("range", "damage", "firerate", "income"):
+    for emblem in ("range", "damage", "fire_rate", "income"):
         out[f"ui_upgrade_{emblem}"] = icon_upgrade(emblem)
     for colour in MARK_SHAPE:
         out[f"mark_{colour}"] = icon_mark(colour)
