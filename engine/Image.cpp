@@ -58,9 +58,13 @@ void Image::AppendRadial(std::vector<UiVertex>& out) const {
     for (float corner : {45.0f, 135.0f, 225.0f, 315.0f}) {
         float d = std::fmod(sign * (corner - start), 360.0f);
         if (d < 0) d += 360.0f;
-        if (d > 0.0f && d < sweep) steps[n++] = d;
+        if (!(d > 0.0f && d < sweep)) continue;
+        // Insertion keeps the few corner angles in order without a general sort over the array.
+        int i = n++;
+        for (; i > 1 && steps[i - 1] > d; --i)
+            steps[i] = steps[i - 1];
+        steps[i] = d;
     }
-    std::sort(steps.begin() + 1, steps.begin() + n);
     steps[n++] = sweep;
 
     const Color color = GetColor();
