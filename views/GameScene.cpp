@@ -8,7 +8,9 @@
 #include "engine/Resources.hpp"
 #include "engine/VirtualCamera.hpp"
 #include "views/CameraTargetBehaviour.hpp"
+#include "views/BrushBehaviour.hpp"
 #include "views/GameCameraBehaviour.hpp"
+#include "views/HammerBehaviour.hpp"
 #include "views/ToolViews.hpp"
 #include "views/ViewAssets.hpp"
 
@@ -79,5 +81,8 @@ GameScene BuildGameScene(const ViewTemplateConfig& config) {
     scene.ground = BuildGround(config.game);
     scene.hammer = BuildHammer();
     scene.brush = BuildBrush();
+    // Without their views the tools would be spent and never strike or paint.
+    HammerBehaviour::AttachTo(scene.hammer);
+    BrushBehaviour::AttachTo(scene.brush);
     return scene;
 }
