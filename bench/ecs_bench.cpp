@@ -3,46 +3,14 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
-#include <new>
 #include <vector>
 
+#include "bench/AllocationCounter.hpp"
 #include "ecs/Contexts.hpp"
 #include "ecs/GameEventSystems.hpp"
-
-namespace {
-
-std::atomic<std::size_t> g_allocations{0};
-
-void* CountedAlloc(std::size_t size) {
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-
-}  // namespace
-
-void* operator new(std::size_t size) {
-    return CountedAlloc(size);
-}
-void* operator new[](std::size_t size) {
-    return CountedAlloc(size);
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, std::size_t) noexcept {
-    std::free(p);
-}
 
 namespace {
 
@@ -212,10 +180,10 @@ double AllocationsPerSteadyCycle(int cycles) {
     };
     for (int i = 0; i < 100; ++i)
         cycle(i);
-    const std::size_t before = g_allocations.load();
+    const long before = bench::AllocationCount();
     for (int i = 0; i < cycles; ++i)
         cycle(i);
-    return double(g_allocations.load() - before) / cycles;
+    return double(bench::AllocationCount() - before) / cycles;
 }
 
 }  // namespace

@@ -3,12 +3,11 @@
 
 #include <benchmark/benchmark.h>
 
-#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
-#include <new>
 
+#include "bench/AllocationCounter.hpp"
 #include "engine/BoxCollider.hpp"
 #include "engine/Camera.hpp"
 #include "engine/Engine.hpp"
@@ -19,57 +18,6 @@
 #include "engine/Tween.hpp"
 #include "engine/VirtualCamera.hpp"
 #include "engine/headless/HeadlessBackend.hpp"
-
-namespace {
-
-std::atomic<long> g_allocations{0};
-
-}  // namespace
-
-// These replace the global allocator, so free() here pairs with malloc() above, not with a new-expression.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-
-void* operator new(std::size_t size) {
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) {
-    return operator new(size);
-}
-void* operator new(std::size_t size, std::align_val_t align) {
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    const std::size_t a = static_cast<std::size_t>(align);
-    if (void* p = std::aligned_alloc(a, (size + a - 1) / a * a)) return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t size, std::align_val_t align) {
-    return operator new(size, align);
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, std::size_t) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::align_val_t) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, std::align_val_t) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t, std::align_val_t) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, std::size_t, std::align_val_t) noexcept {
-    std::free(p);
-}
 
 namespace {
 
@@ -195,12 +143,12 @@ void CountSteadyFrameAllocations() {
         board.engine->RunFrame();
     }
     constexpr int kFrames = 1000;
-    const long before = g_allocations.load();
+    const long before = bench::AllocationCount();
     for (int i = 0; i < kFrames; ++i) {
         if (i % 50 == 0) headless->SetPointer(float(i), float(i), i % 100 == 0);
         board.engine->RunFrame();
     }
-    const long allocations = g_allocations.load() - before;
+    const long allocations = bench::AllocationCount() - before;
     std::printf("allocations per steady frame: %ld\n", allocations / kFrames);
     if (allocations % kFrames) std::printf("(%ld allocations over %d frames)\n", allocations, kFrames);
 }
