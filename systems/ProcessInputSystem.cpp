@@ -106,7 +106,11 @@ void ProcessInputSystem::SelectBlock(const InputComponent& input) {
     GameContext& game = _contexts.game;
     if (block->isMainBlock()) {
         Hold(block);
-        _blockSelectPosition = block->position().Value;
+        // Caught while still flying to its slot: home is where the flight was going, and the finger now
+        // owns the block, so the flight and a pending growth must not pull it back during the drag.
+        _blockSelectPosition = block->hasDoMove() ? block->doMove().Position : block->position().Value;
+        if (block->hasDoMove()) block->RemoveDoMove();
+        if (block->hasDoScale()) block->RemoveDoScale();
         block->ReplaceScale(game.hasTileScale() ? game.tileScale().Value : Float3(1.0f));
         if (game.hasBoosterUse()) game.RemoveBoosterUse();
     } else {

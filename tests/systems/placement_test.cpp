@@ -83,7 +83,9 @@ TEST_F(Placement, RefusedDropsFlyBackToTheSlot) {
     EXPECT_EQ(CubeAt({4, 1}), nullptr);
     EXPECT_TRUE(TileAt({4, 1})->isEmpty());
 
-    // Released with the main cube over no tile at all.
+    // Caught again while still flying home, then released with the main cube over no tile at all: it
+    // still goes back to the slot, not to where it was caught.
+    ASSERT_NE(triple->position().Value, slot);
     DragToWorld(triple, {0.0f, 0.0f, -6.0f});
     ExpectReturned(triple, slot);
 
@@ -105,7 +107,8 @@ TEST_F(Placement, SecondSlotBlockShakesInsteadOfBeingPicked) {
     EXPECT_EQ(input->HeldBlock(), nullptr);
     ASSERT_TRUE(second->hasDoShake());
     EXPECT_EQ(second->doShake().OriginalPosition, rest);
-    EXPECT_FLOAT_EQ(second->doShake().Duration - 0.0f, 0.1f);
+    // The shake system runs later in the press frame and has already taken one frame off.
+    EXPECT_FLOAT_EQ(second->doShake().Duration, 0.1f - float(headless->FrameDelta()));
     EXPECT_FLOAT_EQ(second->doShake().Intensity, 0.05f);
     Release(ScreenOf(rest));
     Advance(0.3);
@@ -157,7 +160,8 @@ INSTANTIATE_TEST_SUITE_P(
         DropCase{"PinkOnTwoPink", {2, 0, 0}, false, Pink, false, false, false, true, {2, 0, 0}, false},
         DropCase{"PinkOnTwoPinkLevel2", {2, 0, 0}, false, Pink, false, true, false, true, {2, 0, 0}, false},
         DropCase{"YellowOnTwoPink", {2, 0, 0}, false, Yellow, false, false, false, true, {2, 0, 0}, false},
-        DropCase{"YellowOnTwoPinkLevel2", {2, 0, 0}, false, Yellow, false, true, true, false, {2, 1, 0}, false},
+        DropCase{
+            "YellowOnTwoPinkLevel2", {2, 0, 0}, false, Yellow, false, true, true, false, {2, 1, 0}, false},
         DropCase{"GreenOnTwoPink", {2, 0, 0}, false, Green, false, false, true, false, {2, 1, 1}, false},
         DropCase{"RedOnTwoPink", {2, 0, 0}, false, Red, false, false, false, true, {2, 0, 0}, false},
         DropCase{"AnythingOnBlack", Black, false, Yellow, false, true, false, false, Black, false},
