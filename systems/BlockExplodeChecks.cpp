@@ -3,6 +3,7 @@
 #include "config/LevelConfig.hpp"
 #include "systems/BlockExplodeSystem.hpp"
 #include "systems/ContextExtension.hpp"
+#include "systems/DropRule.hpp"
 #include "systems/Extentions.hpp"
 
 void BlockExplodeSystem::CheckCombo(float delay) {
@@ -100,16 +101,9 @@ bool BlockExplodeSystem::UnplacedBlocksFail() {
 
 bool BlockExplodeSystem::IsPlaceable(Int2 position, Int3 notPlacedBlockColor) {
     GameEntity* tile = ContextExtension::GetTileWithPosition(_contexts, position);
-    if (!tile || !tile->hasTile() || tile->isLocked() || tile->isWooden() || tile->hasTarget()) return false;
-    GameEntity* cube = ContextExtension::GetBlockInTileWithTilePosition(_contexts, position);
-    if (!cube) return true;
-    const Int3 existing = cube->blockColor().Value;
-    if (Extentions::IsBlack(existing)) return false;
-    const Int3 s = existing + notPlacedBlockColor;
-    if (cube->isRainbow() && (s.x > 0 || s.y > 0 || s.z > 0)) return false;
-    if (!Extentions::TwoOfTheSameColor(cube)) return true;
-    return !Extentions::IsSameColor(existing, s) && Extentions::IsMainColor(existing) &&
-           !Extentions::IsMainColor(notPlacedBlockColor);
+    if (!tile) return false;
+    return FitRule(CellStateOf(tile, ContextExtension::GetBlockInTileWithTilePosition(_contexts, position)),
+                   notPlacedBlockColor);
 }
 
 void BlockExplodeSystem::CheckWin() {

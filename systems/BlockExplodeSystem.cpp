@@ -8,6 +8,7 @@
 #include "engine/Random.hpp"
 #include "systems/ContextExtension.hpp"
 #include "systems/Extentions.hpp"
+#include "systems/LineRule.hpp"
 
 namespace {
 
@@ -80,56 +81,23 @@ void BlockExplodeSystem::AdjustExplodeBlocks(GameEntity* lastPlacedBlock) {
     AddTempBlockListToExplodeBlockList();
 }
 
-void BlockExplodeSystem::FlushRun() {
-    if (_run.size() >= 3) {
-        for (GameEntity* cube : _run)
-            AddTempBlocks(cube);
-    }
-    _run.clear();
-}
-
 void BlockExplodeSystem::CheckLine(bool isVertical) {
     const ILevelConfig* level = LevelConfig();
     if (!level) return;
     const Int2 grid = level->GridSize();
     const int length = isVertical ? grid.y : grid.x;
-    auto cell = [&](int i) { return isVertical ? Int2(_lineStart.x, i) : Int2(i, _lineStart.y); };
-
-    _run.clear();
-    bool open = false;
-    BlockColor runColor = BlockColor::Black;
+    _line.clear();
     for (int i = 0; i < length; ++i) {
-        GameEntity* cube = ContextExtension::GetBlockInTileWithTilePosition(_contexts, cell(i));
-        if (!cube) {
-            FlushRun();
-            open = false;
-            continue;
-        }
-        if (cube->isRainbow()) {
-            _run.push_back(cube);
-            continue;
-        }
-        const BlockColor k = Extentions::ConvertVector3IntToBlockColor(cube->blockColor().Value);
-        if (!open) {
-            runColor = k;
-            _run.push_back(cube);
-            open = true;
-        } else if (runColor != BlockColor::Black && k == runColor) {
-            _run.push_back(cube);
-        } else {
-            FlushRun();
-            // Rainbow cubes right before a colour break also belong to the run that starts here.
-            for (int j = i - 1; j >= 0; --j) {
-                GameEntity* previous = ContextExtension::GetBlockInTileWithTilePosition(_contexts, cell(j));
-                if (!previous || !previous->isRainbow()) break;
-                _run.push_back(previous);
-            }
-            runColor = k;
-            _run.push_back(cube);
-            open = true;
-        }
+        const Int2 cell = isVertical ? Int2(_lineStart.x, i) : Int2(i, _lineStart.y);
+        _line.push_back(ContextExtension::GetBlockInTileWithTilePosition(_contexts, cell));
     }
-    FlushRun();
+    ScanLine(
+        length,
+        [this](int i) {
+            const GameEntity* cube = _line[std::size_t(i)];
+            return cube ? LineCell::Of(true, cube->blockColor().Value, cube->isRainbow()) : LineCell{};
+        },
+        _run, [this](int i) { AddTempBlocks(_line[std::size_t(i)]); });
 }
 
 void BlockExplodeSystem::AddTempBlocks(GameEntity* cube) {
@@ -271,17 +239,8 @@ void BlockExplodeSystem::CheckWoodenTile(GameEntity* cube) {
 
 void BlockExplodeSystem::IncrementScore(GameEntity* cube) {
     if (cube->isRainbow()) return;
-    const IBlockConfig* config = BlockConfig();
-    int points = config ? config->GetColorScore(cube->blockColor().Value) : 0;
-    if (Extentions::TwoOfTheSameColor(cube)) points *= 2;
     const int combo = _contexts.game.hasComboCounter() ? _contexts.game.comboCounter().Value : 0;
-    if (combo == 3) {
-        points += 3;
-    } else if (combo == 4) {
-        points += 5;
-    } else if (combo >= 5) {
-        points += 7;
-    }
+    const int points = CubeScore(BlockConfig(), cube->blockColor().Value, combo);
 
     GameEntity* toast = _contexts.game.CreateEntity();
     toast->AddToastText("+" + std::to_string(points), Color(1.0f, 1.0f, 1.0f, 1.0f));
@@ -293,6 +252,19 @@ void BlockExplodeSystem::IncrementScore(GameEntity* cube) {
 
     const int score = _contexts.game.hasScore() ? _contexts.game.score().Value : 0;
     SetScore(score + points);
+}
+
+int BlockExplodeSystem::CubeScore(const IBlockConfig* config, Int3 composition, int comboCounter) {
+    int points = config ? config->GetColorScore(composition) : 0;
+    if (Extentions::TwoOfTheSameColor(composition, false)) points *= 2;
+    if (comboCounter == 3) {
+        points += 3;
+    } else if (comboCounter == 4) {
+        points += 5;
+    } else if (comboCounter >= 5) {
+        points += 7;
+    }
+    return points;
 }
 
 void BlockExplodeSystem::SetScore(int score) {

@@ -25,6 +25,8 @@ class BlockExplodeSystem final : public ecs::ReactiveSystem<GameEntity> {
     bool UnplacedBlocksFail();
     // The fail test's own rule for one cell and a waiting block's composition.
     bool IsPlaceable(Int2 position, Int3 notPlacedBlockColor);
+    // Points of one exploding coloured cube at that combo counter.
+    static int CubeScore(const IBlockConfig* config, Int3 composition, int comboCounter);
 
     // Set by every executed cube explosion since the last placement; read by the combo update.
     bool hasExplode = false;
@@ -61,7 +63,6 @@ class BlockExplodeSystem final : public ecs::ReactiveSystem<GameEntity> {
     void FailCheck(GameEntity* checkEntity);
     void FailTransition();
     void WinTransition();
-    void FlushRun();
 
     const IBlockConfig* BlockConfig() const;
     const ILevelConfig* LevelConfig() const;
@@ -77,7 +78,8 @@ class BlockExplodeSystem final : public ecs::ReactiveSystem<GameEntity> {
 
     // Scratch state of one line scan and one explosion, kept to reuse the storage.
     Int2 _lineStart{0};
-    std::vector<GameEntity*> _run;
+    std::vector<GameEntity*> _line;
+    std::vector<int> _run;
     std::vector<std::pair<BlockColor, int>> _colorTally;
     std::vector<GameEntity*> _neighbours;
 };

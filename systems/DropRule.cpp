@@ -11,14 +11,35 @@ bool AllPositive(Int3 v) {
 
 }  // namespace
 
+CellState CellStateOf(const GameEntity* tile, const GameEntity* cube) {
+    CellState cell;
+    if (tile && tile->hasTile()) {
+        cell.tile = true;
+        cell.empty = tile->isEmpty();
+        cell.locked = tile->isLocked();
+        cell.wooden = tile->isWooden();
+        cell.target = tile->hasTarget();
+    }
+    if (cube && cube->hasBlockColor()) {
+        cell.cube = true;
+        cell.color = cube->blockColor().Value;
+        cell.rainbow = cube->isRainbow();
+    }
+    return cell;
+}
+
 DropOutcome DropRule(const GameEntity* tile, const GameEntity* cube, Int3 held, bool canChangeColorLevel2) {
+    return DropRule(CellStateOf(tile, cube), held, canChangeColorLevel2);
+}
+
+DropOutcome DropRule(const CellState& cell, Int3 held, bool canChangeColorLevel2) {
     const bool heldIsMain = Extentions::IsMainColor(held);
-    if (!tile || !Extentions::IsPlaceableTile(tile, heldIsMain)) return DropOutcome::Rejected;
-    if (tile->isEmpty()) return DropOutcome::Accepted;
-    if (!cube) return DropOutcome::Rejected;
-    const Int3 existing = cube->blockColor().Value;
+    if (!cell.tile || cell.locked || cell.wooden || cell.target) return DropOutcome::Rejected;
+    if (cell.empty) return DropOutcome::Accepted;
+    if (!cell.cube) return DropOutcome::Rejected;
+    const Int3 existing = cell.color;
     if (Extentions::IsBlack(existing)) return DropOutcome::Rejected;
-    if (!Extentions::TwoOfTheSameColor(cube)) return DropOutcome::Accepted;
+    if (!Extentions::TwoOfTheSameColor(existing, cell.rainbow)) return DropOutcome::Accepted;
 
     const bool cubeIsMain = Extentions::IsMainColor(existing);
     bool accepted = false;
@@ -28,4 +49,21 @@ DropOutcome DropRule(const GameEntity* tile, const GameEntity* cube, Int3 held, 
         accepted = AllPositive(existing + held);
     }
     return accepted ? DropOutcome::Accepted : DropOutcome::RejectedWithPulse;
+}
+
+bool FitRule(const CellState& cell, Int3 waiting) {
+    if (!cell.tile || cell.locked || cell.wooden || cell.target) return false;
+    if (!cell.cube) return true;
+    const Int3 existing = cell.color;
+    if (Extentions::IsBlack(existing)) return false;
+    const Int3 s = existing + waiting;
+    if (cell.rainbow && (s.x > 0 || s.y > 0 || s.z > 0)) return false;
+    if (!Extentions::TwoOfTheSameColor(existing, cell.rainbow)) return true;
+    return !Extentions::IsSameColor(existing, s) && Extentions::IsMainColor(existing) &&
+           !Extentions::IsMainColor(waiting);
+}
+
+MergedCube MergeRule(Int3 cubeColor, bool cubeRainbow, Int3 heldColor, bool heldRainbow) {
+    if (cubeRainbow) return {Int3(1, 0, 0), true};
+    return {cubeColor + heldColor, heldRainbow};
 }

@@ -75,8 +75,11 @@ bool Extentions::IsSameColor(Int3 a, Int3 b) {
 
 bool Extentions::TwoOfTheSameColor(const GameEntity* entity) {
     if (!entity || !entity->hasBlockColor()) return false;
-    const int threshold = entity->isRainbow() ? 0 : 1;
-    const Int3 v = entity->blockColor().Value;
+    return TwoOfTheSameColor(entity->blockColor().Value, entity->isRainbow());
+}
+
+bool Extentions::TwoOfTheSameColor(Int3 v, bool rainbow) {
+    const int threshold = rainbow ? 0 : 1;
     return v.x > threshold || v.y > threshold || v.z > threshold;
 }
 

@@ -38,6 +38,7 @@ class Extentions {
     static bool IsSameColor(Int3 a, Int3 b);
     // Two units of one primary merged in, or a rainbow cube holding any unit.
     static bool TwoOfTheSameColor(const GameEntity* entity);
+    static bool TwoOfTheSameColor(Int3 composition, bool rainbow);
     static bool IsBlack(const BlockColorComponent& component);
     static bool IsBlack(Int3 composition);
     static int GetBlockLevel(const BlockColorComponent& component);

@@ -126,10 +126,9 @@ void ProcessInputSystem::PlaceBlock(const std::vector<GameEntity*>& tiles) {
             tile->isEmpty(false);
         } else if (cube) {
             tile->isEmpty(false);
-            const bool cubeRainbow = cube->isRainbow();
-            const Int3 merged = cubeRainbow ? Int3(1, 0, 0) : cube->blockColor().Value + c;
-            if (!cubeRainbow) cube->isRainbow(rainbow);
-            cube->ReplaceBlockColor(merged);
+            const MergedCube merged = MergeRule(cube->blockColor().Value, cube->isRainbow(), c, rainbow);
+            cube->isRainbow(merged.rainbow);
+            cube->ReplaceBlockColor(merged.color);
         }
         Extentions::CreateSoundEntity(_contexts, tile->position().Value, "BlockPlaceSound");
         game.ReplaceCameraShake(1);
