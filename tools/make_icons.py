@@ -257,6 +257,30 @@ def icon_particle():
     return svg('<circle cx="50" cy="50" r="50" fill="url(#p)"/>\n', defs=defs)
 
 
+def icon_smoke():
+    # A puff of three soft lobes; white, so the particle's colour tints it.
+    defs = rgrad("puff", [(0, "#ffffff", 0.95), (0.6, "#ffffff", 0.7), (1, "#ffffff", 0)])
+    body = ""
+    for cx, cy, r in ((38, 56, 30), (62, 52, 28), (50, 36, 26)):
+        body += f'<circle cx="{cx}" cy="{cy}" r="{r}" fill="url(#puff)"/>\n'
+    return svg(body, defs=defs)
+
+
+def icon_splinter():
+    # A chip of wood for the pieces a broken wooden tile throws; pale, as the wood material tints particles.
+    body = (f'<polygon points="14,60 40,30 86,22 74,48 30,80" fill="#fff3e4" stroke="#7a6455" stroke-width="5" '
+            'stroke-linejoin="round"/>\n')
+    body += '<path d="M26 62 L74 32 M34 68 L70 44" stroke="#cdb49c" stroke-width="3" stroke-linecap="round"/>\n'
+    return svg(body)
+
+
+def icon_spark():
+    defs = rgrad("spark", [(0, "#ffffff", 1), (0.5, "#ffffff", 0.5), (1, "#ffffff", 0)])
+    body = '<circle cx="50" cy="50" r="30" fill="url(#spark)"/>\n'
+    body += f'<polygon points="{points(star_points(50, 50, 48, 9, 4, -90))}" fill="#ffffff"/>\n'
+    return svg(body, defs=defs)
+
+
 def icon_wood():
     defs = vgrad("woodBase", "#c08a55", "#a06a3a", 0, 0, 1, 0)
     body = '<rect width="100" height="100" fill="url(#woodBase)"/>\n'
@@ -551,6 +575,9 @@ def icons():
         "DotsIcon": icon_dots(),
         "Particle": icon_particle(),
         "wood_grain": icon_wood(),
+        "particle_smoke": icon_smoke(),
+        "particle_splinter": icon_splinter(),
+        "particle_spark": icon_spark(),
         # The interface.
         "ui_coin": icon_coin_ui(),
         "ui_hammer": icon_hammer(),
