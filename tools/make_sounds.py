@@ -137,7 +137,8 @@ def explode(rng):
     mix_into(out, noise, 0.0, 0.8)
     mix_into(out, bell(note("E6"), 0.4, 0.14), 0.02, 0.55)
     mix_into(out, bell(note("B6"), 0.36, 0.12), 0.05, 0.4)
-    return finish(out[: int(0.46 * RATE)], 0.03)
+    # Quieter than the rest: a line explodes cube by cube, and the overlapping copies add up in the mixer.
+    return finish(out[: int(0.46 * RATE)], 0.03, 0.7)
 
 
 def switch(rng):
