@@ -133,7 +133,7 @@ def shine(x, y, w, h, opacity=0.55, rotate=0):
 
 def cube_front(gid, colour, x, y, s, mark=True, outline=OUTLINE):
     """A friendly front-facing cube of side s at (x, y): rounded, lit from the top, with its mark."""
-    light, mid, dark = CUBE[colour] if colour in CUBE else CUBE["pink"]
+    light, _, dark = CUBE[colour]
     defs = vgrad(gid, light, dark)
     body = (f'<rect x="{fmt(x)}" y="{fmt(y)}" width="{fmt(s)}" height="{fmt(s)}" rx="{fmt(s * 0.2)}" '
             f'fill="url(#{gid})" stroke="{outline}" stroke-width="{fmt(max(2.0, s * 0.07))}"/>\n')
@@ -214,7 +214,7 @@ def rounded_glow(colour, name):
         size = 100 - 2 * inset
         body += (f'<rect x="{inset}" y="{inset}" width="{size}" height="{size}" rx="{14 - inset / 2}" '
                  f'fill="none" stroke="{colour}" stroke-width="{width}" opacity="{opacity}"/>\n')
-    body += (f'<rect x="9" y="9" width="82" height="82" rx="10" fill="none" stroke="#ffffff" '
+    body += ('<rect x="9" y="9" width="82" height="82" rx="10" fill="none" stroke="#ffffff" '
              'stroke-width="1.5" opacity="0.8"/>\n')
     return svg(body, defs=defs)
 
@@ -268,7 +268,7 @@ def icon_smoke():
 
 def icon_splinter():
     # A chip of wood for the pieces a broken wooden tile throws; pale, as the wood material tints particles.
-    body = (f'<polygon points="14,60 40,30 86,22 74,48 30,80" fill="#fff3e4" stroke="#7a6455" stroke-width="5" '
+    body = ('<polygon points="14,60 40,30 86,22 74,48 30,80" fill="#fff3e4" stroke="#7a6455" stroke-width="5" '
             'stroke-linejoin="round"/>\n')
     body += '<path d="M26 62 L74 32 M34 68 L70 44" stroke="#cdb49c" stroke-width="3" stroke-linecap="round"/>\n'
     return svg(body)
@@ -464,7 +464,7 @@ def icon_sound(on):
 def icon_vibration(on):
     body = (f'<rect x="34" y="14" width="32" height="72" rx="8" fill="#ffffff" stroke="{OUTLINE}" '
             'stroke-width="5"/>\n')
-    body += f'<rect x="40" y="22" width="20" height="46" rx="3" fill="#9fc0ff"/>\n'
+    body += '<rect x="40" y="22" width="20" height="46" rx="3" fill="#9fc0ff"/>\n'
     body += f'<circle cx="50" cy="77" r="3.5" fill="{OUTLINE}"/>\n'
     if on:
         for side in (-1, 1):
@@ -487,7 +487,7 @@ def icon_star():
 
 def icon_badge():
     defs = vgrad("badge", "#ff9ccc", "#f0509a")
-    body = (f'<path d="M34 60 L24 94 L38 88 L46 98 L52 66 Z M66 60 L76 94 L62 88 L54 98 L48 66 Z" '
+    body = ('<path d="M34 60 L24 94 L38 88 L46 98 L52 66 Z M66 60 L76 94 L62 88 L54 98 L48 66 Z" '
             f'fill="#4080ff" stroke="{OUTLINE}" stroke-width="4" stroke-linejoin="round"/>\n')
     body += f'<circle cx="50" cy="42" r="36" fill="url(#badge)" stroke="{OUTLINE}" stroke-width="5"/>\n'
     body += (f'<polygon points="{points(star_points(50, 44, 20, 9))}" fill="#fff6c0" stroke="{OUTLINE}" '
