@@ -17,6 +17,15 @@ struct Document {
     AssetNode Root() const { return AssetNode(name, json, ""); }
 };
 
+// The parser quotes the bytes it stopped at; a message must not carry a file's raw control or non-ASCII
+// bytes.
+std::string Printable(const std::string& text) {
+    std::string out;
+    for (unsigned char c : text)
+        out += c >= 0x20 && c < 0x7f ? std::string(1, char(c)) : fmt::format("\\x{:02x}", c);
+    return out;
+}
+
 Document Parse(const fs::path& path, std::string name) {
     std::error_code error;
     if (!fs::is_regular_file(path, error)) throw AssetError(name, "", "expected this file to exist");
@@ -39,7 +48,7 @@ Document Parse(const fs::path& path, std::string name) {
         const std::string what = e.what();
         if (std::regex_search(what, match, where))
             throw AssetError(document.name, fmt::format("line {}, column {}", match[1].str(), match[2].str()),
-                             "expected valid JSON (" + match[3].str() + ")");
+                             "expected valid JSON (" + Printable(match[3].str()) + ")");
         throw AssetError(document.name, fmt::format("byte {}", e.byte), "expected valid JSON");
     }
     return document;

@@ -218,13 +218,13 @@ M....M
 ......
 """, [(0, 0.35), (0.6, 0.65), (1, 0.9)]),
     level("Frame of wood", 90, """
-WWWWWWW
+ WWWWW 
 W.....W
 W.....W
 W..S..W
 W.....W
 W.....W
-WWWWWWW
+ WWWWW 
 """, [(0, 0.3), (0.6, 0.65), (1, 0.9)], locks=[45]),
     level("Bank vault", 90, """
 M.....M
@@ -349,20 +349,20 @@ TUTORIAL = {
     "tutorialSteps": [
         step(1, "Placement", [[0, 1], [1, 1], [2, 1]], "Drag and drop",
              "Drag the block onto the glowing tile. Line up three cubes of one colour to burst them!",
-             "ui_hand", showScorePanel=True, showTutorialEndMergeText=True,
+             "ui_tutorial_placement", showScorePanel=True, showTutorialEndMergeText=True,
              tutorialEndMergeText="Three in a row. Pop!"),
         step(2, "Merge", [[0, 1], [1, 1], [2, 1]], "Mix colours",
              "Drop yellow on pink to make red. Make three reds in a row!",
-             "ui_palette", showScorePanel=True, showTutorialEndMergeText=True,
+             "ui_tutorial_merge", showScorePanel=True, showTutorialEndMergeText=True,
              tutorialEndMergeText="Pink + Yellow = Red"),
         step(3, "Merge2", [[0, 2], [2, 2]], "Bigger blocks",
              "Blocks can hold two cubes. Pink on blue makes purple.",
-             "ui_palette", showScorePanel=True, showSwitchBlockBoosterButton=True,
+             "ui_tutorial_merge2", showScorePanel=True, showSwitchBlockBoosterButton=True,
              showTutorialEndMergeText=True, tutorialEndMergeText="Pink + Blue = Purple"),
         step(4, "ColorSum", [[1, 0], [1, 1], [1, 2]], "Colour sums",
              "Yellow and blue make green. Mixing all three makes a dead black cube, so watch out! "
              "Tap the palette to see every mix.",
-             "ui_palette", showScorePanel=True, showSwitchBlockBoosterButton=True,
+             "ui_tutorial_colorsum", showScorePanel=True, showSwitchBlockBoosterButton=True,
              showColorRefInfoButton=True, showTutorialEndMergeText=True,
              tutorialEndMergeText="Yellow + Blue = Green"),
         step(5, "HammerBooster", [[2, 2]], "The hammer",
