@@ -28,7 +28,9 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& options) {
     report->add_option("--runs", options.reportRuns, "Runs per level")
         ->check(CLI::Range(1, 100000))
         ->capture_default_str();
-    report->add_option("--seed", options.reportSeed, "First seed; run i uses seed + i")
+    report
+        ->add_option("--seed", options.reportSeed,
+                     "Seed; each run's seed is derived from it, the level and the run")
         ->capture_default_str();
     report->add_option("--jobs", options.reportJobs, "Parallel workers (0: every core)")
         ->check(CLI::NonNegativeNumber);
@@ -40,6 +42,7 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& options) {
         return cli.exit(e);
     }
     options.report = report->parsed();
-    if (options.script || options.replay) options.headless = true;
+    // The autoplayer moves the pointer of the headless backend.
+    if (options.script || options.replay || options.autoplay) options.headless = true;
     return std::nullopt;
 }

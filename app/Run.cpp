@@ -5,6 +5,8 @@
 #include <iostream>
 #include <memory>
 
+#include "app/Report.hpp"
+#include "automation/Autoplayer.hpp"
 #include "automation/InputRecording.hpp"
 #include "automation/ScriptRunner.hpp"
 #include "config/AssetError.hpp"
@@ -66,6 +68,13 @@ int Play(const Options& options, engine::PreferenceStore& store) {
         return runner.Run(file, *options.script);
     }
     const int frames = options.seconds > 0 ? int(options.seconds * 60.0 + 0.5) : 60;
+    if (options.autoplay) {
+        ScriptRunner runner(session, std::cout, std::cerr);
+        Autoplayer player(session, runner);
+        player.PlayFrames(frames);
+        runner.Execute("dump");
+        return 0;
+    }
     for (int i = 0; i < frames && !session.engine().QuitRequested(); ++i)
         session.RunFrames(1);
     return 0;
@@ -78,6 +87,7 @@ int Run(const Options& options) {
         std::fputs(DescribeSchedule().c_str(), stdout);
         return 0;
     }
+    if (options.report) return RunReport(options);
     if (!options.headless)
         std::fputs("hueblocks: no window backend in this build; running headless.\n", stderr);
     try {

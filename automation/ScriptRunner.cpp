@@ -6,6 +6,7 @@
 #include <ostream>
 #include <sstream>
 
+#include "automation/Autoplayer.hpp"
 #include "automation/JsonPath.hpp"
 #include "config/GameConfig.hpp"
 #include "ecs/Contexts.hpp"
@@ -146,6 +147,12 @@ bool ScriptRunner::Execute(const std::string& raw) {
         Arity(w, 2, 2, "key K");
         _headless->PressKey(KeyNamed(w[1]));
         Frames(1);
+    } else if (cmd == "autoplay") {
+        Arity(w, 2, 2, "autoplay N");
+        const int moves = Number<int>(w[1], "a move count");
+        if (moves < 0) throw ScriptError("autoplay needs a count of 0 or more");
+        Autoplayer player(_session, *this);
+        player.PlayMoves(moves, long(moves) * kMaxFramesPerAutoplayMove);
     } else if (cmd == "dump") {
         Arity(w, 1, 1, "dump");
         _out << DumpState(_session, _cursor).dump() << "\n";

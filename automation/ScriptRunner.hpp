@@ -24,6 +24,8 @@ class ScriptError : public std::runtime_error {
 class ScriptRunner {
   public:
     static constexpr int kMaxSettleFrames = 20 * 60;
+    // `autoplay N` gives up after this many frames per move asked for (a stuck game).
+    static constexpr long kMaxFramesPerAutoplayMove = 60 * 60;
 
     ScriptRunner(GameSession& session, std::ostream& out, std::ostream& err);
 

@@ -1,0 +1,354 @@
+#include "automation/Autoplayer.hpp"
+
+#include <algorithm>
+
+#include "automation/AutoplayerBoard.hpp"
+#include "automation/ScriptRunner.hpp"
+#include "config/BlockConfig.hpp"
+#include "config/BoosterConfig.hpp"
+#include "config/LevelConfig.hpp"
+#include "config/Registry.hpp"
+#include "config/TutorialConfig.hpp"
+#include "ecs/Contexts.hpp"
+#include "engine/Engine.hpp"
+#include "engine/Random.hpp"
+#include "engine/Ui.hpp"
+#include "game/GameSession.hpp"
+
+namespace {
+
+// A free switch is worth it only for a clearly better move (five points' worth).
+constexpr std::int64_t kSwitchMargin = 500;
+// Below this the best placement probably loses the level: time for a booster.
+constexpr std::int64_t kRescueBelow = -20'000'000;
+// What spending a booster costs in the valuation, so a booster is used only when it really helps.
+constexpr std::int64_t kBoosterCost = 2'000;
+
+const char* ButtonOf(Autoplayer::Kind kind) {
+    switch (kind) {
+        case Autoplayer::Kind::Switch:
+            return "switch";
+        case Autoplayer::Kind::Hammer:
+            return "hammer";
+        case Autoplayer::Kind::Brush:
+            return "brush";
+        default:
+            return "";
+    }
+}
+
+BoosterType BoosterOf(Autoplayer::Kind kind) {
+    return kind == Autoplayer::Kind::Hammer ? BoosterType::Hammer : BoosterType::ColorfulPaint;
+}
+
+AutoBlock BlockOf(const GameEntity* e) {
+    AutoBlock block;
+    block.color = e->blockColor().Value;
+    block.rainbow = e->isRainbow();
+    if (e->hasBlockGroup()) block.offsets = e->blockGroup().Positions;
+    return block;
+}
+
+const TutorialStep* RunningStep(Contexts& c) {
+    if (!c.config.hasTutorialConfig() || !c.config.tutorialConfig().value) return nullptr;
+    const ITutorialConfig& tutorial = *c.config.tutorialConfig().value;
+    if (!tutorial.HasTutorial() || c.game.isTutorialCompleted()) return nullptr;
+    return &tutorial.GetActiveTutorialStep();
+}
+
+// The best value and every cell reaching it.
+struct Best {
+    std::int64_t value = 0;
+    bool valid = false;
+    std::vector<Int2> cells;
+
+    void Offer(std::int64_t v, Int2 cell) {
+        if (!valid || v > value) {
+            valid = true;
+            value = v;
+            cells.assign(1, cell);
+        } else if (v == value) {
+            cells.push_back(cell);
+        }
+    }
+};
+
+Best BestPlacement(const AutoplayerBoard& board, const AutoBlock& block,
+                   const std::vector<AutoBlock>& waiting, const AutoRules& rules,
+                   const std::vector<Int2>& excluded, AutoplayerBoard& scratch, std::int64_t bonus = 0) {
+    Best best;
+    const Int2 size = board.Size();
+    for (int y = 0; y < size.y; ++y)
+        for (int x = 0; x < size.x; ++x) {
+            const Int2 anchor(x, y);
+            if (std::find(excluded.begin(), excluded.end(), anchor) != excluded.end()) continue;
+            const MoveOutcome outcome = TryPlacement(board, block, anchor, waiting, rules, scratch);
+            if (outcome.valid) best.Offer(outcome.value + bonus, anchor);
+        }
+    return best;
+}
+
+Int2 PickTie(const std::vector<Int2>& cells) {
+    if (cells.size() == 1) return cells.front();
+    return cells[std::size_t(engine::Random::Range(0, int(cells.size())))];
+}
+
+}  // namespace
+
+Autoplayer::Autoplayer(GameSession& session, ScriptRunner& gestures, Settings settings)
+    : _session(session), _gestures(gestures), _settings(settings) {}
+
+void Autoplayer::Frames(int count) {
+    _gestures.Frames(count);
+}
+
+bool Autoplayer::ControlVisible(const std::string& name) const {
+    return engine::Ui::FindControl(name).has_value();
+}
+
+bool Autoplayer::Ready() const {
+    Contexts& c = _session.contexts();
+    if (!c.level.hasLevelStage() || c.level.levelStage().Stage != Stage::GameStage) return false;
+    if (c.game.isInputInterruption() || c.game.isLevelCompleted() || c.game.hasBoosterUse()) return false;
+    GameEntity* main = c.game.mainBlockEntity();
+    if (!main || !main->hasPosition() || !main->hasView()) return false;
+    if (c.game.GetGroup(GameMatcher::DoAction()).count() > 0) return false;
+    if (c.game.GetGroup(GameMatcher::AllOf({GameComponentsLookup::Tile, GameComponentsLookup::BoosterType}))
+            .count() > 0)
+        return false;
+    auto& offered =
+        c.game.GetGroup(GameMatcher::AllOf({GameComponentsLookup::BlockColor})
+                            .NoneOf({GameComponentsLookup::Tile, GameComponentsLookup::Destroyed}));
+    for (ecs::Entity* entity : offered.entities()) {
+        auto* e = static_cast<GameEntity*>(entity);
+        if (e->hasDoMove() || e->hasDoScale()) return false;
+    }
+    return true;
+}
+
+std::optional<Autoplayer::Decision> Autoplayer::Decide() {
+    Contexts& c = _session.contexts();
+    GameEntity* main = c.game.mainBlockEntity();
+    if (!main || !main->hasBlockColor()) return std::nullopt;
+
+    if (const TutorialStep* step = RunningStep(c)) {
+        const int count = c.game.hasPlacedBlockCount() ? c.game.placedBlockCount().Value : 0;
+        const auto& targets = step->TargetTilePositions;
+        const bool boosterStep =
+            step->Type == TutorialType::HammerBooster || step->Type == TutorialType::BrushBooster;
+        if (boosterStep || step->HasTargetTile) {
+            if (count < 0 || std::size_t(count) >= targets.size()) return std::nullopt;
+            const Int2 target = targets[std::size_t(count)];
+            Decision d;
+            d.tutorial = true;
+            if (boosterStep) {
+                d.kind = step->Type == TutorialType::HammerBooster ? Kind::Hammer : Kind::Brush;
+                d.cell = target;
+                d.buy = Registry::GetBoosterCount(BoosterOf(d.kind)) <= 0;
+            } else {
+                d.cell = {step->Type == TutorialType::Merge && count >= 2 ? 2 : target.x, target.y};
+            }
+            return d;
+        }
+    }
+
+    const AutoplayerBoard board = AutoplayerBoard::Of(c);
+    AutoplayerBoard scratch;
+    AutoRules rules;
+    rules.blockConfig = c.config.hasBlockConfig() ? c.config.blockConfig().value : nullptr;
+    rules.canChangeColorLevel2 = rules.blockConfig && rules.blockConfig->CanChangeColorLevel2();
+    rules.comboCounter = c.game.hasComboCounter() ? c.game.comboCounter().Value : 0;
+    rules.score = c.game.hasScore() ? c.game.score().Value : 0;
+    rules.targetScore = c.config.hasLevelConfig() ? c.config.levelConfig().value->TargetScore() : 0;
+
+    const AutoBlock mainBlock = BlockOf(main);
+    std::vector<AutoBlock> others;
+    auto& offered =
+        c.game.GetGroup(GameMatcher::AllOf({GameComponentsLookup::BlockColor})
+                            .NoneOf({GameComponentsLookup::Tile, GameComponentsLookup::Destroyed}));
+    for (ecs::Entity* entity : offered.entities()) {
+        auto* e = static_cast<GameEntity*>(entity);
+        if (e != main) others.push_back(BlockOf(e));
+    }
+    if (_refusedBlock != main->creationIndex()) {
+        _refusedBlock = main->creationIndex();
+        _refusedCells.clear();
+    }
+
+    Best best = BestPlacement(board, mainBlock, others, rules, _refusedCells, scratch);
+    Decision decision;
+    std::int64_t bestValue = best.value;
+    bool have = best.valid;
+
+    if (!others.empty() && !_switchedSincePlacement && ControlVisible(ButtonOf(Kind::Switch))) {
+        std::vector<AutoBlock> waiting{mainBlock};
+        waiting.insert(waiting.end(), others.begin() + 1, others.end());
+        const Best second = BestPlacement(board, others.front(), waiting, rules, {}, scratch);
+        if (second.valid && (!have || second.value > bestValue + kSwitchMargin)) {
+            decision.kind = Kind::Switch;
+            bestValue = second.value;
+            have = true;
+        }
+    }
+
+    if (!have || bestValue < kRescueBelow) {
+        const IBoosterConfig* boosters =
+            c.config.hasBoosterConfig() ? c.config.boosterConfig().value : nullptr;
+        const int levelShown = (c.data.hasLevelNumber() ? c.data.levelNumber().Number : 0) + 1;
+        const int coins = c.data.hasCurrency() ? c.data.currency().Count : 0;
+        for (Kind kind : {Kind::Hammer, Kind::Brush}) {
+            const BoosterType type = BoosterOf(kind);
+            if (!boosters || levelShown < boosters->GetOpeningLevel(type)) continue;
+            const bool owned = Registry::GetBoosterCount(type) > 0;
+            if (!owned && coins < boosters->GetPrice(type)) continue;
+            if (!ControlVisible(ButtonOf(kind))) continue;
+            const Int2 size = board.Size();
+            for (int y = 0; y < size.y; ++y)
+                for (int x = 0; x < size.x; ++x) {
+                    const Int2 cell(x, y);
+                    const CellState& state = board.At(cell);
+                    AutoplayerBoard after = board;
+                    std::int64_t value = 0;
+                    if (kind == Kind::Hammer) {
+                        if (!state.tile || (!state.cube && !state.wooden)) continue;
+                        after.Hammer(cell);
+                    } else {
+                        if (!state.tile || state.locked || state.wooden || state.target) continue;
+                        after.Paint(cell);
+                        int exploded = 0;
+                        const int points =
+                            after.Explode({cell}, rules.blockConfig, rules.comboCounter, exploded);
+                        AutoRules paintedRules = rules;
+                        paintedRules.score += points;
+                        if (paintedRules.score >= rules.targetScore) {
+                            value = ValueBoard(after, points, exploded, others, rules).value;
+                        } else {
+                            const Best next = BestPlacement(after, mainBlock, others, paintedRules, {},
+                                                            scratch, 100 * points);
+                            if (!next.valid) continue;
+                            value = next.value;
+                        }
+                    }
+                    if (kind == Kind::Hammer) {
+                        const Best next = BestPlacement(after, mainBlock, others, rules, {}, scratch);
+                        if (!next.valid) continue;
+                        value = next.value;
+                    }
+                    value -= kBoosterCost;
+                    if (!have || value > bestValue) {
+                        have = true;
+                        bestValue = value;
+                        decision.kind = kind;
+                        decision.cell = cell;
+                        decision.buy = !owned;
+                    }
+                }
+        }
+    }
+
+    if (!have) return std::nullopt;
+    if (decision.kind == Kind::Place) decision.cell = PickTie(best.cells);
+    return decision;
+}
+
+bool Autoplayer::Act(const Decision& d) {
+    Contexts& c = _session.contexts();
+    try {
+        if (d.kind == Kind::Place) {
+            const int before = c.game.mainBlockEntity()->creationIndex();
+            _gestures.Drag(d.cell);
+            GameEntity* now = c.game.mainBlockEntity();
+            if (now && now->creationIndex() == before) {
+                ++_stats.refused;
+                _refusedCells.push_back(d.cell);
+                return false;
+            }
+            ++_stats.moves;
+            _switchedSincePlacement = false;
+            return true;
+        }
+        if (d.kind == Kind::Switch) {
+            _gestures.Click(ButtonOf(d.kind));
+            ++_stats.switches;
+            _switchedSincePlacement = true;
+            return true;
+        }
+        _gestures.Click(ButtonOf(d.kind));
+        if (!c.game.hasBoosterUse()) {
+            ++_stats.refused;
+            return false;
+        }
+        _gestures.Tap(d.cell);
+        if (c.game.hasBoosterUse()) {
+            // Not taken: disarm rather than leave the booster waiting for a tap.
+            _gestures.Click(ButtonOf(d.kind));
+            ++_stats.refused;
+            return false;
+        }
+        ++(d.kind == Kind::Hammer ? _stats.hammers : _stats.brushes);
+        return true;
+    } catch (const ScriptError&) {
+        ++_stats.refused;
+        return false;
+    }
+}
+
+bool Autoplayer::UsePanel() {
+    if (FramesRun() < _panelWaitUntil) return false;
+    Contexts& c = _session.contexts();
+    const Stage stage = c.level.hasLevelStage() ? c.level.levelStage().Stage : Stage::MainMenu;
+    const char* button = nullptr;
+    if (stage == Stage::FinishComplete && ControlVisible("claim")) {
+        button = "claim";
+        ++_stats.claims;
+    } else if (stage == Stage::FinishFail && ControlVisible("retry")) {
+        button = "retry";
+        ++_stats.retries;
+    } else if (stage == Stage::MainMenu && ControlVisible("tapToStart")) {
+        button = "tapToStart";
+    }
+    if (!button) return false;
+    _gestures.Click(button);
+    // Give the panel time to answer before pressing anything again.
+    _panelWaitUntil = FramesRun() + 30;
+    return true;
+}
+
+bool Autoplayer::Step() {
+    if (_settings.playOn && UsePanel()) return true;
+    if (Ready()) {
+        if (auto d = Decide()) {
+            _stuck = false;
+            if (_settings.recordDecisions) _stats.decisions.push_back(*d);
+            Act(*d);
+            return true;
+        }
+        _stuck = true;
+        if (_settings.playOn && ControlVisible("restart")) {
+            _gestures.Click("restart");
+            return true;
+        }
+    }
+    Frames(1);
+    return false;
+}
+
+int Autoplayer::PlayMoves(int moves, long maxFrames) {
+    const int start = _stats.moves;
+    const long end = FramesRun() + maxFrames;
+    while (_stats.moves - start < moves && FramesRun() < end) {
+        Step();
+        if (_stuck && !_settings.playOn) break;
+    }
+    return _stats.moves - start;
+}
+
+void Autoplayer::PlayFrames(long frames) {
+    const long end = FramesRun() + frames;
+    while (FramesRun() < end)
+        Step();
+}
+
+long Autoplayer::FramesRun() const {
+    return _session.engine().GetClock().frameCount;
+}

@@ -1,0 +1,86 @@
+#pragma once
+// The autoplayer's copy of the board. Moves are tried on it with the game's own cell, line and score rules
+// (systems/DropRule.hpp, systems/LineRule.hpp, BlockExplodeSystem::CubeScore), so it never disagrees
+// with the game about what a drop does.
+
+#include <cstdint>
+#include <vector>
+
+#include "core/Types.hpp"
+#include "systems/DropRule.hpp"
+
+class Contexts;
+class IBlockConfig;
+
+// An offered block as the rules see it.
+struct AutoBlock {
+    Int3 color{0};
+    bool rainbow = false;
+    std::vector<Int2> offsets;  // further cubes from the main one, as stored
+};
+
+// What the rules need besides the board.
+struct AutoRules {
+    const IBlockConfig* blockConfig = nullptr;
+    bool canChangeColorLevel2 = false;
+    int comboCounter = 0;
+    int score = 0;
+    int targetScore = 0;
+};
+
+// What one tried move did.
+struct MoveOutcome {
+    bool valid = false;
+    int points = 0;    // the score its explosions add
+    int exploded = 0;  // cubes exploded
+    bool wins = false;
+    std::int64_t value = 0;  // higher is better; integral so ties are exact
+};
+
+class AutoplayerBoard {
+  public:
+    // The board of the running level; cubes still flagged Destroyed are left out.
+    static AutoplayerBoard Of(Contexts& contexts);
+    AutoplayerBoard() = default;
+    explicit AutoplayerBoard(Int2 size);
+
+    Int2 Size() const { return _size; }
+    bool Inside(Int2 p) const { return p.x >= 0 && p.y >= 0 && p.x < _size.x && p.y < _size.y; }
+    // Outside the grid: a cell without a tile.
+    const CellState& At(Int2 p) const;
+    CellState& At(Int2 p);
+
+    // Lands the block with its main cube at `anchor` when the drop rule accepts every cell; `placed` gets
+    // the cells in landing order.
+    bool Place(const AutoBlock& block, Int2 anchor, bool canChangeColorLevel2, std::vector<Int2>& placed);
+    // Explodes every run through the placed cells' rows and columns; returns the points and counts cubes.
+    int Explode(const std::vector<Int2>& placed, const IBlockConfig* config, int comboCounter, int& exploded);
+    // The hammer's strike: wood broken, or the cube smashed; the tile is free afterwards.
+    void Hammer(Int2 cell);
+    // The brush: a rainbow cube in the cell (painted over the cube there).
+    void Paint(Int2 cell);
+
+    // The fail test: some anchor takes every cube of the waiting block by the fit rule.
+    bool Fits(const AutoBlock& block) const;
+    // Anchors where the drop rule takes the whole block.
+    int Mobility(const AutoBlock& block, bool canChangeColorLevel2) const;
+    int FreeTiles() const;
+    int TileCount() const;
+
+  private:
+    Int2 _size{0};
+    std::vector<CellState> _cells;
+    CellState _outside;
+    std::vector<int> _run;            // line scan scratch
+    std::vector<Int2> _explodeCells;  // cells collected for one placement
+};
+
+// Tries `block` at `anchor` on a copy of `board` and values the result; `waiting` are the other offered
+// blocks (the next to be played first).
+MoveOutcome TryPlacement(const AutoplayerBoard& board, const AutoBlock& block, Int2 anchor,
+                         const std::vector<AutoBlock>& waiting, const AutoRules& rules,
+                         AutoplayerBoard& scratch);
+// Values a board after a move that scored `points` (already applied) and whose explosions counted
+// `exploded` cubes.
+MoveOutcome ValueBoard(const AutoplayerBoard& after, int points, int exploded,
+                       const std::vector<AutoBlock>& waiting, const AutoRules& rules);
