@@ -9,12 +9,6 @@
 #include "engine/Resources.hpp"
 #include "engine/Text.hpp"
 
-// Mesa and SDL keep a few allocations for the life of the process; they are not ours to free.
-extern "C" const char* __lsan_default_suppressions() {
-    return "leak:libGLX_mesa\nleak:libEGL_mesa\nleak:libgallium\nleak:swrast_dri\nleak:libLLVM\nleak:libSDL2\n"
-           "leak:libglapi\nleak:libdbus\nleak:libfontconfig\nleak:librsvg\nleak:libglib\nleak:libgobject\n";
-}
-
 namespace {
 
 using engine::Color;
@@ -32,7 +26,8 @@ class SceneRenderTest : public sdl_test::RenderTest {
     engine::GameObject* AddCube(const std::string& name, Vec3 at, engine::MaterialPtr material) {
         auto* object = engine::GameObject::Create(name);
         object->GetTransform()->SetPosition(at);
-        object->AddComponent<engine::MeshRenderer>(engine->GetResources().GetMesh("Cube"), std::move(material));
+        object->AddComponent<engine::MeshRenderer>(engine->GetResources().GetMesh("Cube"),
+                                                   std::move(material));
         return object;
     }
 
@@ -64,7 +59,8 @@ TEST_F(SceneRenderTest, DrawsEachCubeInItsMaterialColourAtItsProjectedCentre) {
         {Color(0.15f, 0.15f, 0.17f, 1), Family::Dark, Vec3(0, 0, 0)},
     };
     int i = 0;
-    for (const auto& [color, family, at] : cubes) AddCube("Cube" + std::to_string(i++), at, engine::MakeMaterial("M", color));
+    for (const auto& [color, family, at] : cubes)
+        AddCube("Cube" + std::to_string(i++), at, engine::MakeMaterial("M", color));
     Render();
     for (const auto& [color, family, at] : cubes) {
         SCOPED_TRACE(sdl_test::Name(family));
@@ -89,7 +85,8 @@ TEST_F(SceneRenderTest, EditingASharedMaterialRecoloursEveryUser) {
 }
 
 TEST_F(SceneRenderTest, HidesInactiveAndDestroyedObjects) {
-    auto* hidden = AddCube("Hidden", Vec3(-1.5f, 0, 0), engine::MakeMaterial("R", Color(0.9f, 0.2f, 0.2f, 1)));
+    auto* hidden =
+        AddCube("Hidden", Vec3(-1.5f, 0, 0), engine::MakeMaterial("R", Color(0.9f, 0.2f, 0.2f, 1)));
     auto* gone = AddCube("Gone", Vec3(1.5f, 0, 0), engine::MakeMaterial("G", Color(0.3f, 0.8f, 0.35f, 1)));
     hidden->SetActive(false);
     engine::GameObject::Destroy(gone);
@@ -111,7 +108,8 @@ TEST_F(SceneRenderTest, DrawsPlainSpritesWorldTextsAndParticles) {
     engine::Sprite plain;
     plain.name = "NoSuchIcon";  // no file: drawn as a plain rectangle in its colour
     plain.rect = engine::Rect{0, 0, 100, 100};
-    auto* renderer = sprite->AddComponent<engine::SpriteRenderer>(std::make_shared<const engine::Sprite>(plain));
+    auto* renderer =
+        sprite->AddComponent<engine::SpriteRenderer>(std::make_shared<const engine::Sprite>(plain));
     renderer->color = Color(0.3f, 0.8f, 0.35f, 1);
 
     auto* label = engine::GameObject::Create("Label");
