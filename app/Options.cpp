@@ -1,6 +1,7 @@
 #include "app/Options.hpp"
 
 #include <CLI/CLI.hpp>
+#include <cstdio>
 
 #include "app/Version.hpp"
 
@@ -19,8 +20,18 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& options) {
     cli.add_option("--record", options.record, "Write the seed and every input of the run to this file");
     cli.add_option("--replay", options.replay, "Headless: play a recorded run back");
     cli.add_flag("--autoplay", options.autoplay, "Let the built-in player make the moves");
-    cli.add_option("--seconds", options.seconds, "Headless: seconds of game time to run")
+    cli.add_option("--seconds", options.seconds, "Seconds of game time to run (windowed: until closed)")
         ->check(CLI::NonNegativeNumber);
+    std::string size;
+    cli.add_option("--size", size, "WxH: window size (540x960), or with --render the frame (1080x1920)")
+        ->check([](const std::string& text) {
+            int w = 0, h = 0;
+            char x = 0, rest = 0;
+            if (std::sscanf(text.c_str(), "%d%c%d%c", &w, &x, &h, &rest) != 3 || (x != 'x' && x != 'X') ||
+                w < 16 || h < 16 || w > 8192 || h > 8192)
+                return std::string("expected WxH with sides 16..8192, e.g. 540x960");
+            return std::string();
+        });
 
     auto* report = cli.add_subcommand("report", "Play levels with the autoplayer and print a table");
     report->add_option("--levels", options.reportLevels, "Level numbers, 1-based: N or A-B")
@@ -42,6 +53,9 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& options) {
         return cli.exit(e);
     }
     options.report = report->parsed();
+    if (!size.empty()) std::sscanf(size.c_str(), "%dx%d", &options.width, &options.height);
+    if (!size.empty() && options.width == 0)
+        std::sscanf(size.c_str(), "%dX%d", &options.width, &options.height);
     // The autoplayer moves the pointer of the headless backend.
     if (options.script || options.replay || options.autoplay) options.headless = true;
     return std::nullopt;

@@ -4,8 +4,10 @@
 #include <fstream>
 #include <iostream>
 #include <memory>
+#include <random>
 
 #include "app/Report.hpp"
+#include "app/Screenshots.hpp"
 #include "automation/Autoplayer.hpp"
 #include "automation/InputRecording.hpp"
 #include "automation/ScriptRunner.hpp"
@@ -13,6 +15,9 @@
 #include "engine/Engine.hpp"
 #include "engine/MemoryPreferenceStore.hpp"
 #include "engine/SqlitePreferenceStore.hpp"
+#include "engine/Time.hpp"
+#include "engine/headless/HeadlessBackend.hpp"
+#include "engine/sdl/SdlBackend.hpp"
 #include "game/GameSession.hpp"
 #include "game/Schedule.hpp"
 
@@ -28,6 +33,25 @@ std::unique_ptr<engine::PreferenceStore> OpenStore(const Options& options) {
     return std::make_unique<engine::SqlitePreferenceStore>(engine::PreferenceStore::DefaultPath());
 }
 
+std::filesystem::path SaveFile(const Options& options) {
+    return options.save ? std::filesystem::path(*options.save) : engine::PreferenceStore::DefaultPath();
+}
+
+// The window, or for --headless --render an offscreen surface drawing the scripted run; null: plain headless.
+std::unique_ptr<engine::Backend> MakeBackend(const Options& options) {
+    if (options.headless && !options.render) return nullptr;
+    engine::sdl::WindowSettings window;
+    if (!options.assets.empty()) window.assets = options.assets;
+    if (options.width > 0 && options.height > 0) {
+        window.width = options.width;
+        window.height = options.height;
+    }
+    if (!options.headless) return engine::sdl::CreateBackend(window);
+    auto scripted = std::make_unique<engine::HeadlessBackend>();
+    if (options.width > 0 && options.height > 0) scripted->SetScreen(options.width, options.height);
+    return engine::sdl::CreateRenderBackend(std::move(scripted), window);
+}
+
 int Play(const Options& options, engine::PreferenceStore& store) {
     std::optional<Recording> replay;
     if (options.replay) replay = LoadRecording(*options.replay);
@@ -35,10 +59,21 @@ int Play(const Options& options, engine::PreferenceStore& store) {
     SessionSettings settings;
     settings.assets = options.assets;
     settings.store = &store;
-    settings.seed = replay ? replay->seed : options.seed.value_or(kHeadlessSeed);
+    // A window deals a new game each run unless a seed is asked for; headless runs repeat.
+    const unsigned defaultSeed = options.headless ? kHeadlessSeed : std::random_device{}();
+    settings.seed = replay ? replay->seed : options.seed.value_or(defaultSeed);
     settings.developmentBuild = options.dev;
+    settings.showFps = options.dev;
     if (options.analytics) settings.analyticsFile = *options.analytics;
+    settings.backend = MakeBackend(options);
+    engine::sdl::SdlBackend* window = settings.backend ? engine::sdl::Find(*settings.backend) : nullptr;
     GameSession session(std::move(settings));
+    std::unique_ptr<ScreenshotSaver> screenshots;
+    if (window) {
+        window->EnableDebugConsole(options.dev);
+        screenshots =
+            std::make_unique<ScreenshotSaver>(session.engine(), *window, ScreenshotFolder(SaveFile(options)));
+    }
 
     std::unique_ptr<InputRecorder> recorder;
     if (options.record) {
@@ -59,6 +94,8 @@ int Play(const Options& options, engine::PreferenceStore& store) {
     }
     if (options.script) {
         ScriptRunner runner(session, std::cout, std::cerr);
+        if (window)
+            runner.onShot = [window](const std::string& file) { return window->SaveScreenshot(file); };
         if (*options.script == "-") return runner.Run(std::cin, "<stdin>");
         std::ifstream file(*options.script);
         if (!file) {
@@ -66,6 +103,13 @@ int Play(const Options& options, engine::PreferenceStore& store) {
             return 2;
         }
         return runner.Run(file, *options.script);
+    }
+    if (!options.headless) {
+        // The window runs until it is closed, or for --seconds of real time.
+        while (!session.engine().QuitRequested() &&
+               (options.seconds <= 0 || engine::Time::UnscaledTime() < options.seconds))
+            session.RunFrames(1);
+        return 0;
     }
     const int frames = options.seconds > 0 ? int(options.seconds * 60.0 + 0.5) : 60;
     if (options.autoplay) {
@@ -88,8 +132,6 @@ int Run(const Options& options) {
         return 0;
     }
     if (options.report) return RunReport(options);
-    if (!options.headless)
-        std::fputs("hueblocks: no window backend in this build; running headless.\n", stderr);
     try {
         auto store = OpenStore(options);
         return Play(options, *store);

@@ -153,6 +153,10 @@ bool ScriptRunner::Execute(const std::string& raw) {
         if (moves < 0) throw ScriptError("autoplay needs a count of 0 or more");
         Autoplayer player(_session, *this);
         player.PlayMoves(moves, long(moves) * kMaxFramesPerAutoplayMove);
+    } else if (cmd == "shot") {
+        Arity(w, 2, 2, "shot FILE");
+        if (!onShot) throw ScriptError("shot needs drawn frames: run with --render");
+        if (!onShot(w[1])) throw ScriptError("shot " + w[1] + " was not written");
     } else if (cmd == "dump") {
         Arity(w, 1, 1, "dump");
         _out << DumpState(_session, _cursor).dump() << "\n";

@@ -36,6 +36,9 @@ class ScriptRunner {
 
     // Called with the pointer state after each scripted frame's input is set (replays record through it).
     std::function<void(float x, float y, bool down)> onPointer;
+    // Writes the last drawn frame to a PNG file (`shot FILE`); false when it could not. Unset: no frames are
+    // drawn and `shot` is a script fault.
+    std::function<bool(const std::string& file)> onShot;
 
     // Gestures, also used by the autoplayer.
     void Frames(int count);

@@ -12,6 +12,7 @@ namespace engine {
 
 class Scene;
 class Camera;
+class HeadlessBackend;
 struct AudioClip;
 
 // One platform event, applied by the engine at the start of the next frame.
@@ -56,6 +57,9 @@ class Backend {
 
     // Vibrates the device; intensity 0..1.
     virtual void Rumble(float intensity, float seconds) = 0;
+
+    // The scripted clock and input behind a backend that only draws (offscreen rendering of scripted runs).
+    virtual HeadlessBackend* Scripted() { return nullptr; }
 };
 
 }  // namespace engine

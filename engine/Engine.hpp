@@ -20,6 +20,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <type_traits>
 #include <vector>
 
 #include "engine/Backend.hpp"
@@ -76,10 +77,13 @@ class Engine {
     RoutineRunner& GetRoutines() { return *_routines; }
     ResourceStore& GetResources() { return *_resources; }
     Backend& GetBackend() { return *_backend; }
-    // The backend as type B, or nullptr.
+    // The backend as type B, or nullptr. Asked for the HeadlessBackend, a drawing backend that runs on a
+    // scripted one answers with that.
     template <class B>
     B* BackendAs() {
-        return dynamic_cast<B*>(_backend.get());
+        if (auto* backend = dynamic_cast<B*>(_backend.get())) return backend;
+        if constexpr (std::is_same_v<B, HeadlessBackend>) return _backend->Scripted();
+        return nullptr;
     }
 
   private:

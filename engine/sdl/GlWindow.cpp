@@ -1,9 +1,12 @@
 #include "engine/sdl/GlWindow.hpp"
 
 #include <SDL2/SDL.h>
+#include <dlfcn.h>
 
 #include <algorithm>
+#include <fstream>
 #include <stdexcept>
+#include <string>
 
 namespace engine::sdl {
 
@@ -11,6 +14,27 @@ namespace {
 
 [[noreturn]] void Fail(const std::string& what) {
     throw std::runtime_error(what + ": " + SDL_GetError());
+}
+
+// Keeps the graphics libraries the first context loaded in memory until the process ends. The drivers hold
+// allocations for the life of the process; unloaded when SDL lets go of the context, they would leave those
+// behind unreachable and nameless, and the leak checker of sanitized builds would blame us for them.
+void PinGraphicsLibraries() {
+    static bool pinned = false;
+    if (pinned) return;
+    pinned = true;
+    std::ifstream maps("/proc/self/maps");
+    static const char* const kParts[] = {"_dri.so", "libEGL", "libGLES", "libGLX", "libgallium", "libglapi"};
+    for (std::string line; std::getline(maps, line);) {
+        const auto slash = line.find('/');
+        if (slash == std::string::npos) continue;
+        const std::string path = line.substr(slash);
+        for (const char* part : kParts)
+            if (path.find(part) != std::string::npos) {
+                dlopen(path.c_str(), RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+                break;
+            }
+    }
 }
 
 }  // namespace
@@ -35,6 +59,7 @@ GlWindow::GlWindow(const GlWindowOptions& options) : _offscreen(options.offscree
         if (!_window) Fail("no window");
         _context = SDL_GL_CreateContext(_window);
         if (!_context) Fail("no OpenGL ES 3.0 context");
+        PinGraphicsLibraries();
         SDL_GL_MakeCurrent(_window, _context);
         if (SDL_GL_SetSwapInterval(!_offscreen && options.vsync ? 1 : 0) != 0) SDL_GL_SetSwapInterval(0);
         GLint maxSamples = 0;
@@ -141,8 +166,8 @@ void GlWindow::EndFrame() {
     if (_msaaFbo) {
         glBindFramebuffer(GL_READ_FRAMEBUFFER, _msaaFbo);
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, _resolveFbo);
-        glBlitFramebuffer(0, 0, _frameWidth, _frameHeight, 0, 0, _frameWidth, _frameHeight, GL_COLOR_BUFFER_BIT,
-                          GL_NEAREST);
+        glBlitFramebuffer(0, 0, _frameWidth, _frameHeight, 0, 0, _frameWidth, _frameHeight,
+                          GL_COLOR_BUFFER_BIT, GL_NEAREST);
     }
     _hasFrame = true;
     if (_offscreen) return;

@@ -175,8 +175,8 @@ struct SdlBackend::Impl {
             case SDL_MOUSEBUTTONDOWN:
             case SDL_MOUSEBUTTONUP: {
                 if (ev.button.which == SDL_TOUCH_MOUSEID) break;
-                const int button = ev.button.button == SDL_BUTTON_LEFT    ? 0
-                                   : ev.button.button == SDL_BUTTON_RIGHT ? 1
+                const int button = ev.button.button == SDL_BUTTON_LEFT     ? 0
+                                   : ev.button.button == SDL_BUTTON_RIGHT  ? 1
                                    : ev.button.button == SDL_BUTTON_MIDDLE ? 2
                                                                            : -1;
                 if (button < 0) break;
@@ -325,7 +325,8 @@ void SdlBackend::PollEvents(std::vector<BackendEvent>& events) {
         const std::size_t first = events.size();
         m.headless->PollEvents(events);
         for (std::size_t i = first; i < events.size(); ++i)
-            if (events[i].type == BackendEvent::Type::KeyDown && events[i].key == Key::BackQuote && m.consoleEnabled)
+            if (events[i].type == BackendEvent::Type::KeyDown && events[i].key == Key::BackQuote &&
+                m.consoleEnabled)
                 m.ToggleConsole();
         return;
     }
@@ -349,7 +350,8 @@ void SdlBackend::Draw(const Scene& scene, const Camera* camera) {
 }
 
 VoiceId SdlBackend::PlayAudio(const AudioClip& clip, float volume, bool loop) {
-    return _impl->headless ? _impl->headless->PlayAudio(clip, volume, loop) : _impl->audio.Play(clip, volume, loop);
+    return _impl->headless ? _impl->headless->PlayAudio(clip, volume, loop)
+                           : _impl->audio.Play(clip, volume, loop);
 }
 
 void SdlBackend::StopAudio(VoiceId voice) {
@@ -404,7 +406,7 @@ void SdlBackend::SetDebugConsoleVisible(bool visible) {
     _impl->ToggleConsole();
 }
 
-HeadlessBackend* SdlBackend::Headless() {
+HeadlessBackend* SdlBackend::Scripted() {
     return _impl->headless.get();
 }
 
@@ -424,7 +426,8 @@ std::unique_ptr<Backend> CreateBackend(const WindowSettings& settings) {
     return std::make_unique<SdlBackend>(std::make_unique<SdlBackend::Impl>(settings, nullptr));
 }
 
-std::unique_ptr<Backend> CreateRenderBackend(std::unique_ptr<HeadlessBackend> headless, const WindowSettings& settings) {
+std::unique_ptr<Backend> CreateRenderBackend(std::unique_ptr<HeadlessBackend> headless,
+                                             const WindowSettings& settings) {
     if (!headless) headless = std::make_unique<HeadlessBackend>();
     return std::make_unique<SdlBackend>(std::make_unique<SdlBackend::Impl>(settings, std::move(headless)));
 }

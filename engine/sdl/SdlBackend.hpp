@@ -69,7 +69,7 @@ class SdlBackend final : public Backend {
     void SetDebugConsoleVisible(bool visible);
 
     // The scripted input and clock of a backend made by CreateRenderBackend, else null.
-    HeadlessBackend* Headless();
+    HeadlessBackend* Scripted() override;
     // Real font metrics; the backend hands them to the current UiSystem each frame.
     const TextMeasurer& Measurer() const;
     const FrameStats& LastFrame() const;
@@ -91,8 +91,9 @@ std::unique_ptr<Backend> CreateRenderBackend(std::unique_ptr<HeadlessBackend> he
 // The engine's backend when it is an SdlBackend, else null.
 SdlBackend* Find(Backend& backend);
 
-// Registers a sprite for every icons/<name>.svg in `assets` (empty: the source tree's) that the store does not
-// have yet: texture = name, rect = the icon's full size, 100 pixels per unit. Returns how many were added.
+// Registers a sprite for every icons/<name>.svg in `assets` (empty: the source tree's) that the store does
+// not have yet: texture = name, rect = the icon's full size, 100 pixels per unit. Returns how many were
+// added.
 int RegisterIconSprites(ResourceStore& store, const std::filesystem::path& assets = {});
 
 // The source tree's assets folder this library was built from.

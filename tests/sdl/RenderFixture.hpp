@@ -4,10 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include <dlfcn.h>
-
 #include <cmath>
-#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -54,28 +51,6 @@ inline Family FamilyOf(engine::Color c) {
     return Family::Pink;
 }
 
-// Keeps the graphics libraries the first context loaded in memory until the process ends. The drivers keep
-// per-process allocations that they never free; once unloaded, LeakSanitizer cannot tell whose they were, so
-// lsan.supp (named in the test environment) could not keep them out of the report.
-inline void PinGraphicsLibraries() {
-    static bool pinned = false;
-    if (pinned) return;
-    pinned = true;
-    std::ifstream maps("/proc/self/maps");
-    for (std::string line; std::getline(maps, line);) {
-        const auto slash = line.find('/');
-        if (slash == std::string::npos) continue;
-        const std::string path = line.substr(slash);
-        static const char* const parts[] = {"_dri.so", "libEGL",     "libGLES",
-                                            "libGLX",  "libgallium", "libglapi"};
-        for (const char* part : parts)
-            if (path.find(part) != std::string::npos) {
-                dlopen(path.c_str(), RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
-                break;
-            }
-    }
-}
-
 class RenderTest : public ::testing::Test {
   protected:
     static constexpr int kWidth = 270;
@@ -89,7 +64,6 @@ class RenderTest : public ::testing::Test {
             auto backend = engine::sdl::CreateRenderBackend(std::move(scripted), Settings());
             sdl = engine::sdl::Find(*backend);
             engine = std::make_unique<engine::Engine>(std::move(backend));
-            PinGraphicsLibraries();
         } catch (const std::exception& e) {
             GTEST_SKIP() << "no OpenGL ES 3 context here: " << e.what();
         }
