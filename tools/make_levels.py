@@ -95,8 +95,8 @@ ppp
 """, EASY, blocks=[block("Yellow")] * 3, colors=["Pink", "Yellow"], types=["Single"]),
     level("Tutorial: a double block, pink on blue makes purple", 45, """
 ....
-bbb.
 ....
+bbb.
 ....
 """, EASY, blocks=[block("Pink", "Double", "Horizontal"), block("Pink")],
           colors=["Pink", "Blue", "Yellow"], types=["Single", "Double"]),
@@ -356,7 +356,7 @@ TUTORIAL = {
              "Drop yellow on pink to make red. Make three reds in a row!",
              "ui_tutorial_merge", showScorePanel=True, showTutorialEndMergeText=True,
              tutorialEndMergeText="Pink + Yellow = Red"),
-        step(3, "Merge2", [[0, 2], [2, 2]], "Bigger blocks",
+        step(3, "Merge2", [[0, 1], [2, 1]], "Bigger blocks",
              "Blocks can hold two cubes. Pink on blue makes purple.",
              "ui_tutorial_merge2", showScorePanel=True, showSwitchBlockBoosterButton=True,
              showTutorialEndMergeText=True, tutorialEndMergeText="Pink + Blue = Purple"),
