@@ -82,6 +82,11 @@ RunResult PlayReportRun(const std::filesystem::path& assets, int level, unsigned
 
     Contexts& contexts = session.contexts();
     RunResult result;
+    // Read before the end: a win moves the configuration on to the next level.
+    if (const ILevelConfig* config = contexts.config.levelConfig().value) {
+        result.grid = config->GridSize();
+        result.targetScore = config->TargetScore();
+    }
     const long cap = long(kReportRunSeconds * 60.0);
     for (;;) {
         const Stage stage =
@@ -101,12 +106,10 @@ RunResult PlayReportRun(const std::filesystem::path& assets, int level, unsigned
             break;
         }
     }
-    if (const ILevelConfig* config = contexts.config.levelConfig().value) {
-        result.grid = config->GridSize();
-        result.targetScore = config->TargetScore();
-    }
     result.moves = player.GetStats().moves;
-    result.boosters = player.GetStats().Boosters();
+    result.switches = player.GetStats().switches;
+    result.hammers = player.GetStats().hammers;
+    result.brushes = player.GetStats().brushes;
     result.score = contexts.game.hasScore() ? contexts.game.score().Value : 0;
     return result;
 }
@@ -122,7 +125,10 @@ LevelReport PlayReportLevel(const std::filesystem::path& assets, int level, int 
         report.wins += r.won;
         report.moves += r.moves;
         report.score += r.score;
-        report.boosters += r.boosters;
+        report.boosters += r.switches + r.hammers + r.brushes;
+        report.switches += r.switches;
+        report.hammers += r.hammers;
+        report.brushes += r.brushes;
         report.stuck += r.stuck;
         report.timeout += r.timeout;
     }
@@ -138,6 +144,9 @@ nlohmann::json ToJson(const LevelReport& r) {
             {"moves", r.moves},
             {"score", r.score},
             {"boosters", r.boosters},
+            {"switches", r.switches},
+            {"hammers", r.hammers},
+            {"brushes", r.brushes},
             {"stuck", r.stuck},
             {"timeout", r.timeout}};
 }
@@ -152,6 +161,9 @@ LevelReport LevelReportFromJson(const nlohmann::json& j) {
     r.moves = j.at("moves").get<long>();
     r.score = j.at("score").get<long>();
     r.boosters = j.at("boosters").get<long>();
+    r.switches = j.at("switches").get<long>();
+    r.hammers = j.at("hammers").get<long>();
+    r.brushes = j.at("brushes").get<long>();
     r.stuck = j.at("stuck").get<int>();
     r.timeout = j.at("timeout").get<int>();
     return r;

@@ -22,7 +22,10 @@ struct LevelReport {
     int wins = 0;
     long moves = 0;
     long score = 0;
-    long boosters = 0;
+    long boosters = 0;  // every booster: switches, hammers and brushes
+    long switches = 0;
+    long hammers = 0;
+    long brushes = 0;
     int stuck = 0;    // runs where no move was left and the level did not end (counted as losses)
     int timeout = 0;  // runs cut off (counted as losses)
 };
@@ -33,7 +36,9 @@ struct RunResult {
     bool timeout = false;
     int moves = 0;
     int score = 0;
-    int boosters = 0;
+    int switches = 0;
+    int hammers = 0;
+    int brushes = 0;
     Int2 grid{0};
     int targetScore = 0;
 };

@@ -61,14 +61,17 @@ struct Best {
     std::int64_t value = 0;
     bool valid = false;
     std::vector<Int2> cells;
+    std::vector<int> points;
 
-    void Offer(std::int64_t v, Int2 cell) {
+    void Offer(std::int64_t v, Int2 cell, int p) {
         if (!valid || v > value) {
             valid = true;
             value = v;
             cells.assign(1, cell);
+            points.assign(1, p);
         } else if (v == value) {
             cells.push_back(cell);
+            points.push_back(p);
         }
     }
 };
@@ -83,14 +86,13 @@ Best BestPlacement(const AutoplayerBoard& board, const AutoBlock& block,
             const Int2 anchor(x, y);
             if (std::find(excluded.begin(), excluded.end(), anchor) != excluded.end()) continue;
             const MoveOutcome outcome = TryPlacement(board, block, anchor, waiting, rules, scratch);
-            if (outcome.valid) best.Offer(outcome.value + bonus, anchor);
+            if (outcome.valid) best.Offer(outcome.value + bonus, anchor, outcome.points);
         }
     return best;
 }
 
-Int2 PickTie(const std::vector<Int2>& cells) {
-    if (cells.size() == 1) return cells.front();
-    return cells[std::size_t(engine::Random::Range(0, int(cells.size())))];
+std::size_t PickTie(std::size_t count) {
+    return count == 1 ? 0 : std::size_t(engine::Random::Range(0, int(count)));
 }
 
 }  // namespace
@@ -247,7 +249,11 @@ std::optional<Autoplayer::Decision> Autoplayer::Decide() {
     }
 
     if (!have) return std::nullopt;
-    if (decision.kind == Kind::Place) decision.cell = PickTie(best.cells);
+    if (decision.kind == Kind::Place) {
+        const std::size_t pick = PickTie(best.cells.size());
+        decision.cell = best.cells[pick];
+        decision.points = best.points[pick];
+    }
     return decision;
 }
 

@@ -22,6 +22,7 @@ class Autoplayer {
         Int2 cell{0};  // the main cube's cell, or the booster's target
         bool tutorial = false;
         bool buy = false;  // the booster has to be bought first
+        int points = 0;    // what a placement is expected to score
         bool operator==(const Decision&) const = default;
     };
 
@@ -56,6 +57,8 @@ class Autoplayer {
     bool Ready() const;
     // The move it would play now, or none when nothing can be played.
     std::optional<Decision> Decide();
+    // Plays the decision through the pointer; false when the game did not take it.
+    bool Play(const Decision& decision) { return Act(decision); }
     // No move was possible at the last decision (and play-on did not restart).
     bool Stuck() const { return _stuck; }
 

@@ -18,11 +18,13 @@ constexpr std::int64_t kFullBoard = -500'000'000;
 constexpr std::int64_t kNothingFits = -50'000'000;  // lost unless the block still to come fits
 constexpr std::int64_t kNextStuck = -5'000'000;     // the next block has no drop anywhere
 constexpr std::int64_t kPoint = 100;
-constexpr std::int64_t kFreeTile = 20;
-constexpr std::int64_t kBlackCube = -60;
-constexpr std::int64_t kLevelTwoCube = -10;
-constexpr std::int64_t kNearRun = 25;  // three cells in a line, two holding one colour, the third free
-constexpr std::int64_t kMobility = 5;  // per anchor the next block can drop on, up to kMobilityCap
+constexpr std::int64_t kNextPoint = 60;  // per point the next (known) block can score afterwards
+constexpr std::int64_t kFreeTile = 8;
+constexpr std::int64_t kBlackCube = -80;
+constexpr std::int64_t kLevelTwoCube = -15;
+constexpr std::int64_t kNearRun = 25;    // three cells in a line, two holding one colour, the third free
+constexpr std::int64_t kOpenWindow = 4;  // three cells in a line, one cube, two free
+constexpr std::int64_t kMobility = 5;    // per anchor the next block can drop on, up to kMobilityCap
 constexpr int kMobilityCap = 10;
 
 bool FreeForDrop(const CellState& cell) {
@@ -208,6 +210,25 @@ int AutoplayerBoard::TileCount() const {
     return int(std::count_if(_cells.begin(), _cells.end(), [](const CellState& c) { return c.tile; }));
 }
 
+int BestPoints(const AutoplayerBoard& board, const AutoBlock& block, const AutoRules& rules) {
+    static thread_local AutoplayerBoard scratch;
+    static thread_local std::vector<Int2> placed;
+    const int combo = block.rainbow ? 0 : rules.comboCounter;
+    int best = 0;
+    const Int2 size = board.Size();
+    for (int y = 0; y < size.y; ++y)
+        for (int x = 0; x < size.x; ++x) {
+            // Only cells the block can land on are worth copying the board for.
+            if (DropRule(board.At({x, y}), block.color, rules.canChangeColorLevel2) != DropOutcome::Accepted)
+                continue;
+            scratch = board;
+            if (!scratch.Place(block, {x, y}, rules.canChangeColorLevel2, placed)) continue;
+            int exploded = 0;
+            best = std::max(best, scratch.Explode(placed, rules.blockConfig, combo, exploded));
+        }
+    return best;
+}
+
 MoveOutcome TryPlacement(const AutoplayerBoard& board, const AutoBlock& block, Int2 anchor,
                          const std::vector<AutoBlock>& waiting, const AutoRules& rules,
                          AutoplayerBoard& scratch) {
@@ -239,6 +260,7 @@ MoveOutcome ValueBoard(const AutoplayerBoard& after, int points, int exploded,
         const bool anyFits =
             std::any_of(waiting.begin(), waiting.end(), [&](const AutoBlock& b) { return after.Fits(b); });
         if (!anyFits) value += kNothingFits;
+        value += kNextPoint * BestPoints(after, waiting.front(), rules);
         const int mobility = after.Mobility(waiting.front(), rules.canChangeColorLevel2);
         if (mobility == 0) value += kNextStuck;
         value += kMobility * std::min(mobility, kMobilityCap);
@@ -275,6 +297,7 @@ MoveOutcome ValueBoard(const AutoplayerBoard& after, int points, int exploded,
                     }
                 }
                 if (together && cubes == 2 && free3 == 1) value += kNearRun;
+                if (cubes == 1 && free3 == 2) value += kOpenWindow;
             }
     }
     outcome.value = value;

@@ -80,6 +80,8 @@ class AutoplayerBoard {
 MoveOutcome TryPlacement(const AutoplayerBoard& board, const AutoBlock& block, Int2 anchor,
                          const std::vector<AutoBlock>& waiting, const AutoRules& rules,
                          AutoplayerBoard& scratch);
+// The most points one drop of the block can score on the board.
+int BestPoints(const AutoplayerBoard& board, const AutoBlock& block, const AutoRules& rules);
 // Values a board after a move that scored `points` (already applied) and whose explosions counted
 // `exploded` cubes.
 MoveOutcome ValueBoard(const AutoplayerBoard& after, int points, int exploded,

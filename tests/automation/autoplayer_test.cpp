@@ -1,0 +1,162 @@
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "automation/Autoplayer.hpp"
+#include "automation/AutoplayerBoard.hpp"
+#include "automation/ScriptRunner.hpp"
+#include "common/SessionFixture.hpp"
+#include "config/LevelConfig.hpp"
+
+namespace {
+
+using nlohmann::json;
+
+// A 4×4 level of plain tiles with a reachable target, on the shipped layers and slots.
+std::unique_ptr<ConfigBundle> FixtureLevel(int targetScore) {
+    auto configs = std::make_unique<ConfigBundle>();
+    configs->gameConfig.GroundLayerMask(1 << 8);
+    configs->gameConfig.BlockLayerMask(1 << 9);
+    configs->gameConfig.TileLayerMask(1 << 10);
+    configs->gameConfig.FingerOffset({0.0f, 3.0f, 0.6f});
+    configs->gameConfig.MainBlockGenerationAreaPosition({-1.3f, 0.0f, -3.6f});
+    configs->gameConfig.SecondBlockGenerationAreaPosition({1.6f, 0.0f, -3.6f});
+    std::vector<ScriptableLevelConfig> levels(3);
+    for (auto& level : levels) {
+        level.GridSize({4, 4});
+        level.TargetScore(targetScore);
+        level.Tiles(testing_support::FullGrid(4, 4));
+    }
+    configs->levelSet.LevelConfigs(std::move(levels));
+    return configs;
+}
+
+class AutoplayerTest : public testing_support::SessionFixture {
+  protected:
+    void StartLevel(int targetScore, unsigned seed) {
+        store.DeleteAll();
+        session.reset();
+        SessionSettings settings;
+        settings.configs = FixtureLevel(targetScore);
+        settings.store = &store;
+        settings.seed = seed;
+        session = std::make_unique<GameSession>(std::move(settings));
+        runner = std::make_unique<ScriptRunner>(*session, out, err);
+    }
+    Stage CurrentStage() { return contexts().level.levelStage().Stage; }
+    int Score() { return contexts().game.hasScore() ? contexts().game.score().Value : 0; }
+
+    // Plays until the level ends, the player is stuck or the frames run out.
+    void PlayOut(Autoplayer& player, long maxFrames) {
+        while (player.FramesRun() < maxFrames && !player.Stuck() && CurrentStage() != Stage::FinishComplete &&
+               CurrentStage() != Stage::FinishFail)
+            player.Step();
+    }
+
+    std::ostringstream out, err;
+    std::unique_ptr<ScriptRunner> runner;
+};
+
+TEST_F(AutoplayerTest, WinsTheFixtureLevelThroughThePointer) {
+    StartLevel(20, 7);
+    Autoplayer player(*session, *runner, {.playOn = false});
+    PlayOut(player, 60 * 60 * 3);
+    EXPECT_EQ(CurrentStage(), Stage::FinishComplete) << "score " << Score();
+    EXPECT_GE(Score(), 20);
+    EXPECT_GT(player.GetStats().moves, 3);
+    EXPECT_EQ(player.GetStats().refused, 0);
+}
+
+TEST_F(AutoplayerTest, ThePointsItExpectsAreThePointsTheGameGives) {
+    // The copy of the board is judged by the game's own rules, so every placement scores exactly what the
+    // autoplayer worked out beforehand, combo bonuses included.
+    StartLevel(100000, 11);
+    Autoplayer player(*session, *runner, {.playOn = false});
+    int scoringMoves = 0;
+    runner->Frames(2);
+    for (int move = 0; move < 40 && !player.Stuck(); ++move) {
+        while (!player.Ready() && CurrentStage() == Stage::GameStage)
+            runner->Frames(1);
+        if (CurrentStage() != Stage::GameStage) break;
+        const auto decision = player.Decide();
+        ASSERT_TRUE(decision);
+        const int before = Score();
+        player.Play(*decision);
+        if (decision->kind != Autoplayer::Kind::Place) continue;
+        runner->Settle();
+        ASSERT_EQ(Score() - before, decision->points) << "move " << move;
+        scoringMoves += decision->points > 0;
+    }
+    EXPECT_GT(scoringMoves, 2);
+}
+
+TEST_F(AutoplayerTest, SameSeedSameGame) {
+    auto play = [&](unsigned seed) {
+        StartLevel(60, seed);
+        Autoplayer player(*session, *runner, {.playOn = false, .recordDecisions = true});
+        PlayOut(player, 60 * 60 * 2);
+        DumpCursor cursor;
+        return std::pair(player.GetStats().decisions, DumpState(*session, cursor));
+    };
+    const auto [first, firstDump] = play(3);
+    const auto [again, againDump] = play(3);
+    const auto [other, otherDump] = play(4);
+    ASSERT_GT(first.size(), 5u);
+    EXPECT_EQ(first, again);
+    EXPECT_EQ(firstDump, againDump);
+    EXPECT_NE(first, other);
+}
+
+TEST_F(AutoplayerTest, ScriptCommandPlaysMovesAndPlaysOnThroughTheRewardPanel) {
+    StartLevel(6, 5);
+    std::istringstream script(
+        "frames 2\n"
+        "autoplay 40\n"
+        "settle\n"
+        "expect level >= 1\n"
+        "autoplay -1\n");
+    EXPECT_EQ(runner->Run(script, "auto.script"), 2) << err.str();
+    EXPECT_NE(err.str().find("auto.script:5: autoplay needs a count of 0 or more"), std::string::npos)
+        << err.str();
+}
+
+TEST(AutoplayerBoard, DropsMergesAndExplodesByTheGameRules) {
+    // Row 0: pink, pink, (free), (2,0,0) pink; a pink block dropped in the gap makes a run of four.
+    AutoplayerBoard board({4, 2});
+    for (int x = 0; x < 4; ++x)
+        for (int y = 0; y < 2; ++y) {
+            board.At({x, y}).tile = true;
+            board.At({x, y}).empty = true;
+        }
+    auto cube = [&](Int2 p, Int3 color) {
+        board.At(p).empty = false;
+        board.At(p).cube = true;
+        board.At(p).color = color;
+    };
+    cube({0, 0}, {1, 0, 0});
+    cube({1, 0}, {1, 0, 0});
+    cube({3, 0}, {2, 0, 0});
+    board.At({0, 1}).wooden = true;
+    board.At({0, 1}).empty = false;
+
+    ScriptableBlockConfig config;
+    std::vector<Int2> placed;
+    AutoplayerBoard copy = board;
+    EXPECT_FALSE(copy.Place({Int3(1, 0, 0), false, {}}, {3, 0}, false, placed)) << "same colour on level two";
+    EXPECT_FALSE(copy.Place({Int3(1, 0, 0), false, {}}, {0, 1}, false, placed)) << "wood";
+    EXPECT_FALSE(copy.Place({Int3(1, 0, 0), false, {Int2(1, 0)}}, {3, 1}, false, placed)) << "off the grid";
+    ASSERT_TRUE(copy.Place({Int3(1, 0, 0), false, {}}, {2, 0}, false, placed));
+    int exploded = 0;
+    // Three one-pink cubes and a two-pink cube worth double.
+    EXPECT_EQ(copy.Explode(placed, &config, 0, exploded), 1 + 1 + 1 + 2);
+    EXPECT_EQ(exploded, 4);
+    EXPECT_TRUE(copy.At({0, 0}).empty);
+    EXPECT_FALSE(copy.At({0, 1}).wooden) << "the explosion next to it breaks the wood";
+    EXPECT_TRUE(copy.At({0, 1}).empty);
+
+    AutoplayerBoard merged = board;
+    ASSERT_TRUE(merged.Place({Int3(0, 1, 0), false, {}}, {1, 0}, false, placed));
+    EXPECT_EQ(merged.At({1, 0}).color, Int3(1, 1, 0));
+}
+
+}  // namespace
