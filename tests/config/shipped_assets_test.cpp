@@ -7,6 +7,8 @@
 #include <set>
 
 #include "config/AssetLoader.hpp"
+#include "config/Registry.hpp"
+#include "engine/MemoryPreferenceStore.hpp"
 
 namespace {
 
@@ -64,6 +66,19 @@ TEST_F(ShippedAssets, ThirtyLevelsOrMoreWithAReplayCycleOfTheLaterOnes) {
     // Replays skip the teaching levels but keep a good share of the set.
     EXPECT_GT(start, 10);
     EXPECT_LE(start, int(Levels().size()) - 10);
+
+    // Past the last level the first replay is one of the later levels, and the stored cycle holds them all.
+    engine::MemoryPreferenceStore store;
+    Registry::Use(&store);
+    const int count = int(Levels().size());
+    const ILevelConfig* replay = Bundle().levelSet.GetLevelConfig(count);
+    const auto first = std::find_if(Levels().begin(), Levels().end(),
+                                    [replay](const ScriptableLevelConfig& l) { return &l == replay; });
+    EXPECT_GE(first - Levels().begin(), start - 1);
+    const std::string cycle = store.GetString("RandomLevelsKey", "");
+    EXPECT_EQ(std::count(cycle.begin(), cycle.end(), ',') + 1, count - start + 1) << cycle;
+    EXPECT_TRUE(cycle.ends_with("," + std::to_string(count - 1))) << cycle;
+    Registry::Use(nullptr);
 }
 
 TEST_F(ShippedAssets, TutorialsTeachInOrderAndBoostersOpenWhereTheyAreTaught) {
