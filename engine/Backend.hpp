@@ -13,6 +13,7 @@ namespace engine {
 class Scene;
 class Camera;
 class HeadlessBackend;
+class ResourceStore;
 struct AudioClip;
 
 // One platform event, applied by the engine at the start of the next frame.
@@ -57,6 +58,10 @@ class Backend {
 
     // Vibrates the device; intensity 0..1.
     virtual void Rumble(float intensity, float seconds) = 0;
+
+    // Adds what the platform brings to a new engine's resource store (sprites for its icon files), before any
+    // game code looks things up there.
+    virtual void AddResources(ResourceStore& store) { (void)store; }
 
     // The scripted clock and input behind a backend that only draws (offscreen rendering of scripted runs).
     virtual HeadlessBackend* Scripted() { return nullptr; }

@@ -30,6 +30,7 @@ Engine::Engine(std::unique_ptr<Backend> backend)
     g_current = this;
     _screen = _backend->Screen();
     _resources = std::make_unique<ResourceStore>(*this);
+    _backend->AddResources(*_resources);
     _physics = std::make_unique<PhysicsWorld>();
     _tweens = std::make_unique<TweenManager>(_clock);
     _routines = std::make_unique<RoutineRunner>(_clock);

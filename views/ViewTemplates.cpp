@@ -32,9 +32,12 @@ engine::ResourceStore& Store() {
     return engine::Engine::Current().GetResources();
 }
 
-void EnsureMaterial(const std::string& name, Color color) {
+// `texture` is laid over the colour on every face: the cubes' colour-blind marks, the wood grain.
+void EnsureMaterial(const std::string& name, Color color, const char* texture = "") {
     if (Store().FindMaterial(name)) return;
-    Store().AddMaterial(engine::MakeMaterial(name, color));
+    engine::MaterialPtr material = engine::MakeMaterial(name, color);
+    material->texture = texture;
+    Store().AddMaterial(std::move(material));
 }
 
 engine::SpritePtr EnsureSprite(const std::string& name) {
@@ -173,17 +176,17 @@ void RegisterParticle(const std::string& name, const BurstLook& look) {
 void EnsureMaterials(const ViewTemplateConfig& config) {
     const IBlockConfig& b = config.block;
     EnsureMaterial(b.RainbowMaterial(), Color(0.95f, 0.95f, 0.95f, 1));
-    EnsureMaterial(b.BlackMaterial(), Color(0.15f, 0.15f, 0.17f, 1));
-    EnsureMaterial(b.PinkMaterial(), Color(1.0f, 0.42f, 0.7f, 1));
-    EnsureMaterial(b.YellowMaterial(), Color(1.0f, 0.85f, 0.2f, 1));
-    EnsureMaterial(b.BlueMaterial(), Color(0.25f, 0.5f, 1.0f, 1));
-    EnsureMaterial(b.RedMaterial(), Color(0.9f, 0.2f, 0.2f, 1));
-    EnsureMaterial(b.PurpleMaterial(), Color(0.6f, 0.3f, 0.85f, 1));
-    EnsureMaterial(b.GreenMaterial(), Color(0.3f, 0.8f, 0.35f, 1));
+    EnsureMaterial(b.BlackMaterial(), Color(0.15f, 0.15f, 0.17f, 1), "mark_black");
+    EnsureMaterial(b.PinkMaterial(), Color(1.0f, 0.42f, 0.7f, 1), "mark_pink");
+    EnsureMaterial(b.YellowMaterial(), Color(1.0f, 0.85f, 0.2f, 1), "mark_yellow");
+    EnsureMaterial(b.BlueMaterial(), Color(0.25f, 0.5f, 1.0f, 1), "mark_blue");
+    EnsureMaterial(b.RedMaterial(), Color(0.9f, 0.2f, 0.2f, 1), "mark_red");
+    EnsureMaterial(b.PurpleMaterial(), Color(0.6f, 0.3f, 0.85f, 1), "mark_purple");
+    EnsureMaterial(b.GreenMaterial(), Color(0.3f, 0.8f, 0.35f, 1), "mark_green");
     const ITileConfig& t = config.tile;
     EnsureMaterial(t.UnlockedMaterial(), Color(0.82f, 0.84f, 0.88f, 1));
     EnsureMaterial(t.LockedMaterial(), Color(0.45f, 0.47f, 0.52f, 1));
-    EnsureMaterial(t.WoodMaterial(), Color(0.6f, 0.42f, 0.25f, 1));
+    EnsureMaterial(t.WoodMaterial(), Color(0.6f, 0.42f, 0.25f, 1), "wood_grain");
     const ExplodeParticleMaterials& p = config.particle.ExplodeParticleMaterials();
     EnsureMaterial(p.DeadMaterial, Color(0.15f, 0.15f, 0.17f, 1));
     EnsureMaterial(p.PinkMaterial, Color(1.0f, 0.42f, 0.7f, 1));
@@ -192,7 +195,7 @@ void EnsureMaterials(const ViewTemplateConfig& config) {
     EnsureMaterial(p.RedMaterial, Color(0.9f, 0.2f, 0.2f, 1));
     EnsureMaterial(p.PurpleMaterial, Color(0.6f, 0.3f, 0.85f, 1));
     EnsureMaterial(p.GreenMaterial, Color(0.3f, 0.8f, 0.35f, 1));
-    EnsureMaterial("Smoke", Color(0.85f, 0.85f, 0.85f, 0.8f));
+    EnsureMaterial("Smoke", Color(0.85f, 0.85f, 0.85f, 0.8f), "particle_smoke");
 }
 
 }  // namespace

@@ -90,10 +90,11 @@ void main() {
     vec3 v = normalize(uCameraPos - vWorld);
     vec3 h = normalize(l + v);
     float diffuse = max(dot(n, l), 0.0);
-    vec3 ambient = mix(vec3(0.34, 0.32, 0.36), vec3(0.62, 0.66, 0.74), n.y * 0.5 + 0.5);
+    // Sky above, warm ground below; kept low enough that a light top face in full light stays below white.
+    vec3 ambient = mix(vec3(0.30, 0.29, 0.33), vec3(0.52, 0.55, 0.62), n.y * 0.5 + 0.5);
     float highlight = pow(max(dot(n, h), 0.0), 48.0) * 0.3;
     float rim = pow(1.0 - max(dot(n, v), 0.0), 3.0) * 0.12;
-    vec3 c = base * (ambient + diffuse * vec3(0.62, 0.6, 0.56)) + vec3(highlight) + base * rim;
+    vec3 c = base * (ambient + diffuse * vec3(0.56, 0.54, 0.5)) + vec3(highlight) + base * rim;
     fragColor = vec4(c * uColor.a, uColor.a);
 }
 )";

@@ -379,6 +379,10 @@ void SdlBackend::Rumble(float intensity, float seconds) {
     SDL_GameControllerRumble(m.controller, strength, strength, Uint32(s * 1000.0f));
 }
 
+void SdlBackend::AddResources(ResourceStore& store) {
+    RegisterIconSprites(store, _impl->assets);
+}
+
 bool SdlBackend::ReadFrame(std::vector<std::uint8_t>& rgba, int& width, int& height) const {
     return _impl->window.ReadFrame(rgba, width, height);
 }

@@ -56,6 +56,8 @@ class SdlBackend final : public Backend {
     void StopAudio(VoiceId voice) override;
     bool IsAudioPlaying(VoiceId voice) const override;
     void Rumble(float intensity, float seconds) override;
+    // A sprite for every icon file the store does not have yet (RegisterIconSprites).
+    void AddResources(ResourceStore& store) override;
 
     // Writes the last drawn frame as a PNG (creating missing folders); false, with a line on stderr, when
     // nothing was drawn yet or the file cannot be written.
