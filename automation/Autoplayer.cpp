@@ -197,12 +197,11 @@ std::optional<Autoplayer::Decision> Autoplayer::Decide() {
         const IBoosterConfig* boosters =
             c.config.hasBoosterConfig() ? c.config.boosterConfig().value : nullptr;
         const int levelShown = (c.data.hasLevelNumber() ? c.data.levelNumber().Number : 0) + 1;
-        const int coins = c.data.hasCurrency() ? c.data.currency().Count : 0;
         for (Kind kind : {Kind::Hammer, Kind::Brush}) {
             const BoosterType type = BoosterOf(kind);
             if (!boosters || levelShown < boosters->GetOpeningLevel(type)) continue;
-            const bool owned = Registry::GetBoosterCount(type) > 0;
-            if (!owned && coins < boosters->GetPrice(type)) continue;
+            // Only boosters in stock: coins are the player's to spend, not the autoplayer's.
+            if (Registry::GetBoosterCount(type) <= 0) continue;
             if (!ControlVisible(ButtonOf(kind))) continue;
             const Int2 size = board.Size();
             for (int y = 0; y < size.y; ++y)
@@ -242,7 +241,6 @@ std::optional<Autoplayer::Decision> Autoplayer::Decide() {
                         bestValue = value;
                         decision.kind = kind;
                         decision.cell = cell;
-                        decision.buy = !owned;
                     }
                 }
         }
