@@ -5,15 +5,18 @@
 #include "config/AssetLoader.hpp"
 #include "config/Registry.hpp"
 #include "ecs/Contexts.hpp"
+#include "engine/Canvas.hpp"
 #include "engine/Engine.hpp"
 #include "engine/GameObject.hpp"
 #include "engine/Random.hpp"
 #include "engine/RumbleHapticSink.hpp"
+#include "engine/Text.hpp"
 #include "engine/Ui.hpp"
 #include "game/DebugOptions.hpp"
 #include "game/GameController.hpp"
 #include "ui/GameUi.hpp"
 #include "ui/GuiManager.hpp"
+#include "ui/UiFactory.hpp"
 #include "views/GameScene.hpp"
 #include "views/TileBehaviour.hpp"
 
@@ -78,6 +81,13 @@ GameSession::GameSession(SessionSettings settings) : _store(settings.store) {
     controller.tutorialConfig = &_configs->tutorialConfig;
     controller.developmentBuild = settings.developmentBuild;
     controller.showFps = settings.showFps;
+    if (settings.developmentBuild) {
+        // The frame-rate readout, small in the bottom-left corner over every panel.
+        controller.fpsText = ui::MakeText("FpsText", ui::RectOf(ui.canvas->GetGameObject()),
+                                          ui::Place::At(ui::kBottomLeft, {230.0f, 30.0f}, {440.0f, 50.0f}),
+                                          "", 30, engine::Color(1.0f, 1.0f, 1.0f, 0.85f));
+        controller.fpsText->alignment = engine::TextAlignment::MiddleLeft;
+    }
     _controller = engine::GameObject::Create("GameController")->AddComponent<GameController>(controller);
 }
 

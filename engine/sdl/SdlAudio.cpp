@@ -2,6 +2,7 @@
 
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_mixer.h>
+#include <dlfcn.h>
 
 #include <algorithm>
 #include <cmath>
@@ -15,11 +16,24 @@ namespace {
 
 constexpr int kChannels = 32;
 
+extern "C" void QuietAlsa(const char*, int, const char*, int, const char*, ...) {}
+
+// ALSA prints a page of its own errors when there is no sound card; a missing device is said in one line.
+void SilenceAlsa() {
+    void* alsa = dlopen("libasound.so.2", RTLD_NOW | RTLD_LOCAL);
+    if (!alsa) return;
+    using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+    if (auto* set = reinterpret_cast<int (*)(Handler)>(dlsym(alsa, "snd_lib_error_set_handler")))
+        set(&QuietAlsa);
+    // Left open: SDL loads the same library and the handler must stay in place.
+}
+
 }  // namespace
 
 SdlAudio::SdlAudio(std::vector<std::filesystem::path> soundFolders, bool openDevice)
     : _folders(std::move(soundFolders)) {
     if (!openDevice) return;
+    SilenceAlsa();
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         std::fprintf(stderr, "hueblocks: no audio device (%s); playing silently\n", SDL_GetError());
         return;
