@@ -4,9 +4,9 @@
 Usage: make_icons.py [OUTDIR]      (default: assets/icons next to this tools/ folder)
 
 Every icon is drawn here as SVG text, so the look stays consistent: rounded shapes, a dark plum outline,
-a light top and a darker bottom, and a small white shine. Icons the UI tints (coin, hammer, brush, switch,
-arrow, the toggle parts) are drawn in pale colours, because the tint multiplies them; the others are drawn
-in their full colours. Files are rewritten only when their text changes.
+a light top and a darker bottom, and a small white shine. Icons the UI tints (coin, switch, arrow, the
+toggle parts) are drawn in pale colours, because the tint multiplies them; the others are drawn in their
+full colours. Files are rewritten only when their text changes.
 """
 import math
 import os
@@ -317,33 +317,35 @@ def icon_mark(colour):
 
 
 def icon_hammer():
-    defs = vgrad("hHead", "#ffffff", "#d4d9e8") + vgrad("hHandle", "#fff1dc", "#f3cf9c", 0, 0, 1, 0)
+    # Full colour: the booster buttons repaint their icon white (or grey when unusable) over a light button.
+    defs = vgrad("hHead", "#f4f6fb", "#98a2bf") + vgrad("hHandle", "#f2b872", "#b8733a", 0, 0, 1, 0)
     g = '<g transform="rotate(-40 50 50)">\n'
-    g += (f'<rect x="44" y="34" width="12" height="60" rx="6" fill="url(#hHandle)" stroke="{SOFT_OUTLINE}" '
+    g += (f'<rect x="44" y="34" width="12" height="60" rx="6" fill="url(#hHandle)" stroke="{OUTLINE}" '
           'stroke-width="4.5"/>\n')
-    g += (f'<rect x="18" y="12" width="64" height="28" rx="9" fill="url(#hHead)" stroke="{SOFT_OUTLINE}" '
+    g += (f'<rect x="18" y="12" width="64" height="28" rx="9" fill="url(#hHead)" stroke="{OUTLINE}" '
           'stroke-width="5"/>\n')
-    g += (f'<rect x="12" y="15" width="10" height="22" rx="4" fill="#f4f6fb" stroke="{SOFT_OUTLINE}" '
+    g += (f'<rect x="12" y="15" width="10" height="22" rx="4" fill="#c9cfe0" stroke="{OUTLINE}" '
           'stroke-width="4.5"/>\n')
+    g += '<rect x="44" y="76" width="12" height="16" rx="5" fill="#e04c95"/>\n'
     g += shine(26, 17, 40, 6, 0.9)
     g += "</g>\n"
     return svg(g, defs=defs)
 
 
 def icon_brush():
-    defs = vgrad("bHandle", "#ffffff", "#ffe3ef", 0, 0, 1, 0)
+    defs = vgrad("bHandle", "#ff9ccc", "#e04c95", 0, 0, 1, 0)
     defs += ('<linearGradient id="bTip" x1="0" y1="0" x2="1" y2="0">'
-             '<stop offset="0" stop-color="#ffc2de"/><stop offset="0.33" stop-color="#fff0a8"/>'
-             '<stop offset="0.66" stop-color="#bfe9c4"/><stop offset="1" stop-color="#c4d6ff"/>'
+             '<stop offset="0" stop-color="#ff6bb3"/><stop offset="0.33" stop-color="#ffd933"/>'
+             '<stop offset="0.66" stop-color="#4dcc59"/><stop offset="1" stop-color="#4080ff"/>'
              '</linearGradient>\n')
     g = '<g transform="rotate(40 50 50)">\n'
-    g += (f'<rect x="43" y="4" width="14" height="46" rx="7" fill="url(#bHandle)" stroke="{SOFT_OUTLINE}" '
+    g += (f'<rect x="43" y="4" width="14" height="46" rx="7" fill="url(#bHandle)" stroke="{OUTLINE}" '
           'stroke-width="4.5"/>\n')
-    g += (f'<rect x="38" y="46" width="24" height="14" rx="3" fill="#eef0f7" stroke="{SOFT_OUTLINE}" '
+    g += (f'<rect x="38" y="46" width="24" height="14" rx="3" fill="#dfe3ee" stroke="{OUTLINE}" '
           'stroke-width="4.5"/>\n')
     g += (f'<path d="M38 60 H62 C64 74 58 88 50 96 C42 88 36 74 38 60 Z" fill="url(#bTip)" '
-          f'stroke="{SOFT_OUTLINE}" stroke-width="4.5" stroke-linejoin="round"/>\n')
-    g += shine(46, 9, 4, 30, 0.9)
+          f'stroke="{OUTLINE}" stroke-width="4.5" stroke-linejoin="round"/>\n')
+    g += shine(46, 9, 4, 30, 0.7)
     g += "</g>\n"
     return svg(g, defs=defs)
 
