@@ -3,7 +3,9 @@
 #
 #   cmake -DHUEBLOCKS=<exe> -DSCRIPT=<file.hbs> -DASSETS=<folder> -DWORK=<scratch folder> -P RunScript.cmake
 #
-# A .events file lists one event a line, `#` comments and blank lines skipped:
+# A script <name>.relaunch.hbs beside it runs next, as a second launch on the same save file.
+#
+# A .events file lists the events of both launches, one a line, `#` comments and blank lines skipped:
 #   level_started 1
 #   level_completed
 #   level_failed regular 0.01
@@ -17,20 +19,28 @@ endforeach()
 file(REMOVE_RECURSE "${WORK}")
 file(MAKE_DIRECTORY "${WORK}")
 set(analytics "${WORK}/analytics.jsonl")
+set(save "${WORK}/save.db")
 
 get_filename_component(folder "${SCRIPT}" DIRECTORY)
 get_filename_component(stem "${SCRIPT}" NAME_WE)
 set(events_file "${folder}/${stem}.events")
-
-execute_process(
-  COMMAND "${HUEBLOCKS}" --headless --script "${SCRIPT}" --assets "${ASSETS}" --analytics "${analytics}"
-  WORKING_DIRECTORY "${WORK}"
-  RESULT_VARIABLE code
-  OUTPUT_VARIABLE out
-  ERROR_VARIABLE err)
-if(NOT code EQUAL 0)
-  message(FATAL_ERROR "${SCRIPT} ended with ${code}\n${err}")
+set(launches "${SCRIPT}")
+if(EXISTS "${folder}/${stem}.relaunch.hbs")
+  list(APPEND launches "${folder}/${stem}.relaunch.hbs")
 endif()
+
+foreach(launch IN LISTS launches)
+  execute_process(
+    COMMAND "${HUEBLOCKS}" --headless --script "${launch}" --assets "${ASSETS}" --save "${save}"
+            --analytics "${analytics}"
+    WORKING_DIRECTORY "${WORK}"
+    RESULT_VARIABLE code
+    OUTPUT_VARIABLE out
+    ERROR_VARIABLE err)
+  if(NOT code EQUAL 0)
+    message(FATAL_ERROR "${launch} ended with ${code}\n${err}")
+  endif()
+endforeach()
 
 if(NOT EXISTS "${events_file}")
   return()
