@@ -97,6 +97,31 @@ TEST_F(Placement, RefusedDropsFlyBackToTheSlot) {
     EXPECT_NE(CubeAt({1, 2}), nullptr);
 }
 
+// Picked up while still growing into its slot or flying to it: the finger owns the block from then on, so
+// neither the growth nor the flight pulls at it during the drag, and a refused drop sends it to that slot.
+TEST_F(Placement, BlockCaughtWhileGrowingOrFlyingFollowsOnlyTheFinger) {
+    AddGrid();
+    GameEntity* block = Offer(Pink, {{1, 0}});
+    const Float3 slot = block->position().Value;
+    const Float3 slotScale = block->scale().Value;
+    Frame();
+    block->ReplaceScale(Float3(0.2f));
+    block->ReplaceDoScale(slotScale, 50.0f, 0.0f, nullptr);
+    block->ReplacePosition(slot + Float3(0.3f, 0.0f, 0.0f));
+    block->ReplaceDoMove(slot, 50.0f, 0.0f, nullptr);
+    Press(ScreenOf(block->position().Value));
+    ASSERT_EQ(input->HeldBlock(), block);
+    EXPECT_FALSE(block->hasDoScale());
+    EXPECT_FALSE(block->hasDoMove());
+    const Float3 ground(0.5f, 0.0f, -6.0f);
+    Hold(GroundScreenOf(ground));
+    Hold(GroundScreenOf(ground));
+    EXPECT_EQ(block->scale().Value, Float3(TileSize));
+    EXPECT_NEAR(block->position().Value.x, ground.x, 1e-3f);
+    Release(GroundScreenOf(ground));
+    ExpectReturned(block, slot);
+}
+
 TEST_F(Placement, SecondSlotBlockShakesInsteadOfBeingPicked) {
     AddGrid();
     Offer(Pink);
