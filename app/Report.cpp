@@ -78,6 +78,7 @@ RunResult PlayReportRun(const std::filesystem::path& assets, int level, unsigned
     ScriptRunner runner(session, quiet, quiet);
     Autoplayer::Settings playerSettings;
     playerSettings.playOn = false;
+    playerSettings.seed = seed;
     Autoplayer player(session, runner, playerSettings);
 
     Contexts& contexts = session.contexts();

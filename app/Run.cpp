@@ -114,7 +114,9 @@ int Play(const Options& options, engine::PreferenceStore& store) {
     const int frames = options.seconds > 0 ? int(options.seconds * 60.0 + 0.5) : 60;
     if (options.autoplay) {
         ScriptRunner runner(session, std::cout, std::cerr);
-        Autoplayer player(session, runner);
+        Autoplayer::Settings autoplay;
+        autoplay.seed = options.seed.value_or(kHeadlessSeed);
+        Autoplayer player(session, runner, autoplay);
         player.PlayFrames(frames);
         runner.Execute("dump");
         return 0;

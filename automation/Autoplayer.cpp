@@ -11,7 +11,6 @@
 #include "config/TutorialConfig.hpp"
 #include "ecs/Contexts.hpp"
 #include "engine/Engine.hpp"
-#include "engine/Random.hpp"
 #include "engine/Ui.hpp"
 #include "game/GameSession.hpp"
 
@@ -91,14 +90,20 @@ Best BestPlacement(const AutoplayerBoard& board, const AutoBlock& block,
     return best;
 }
 
-std::size_t PickTie(std::size_t count) {
-    return count == 1 ? 0 : std::size_t(engine::Random::Range(0, int(count)));
-}
-
 }  // namespace
 
 Autoplayer::Autoplayer(GameSession& session, ScriptRunner& gestures, Settings settings)
-    : _session(session), _gestures(gestures), _settings(settings) {}
+    : _session(session), _gestures(gestures), _settings(settings), _tieState(settings.seed) {}
+
+std::size_t Autoplayer::PickTie(std::size_t count) {
+    if (count <= 1) return 0;
+    // splitmix64
+    std::uint64_t z = (_tieState += 0x9E3779B97F4A7C15ull);
+    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+    z ^= z >> 31;
+    return std::size_t(z % count);
+}
 
 void Autoplayer::Frames(int count) {
     _gestures.Frames(count);

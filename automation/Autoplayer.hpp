@@ -1,9 +1,10 @@
 #pragma once
 // The built-in player. Whenever the game waits for a move it tries every placement of the main block
 // (and, when they help, the switch, the hammer and the brush) on a copy of the board, values each with
-// the game's own rules and plays the best through the pointer, like a player; ties go to the engine's
-// seeded generator. It follows tutorial targets, and can claim rewards, retry and start levels.
+// the game's own rules and plays the best through the pointer, like a player; ties go to a generator
+// seeded with the run's seed. It follows tutorial targets, and can claim rewards, retry and start levels.
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -41,6 +42,9 @@ class Autoplayer {
     struct Settings {
         bool playOn = true;  // claim rewards, retry failed levels, tap to start, restart when stuck
         bool recordDecisions = false;
+        // Seeds the tie-breaks. They have a generator of their own: draws from the engine's would change
+        // the blocks the game generates, and a recorded autoplayed run would no longer replay.
+        unsigned seed = 1;
     };
 
     Autoplayer(GameSession& session, ScriptRunner& gestures, Settings settings);
@@ -69,6 +73,7 @@ class Autoplayer {
   private:
     void Frames(int count);
     bool Act(const Decision& decision);
+    std::size_t PickTie(std::size_t count);
     bool UsePanel();
     bool ControlVisible(const std::string& name) const;
 
@@ -82,4 +87,5 @@ class Autoplayer {
     // Cells the game refused for the current main block, so a misjudged gesture is not repeated forever.
     int _refusedBlock = -1;
     std::vector<Int2> _refusedCells;
+    std::uint64_t _tieState = 0;
 };

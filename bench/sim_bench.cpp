@@ -3,11 +3,13 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <sstream>
 #include <string>
 
 #include "automation/Autoplayer.hpp"
+#include "automation/InputRecording.hpp"
 #include "automation/ScriptRunner.hpp"
 #include "config/Registry.hpp"
 #include "ecs/Contexts.hpp"
@@ -26,7 +28,9 @@ struct Game {
         settings.seed = seed;
         session = std::make_unique<GameSession>(std::move(settings));
         runner = std::make_unique<ScriptRunner>(*session, quiet, quiet);
-        player = std::make_unique<Autoplayer>(*session, *runner);
+        Autoplayer::Settings autoplay;
+        autoplay.seed = seed;
+        player = std::make_unique<Autoplayer>(*session, *runner, autoplay);
         session->RunFrames(3);
     }
     engine::MemoryPreferenceStore store;
@@ -46,6 +50,40 @@ void BM_FramesInPlay(benchmark::State& state) {
     state.SetLabel("frames");
 }
 BENCHMARK(BM_FramesInPlay)->MinTime(2.0);
+
+// Frames of the game in play, moves and all: an autoplayed minute from level 8 on, recorded once and
+// replayed on fresh sessions, so only the game's own frame work is timed.
+void BM_FramesOfPlay(benchmark::State& state) {
+    const auto file = std::filesystem::temp_directory_path() / "hueblocks_sim_bench.jsonl";
+    const unsigned seed = 20261223;
+    int recordedLevel = 0;
+    {
+        Game game(8, seed);
+        InputRecorder recorder(game.session->engine(), file.string(), seed);
+        game.player->PlayFrames(60 * 60);
+        recordedLevel = game.session->contexts().data.levelNumber().Number + 1;
+    }
+    const Recording recording = LoadRecording(file.string());
+    std::filesystem::remove(file);
+    long frames = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto game = std::make_unique<Game>(8, seed);
+        state.ResumeTiming();
+        for (const auto& frame : recording.frames)
+            ReplayFrame(game->session->engine(), frame);
+        frames += long(recording.frames.size());
+        state.PauseTiming();
+        if (game->session->contexts().data.levelNumber().Number + 1 != recordedLevel)
+            state.SkipWithError("the replay went another way than the recorded run");
+        game.reset();
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(frames);
+    state.counters["level"] = recordedLevel;
+    state.SetLabel("frames");
+}
+BENCHMARK(BM_FramesOfPlay)->MinTime(2.0)->Unit(benchmark::kMillisecond);
 
 // Frames while the autoplayer plays on through levels, rewards and retries (its decisions included).
 void BM_FramesWhileAutoplaying(benchmark::State& state) {

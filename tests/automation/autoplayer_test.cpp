@@ -4,8 +4,10 @@
 
 #include "automation/Autoplayer.hpp"
 #include "automation/AutoplayerBoard.hpp"
+#include "automation/InputRecording.hpp"
 #include "automation/ScriptRunner.hpp"
 #include "common/SessionFixture.hpp"
+#include "common/TempDir.hpp"
 #include "config/LevelConfig.hpp"
 
 namespace {
@@ -93,7 +95,7 @@ TEST_F(AutoplayerTest, ThePointsItExpectsAreThePointsTheGameGives) {
 TEST_F(AutoplayerTest, SameSeedSameGame) {
     auto play = [&](unsigned seed) {
         StartLevel(60, seed);
-        Autoplayer player(*session, *runner, {.playOn = false, .recordDecisions = true});
+        Autoplayer player(*session, *runner, {.playOn = false, .recordDecisions = true, .seed = seed});
         PlayOut(player, 60 * 60 * 2);
         DumpCursor cursor;
         return std::pair(player.GetStats().decisions, DumpState(*session, cursor));
@@ -105,6 +107,28 @@ TEST_F(AutoplayerTest, SameSeedSameGame) {
     EXPECT_EQ(first, again);
     EXPECT_EQ(firstDump, againDump);
     EXPECT_NE(first, other);
+}
+
+TEST_F(AutoplayerTest, AnAutoplayedRunReplaysFromItsRecording) {
+    // The autoplayer acts only through the pointer and leaves the game's generator alone, so its input
+    // alone reproduces the game.
+    testing_support::TempDir dir;
+    const std::string file = (dir / "auto.jsonl").string();
+    json played;
+    StartLevel(30, 8);
+    {
+        InputRecorder recorder(session->engine(), file, 8);
+        Autoplayer player(*session, *runner, {.seed = 8});
+        player.PlayFrames(60 * 40);
+        ASSERT_GT(player.GetStats().moves, 10);
+        DumpCursor cursor;
+        played = DumpState(*session, cursor);
+    }
+    StartLevel(30, 8);
+    for (const auto& frame : LoadRecording(file).frames)
+        ReplayFrame(session->engine(), frame);
+    DumpCursor cursor;
+    EXPECT_EQ(DumpState(*session, cursor), played);
 }
 
 TEST_F(AutoplayerTest, ScriptCommandPlaysMovesAndPlaysOnThroughTheRewardPanel) {
