@@ -22,6 +22,8 @@ constexpr std::int64_t kSwitchMargin = 500;
 constexpr std::int64_t kRescueBelow = -20'000'000;
 // What spending a booster costs in the valuation, so a booster is used only when it really helps.
 constexpr std::int64_t kBoosterCost = 2'000;
+// Gestures the game refuses in a row before the autoplayer counts itself stuck.
+constexpr int kMaxFailedActs = 3;
 
 const char* ButtonOf(Autoplayer::Kind kind) {
     switch (kind) {
@@ -198,7 +200,7 @@ std::optional<Autoplayer::Decision> Autoplayer::Decide() {
         }
     }
 
-    if (!have || bestValue < kRescueBelow) {
+    if ((!have || bestValue < kRescueBelow) && !_boostersRefused) {
         const IBoosterConfig* boosters =
             c.config.hasBoosterConfig() ? c.config.boosterConfig().value : nullptr;
         const int levelShown = (c.data.hasLevelNumber() ? c.data.levelNumber().Number : 0) + 1;
@@ -274,6 +276,7 @@ bool Autoplayer::Act(const Decision& d) {
             }
             ++_stats.moves;
             _switchedSincePlacement = false;
+            _boostersRefused = false;
             return true;
         }
         if (d.kind == Kind::Switch) {
@@ -326,12 +329,20 @@ bool Autoplayer::UsePanel() {
 bool Autoplayer::Step() {
     if (_settings.playOn && UsePanel()) return true;
     if (Ready()) {
-        if (auto d = Decide()) {
+        auto d = Decide();
+        if (d) {
             _stuck = false;
             if (_settings.recordDecisions) _stats.decisions.push_back(*d);
-            Act(*d);
-            return true;
+            if (Act(*d)) {
+                _failedActs = 0;
+                return true;
+            }
+            // A booster the game keeps refusing is not tried again before the next placement; a tutorial
+            // step it cannot carry out leaves it stuck.
+            if (d->kind == Kind::Hammer || d->kind == Kind::Brush) _boostersRefused = true;
+            if (++_failedActs < kMaxFailedActs) return true;
         }
+        _failedActs = 0;
         _stuck = true;
         if (_settings.playOn && ControlVisible("restart")) {
             _gestures.Click("restart");

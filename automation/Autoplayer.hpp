@@ -84,6 +84,8 @@ class Autoplayer {
     long _panelWaitUntil = 0;
     bool _stuck = false;
     bool _switchedSincePlacement = false;
+    bool _boostersRefused = false;
+    int _failedActs = 0;
     // Cells the game refused for the current main block, so a misjudged gesture is not repeated forever.
     int _refusedBlock = -1;
     std::vector<Int2> _refusedCells;
