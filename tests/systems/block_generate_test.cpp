@@ -164,6 +164,19 @@ TEST_F(BlockGenerate, CrowdedBoardPrefersTriples) {
     EXPECT_NEAR(shapes[0] / 2000.0, 0.07, 0.02);
 }
 
+TEST_F(BlockGenerate, CrowdedBoardColoursAreMainOrMixedHalfAndHalf) {
+    // f = 0.6: the colour step's own emptiness draw gives 1 or 2 in 93 of 100 cases, and then a mixed
+    // colour half the time; otherwise the thresholds on d = 0 pick the mostly-used colour, which for a
+    // board of pinks alone is a main colour.
+    AddGrid(5, 4);
+    for (int i = 0; i < 8; ++i)
+        AddCube({i % 5, i / 5}, {1, 0, 0});
+    auto* main = AddOffered({0, 0, 1}, {}, true);
+    int mixed = 0;
+    Sample(main, 4000, [&](GameEntity* e) { mixed += Extentions::IsMainColor(e) ? 0 : 1; });
+    EXPECT_NEAR(mixed / 4000.0, 0.93 * 0.5, 0.03);
+}
+
 TEST_F(BlockGenerate, NewDoublesMostlyCrossTheMainDouble) {
     AddGrid(3, 3);  // nine tiles: emptiness rules off
     Curve(0.7f);    // Double
