@@ -49,8 +49,18 @@ std::unique_ptr<ConfigBundle> EightByEight() {
     game.FingerOffset({0.0f, 0.0f, 0.6f});
     game.MainBlockGenerationAreaPosition({-1.3f, 0.0f, -3.6f});
     game.SecondBlockGenerationAreaPosition({1.6f, 0.0f, -3.6f});
-    configs->blockConfig.PinkScore(1);
-    configs->blockConfig.ComboTime(3.0f);
+    ScriptableBlockConfig& block = configs->blockConfig;
+    block.PinkScore(1);
+    block.ComboTime(3.0f);
+    // Named as the shipped configuration names them; unnamed they would all read as the black material.
+    block.RainbowMaterial("Rainbow");
+    block.BlackMaterial("Black");
+    block.PinkMaterial("Pink");
+    block.YellowMaterial("Yellow");
+    block.BlueMaterial("Blue");
+    block.RedMaterial("Red");
+    block.PurpleMaterial("Purple");
+    block.GreenMaterial("Green");
     return configs;
 }
 
@@ -252,6 +262,22 @@ double AllocationsPerSteadyFrame(int frames) {
     return double(bench::AllocationCount() - before) / double(2 * frames + 1);
 }
 
+// Heap allocations of one whole placement with a five-cube explosion, from the pick-up until everything it
+// started has run out: for information; these are not steady frames.
+double AllocationsPerPlacement(int placements) {
+    Game game;
+    for (int i = 0; i < 5; ++i) {
+        HoldFifthPink(game, 1 + i % 4);
+        game.Frames(200);
+    }
+    const long before = bench::AllocationCount();
+    for (int i = 0; i < placements; ++i) {
+        HoldFifthPink(game, 1 + i % 4);
+        game.Frames(200);
+    }
+    return double(bench::AllocationCount() - before) / placements;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -260,5 +286,6 @@ int main(int argc, char** argv) {
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     std::printf("allocations per steady frame: %g\n", AllocationsPerSteadyFrame(2000));
+    std::printf("allocations per placement with a five-cube explosion: %g\n", AllocationsPerPlacement(20));
     return 0;
 }
