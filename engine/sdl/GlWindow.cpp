@@ -170,7 +170,12 @@ void GlWindow::EndFrame() {
                           GL_COLOR_BUFFER_BIT, GL_NEAREST);
     }
     _hasFrame = true;
-    if (_offscreen) return;
+    if (_offscreen) {
+        // Nothing is swapped here, so the frame must be flushed: left queued, the driver would keep every
+        // frame's streamed buffers alive.
+        glFlush();
+        return;
+    }
     int dw = 1, dh = 1;
     DrawableSize(dw, dh);
     glBindFramebuffer(GL_READ_FRAMEBUFFER, _resolveFbo);

@@ -383,6 +383,10 @@ void SdlBackend::AddResources(ResourceStore& store) {
     RegisterIconSprites(store, _impl->assets);
 }
 
+void SdlBackend::Finish() {
+    glFinish();
+}
+
 bool SdlBackend::ReadFrame(std::vector<std::uint8_t>& rgba, int& width, int& height) const {
     return _impl->window.ReadFrame(rgba, width, height);
 }

@@ -62,6 +62,8 @@ class SdlBackend final : public Backend {
     // Writes the last drawn frame as a PNG (creating missing folders); false, with a line on stderr, when
     // nothing was drawn yet or the file cannot be written.
     bool SaveScreenshot(const std::filesystem::path& file);
+    // Waits until the GPU has finished every frame drawn so far (timing offscreen frames).
+    void Finish();
     // The last drawn frame as RGBA rows, bottom row first; false before the first frame.
     bool ReadFrame(std::vector<std::uint8_t>& rgba, int& width, int& height) const;
 

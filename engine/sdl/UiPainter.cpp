@@ -22,6 +22,11 @@ void UiPainter::Paint(UiSystem& ui, QuadBatch& batch) {
 void UiPainter::PaintGraphic(const UiDrawList::Item& item, QuadBatch& batch) {
     if (item.count < 3) return;
     const UiVertex* v = _list.vertices.data() + item.first;
+    // Invisible hit areas (clear backdrops that close a panel) would still cost a full-screen blend.
+    bool visible = false;
+    for (std::uint32_t i = 0; i < item.count && !visible; ++i)
+        visible = v[i].color.a > 0.002f;
+    if (!visible) return;
     const auto* image = dynamic_cast<const Image*>(item.graphic);
     SpriteImage sprite;
     if (image && image->GetSprite()) {

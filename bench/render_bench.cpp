@@ -1,0 +1,192 @@
+// The window backend drawing through SDL's offscreen driver on software GL (llvmpipe, two threads): frame
+// time and draw calls of a full 8 x 8 board while an explosion plays out at 1080 x 1920, time to the first
+// drawn frame, and the peak memory of a long autoplayed run that draws every frame.
+//
+//   render_bench [--benchmark_...]          HB_RENDER_BENCH_MINUTES (default 10) sets the long run's length
+
+#include <benchmark/benchmark.h>
+#include <sys/resource.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "automation/ScriptRunner.hpp"
+#include "config/AssetLoader.hpp"
+#include "config/ConfigBundle.hpp"
+#include "ecs/Contexts.hpp"
+#include "engine/Engine.hpp"
+#include "engine/MemoryPreferenceStore.hpp"
+#include "engine/headless/HeadlessBackend.hpp"
+#include "engine/sdl/SdlBackend.hpp"
+#include "game/GameSession.hpp"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr int kWidth = 1080;
+constexpr int kHeight = 1920;
+
+double Milliseconds(Clock::duration d) {
+    return std::chrono::duration<double, std::milli>(d).count();
+}
+
+long PeakKilobytes() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;
+}
+
+Tile Cell(int x, int y) {
+    Tile t;
+    t.Position = {x, y};
+    return t;
+}
+
+// Every cell of an 8 x 8 board filled with cubes of mixed colours except (7, 0), which a pink block completes
+// into a row of eight pinks: the explosion then runs along the whole bottom row.
+std::unique_ptr<ConfigBundle> FullBoard() {
+    auto configs = AssetLoader::Load(GameSession::DefaultAssetFolder());
+    configs->tutorialConfig = ScriptableTutorialConfig{};
+    static const Int3 mixed[] = {{0, 1, 0}, {0, 0, 1}, {1, 1, 0}, {0, 1, 1}, {1, 0, 1}, {2, 0, 0}, {0, 2, 0}};
+    std::vector<Tile> tiles;
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 8; ++x) {
+            Tile t = Cell(x, y);
+            if (y == 0 && x == 7) {
+                tiles.push_back(t);
+                continue;
+            }
+            t.HasBlock = true;
+            t.BlockColor = y == 0 ? Int3{1, 0, 0} : mixed[std::size_t(x + 3 * y) % std::size(mixed)];
+            // Two free cells keep the level from failing before the drop.
+            if ((x == 3 && y == 5) || (x == 5 && y == 6)) t.HasBlock = false;
+            tiles.push_back(t);
+        }
+    ScriptableLevelConfig level;
+    level.GridSize({8, 8});
+    level.TargetScore(100000);
+    level.Tiles(std::move(tiles));
+    BlockSettings pink;
+    pink.BlockColor = BlockColor::Pink;
+    pink.BlockType = BlockType::Single;
+    level.LevelBlocks({pink, pink, pink});
+    std::vector<ScriptableLevelConfig> levels(2, level);
+    configs->levelSet.LevelConfigs(std::move(levels));
+    return configs;
+}
+
+// A game session drawing offscreen with the headless clock and input.
+struct RenderedGame {
+    engine::MemoryPreferenceStore store;
+    engine::sdl::SdlBackend* sdl = nullptr;
+    engine::HeadlessBackend* headless = nullptr;
+    std::unique_ptr<GameSession> session;
+    std::unique_ptr<ScriptRunner> runner;
+    std::ostringstream out;
+
+    explicit RenderedGame(std::unique_ptr<ConfigBundle> configs) {
+        auto scripted = std::make_unique<engine::HeadlessBackend>();
+        scripted->SetScreen(kWidth, kHeight);
+        headless = scripted.get();
+        SessionSettings settings;
+        settings.configs = std::move(configs);
+        settings.store = &store;
+        settings.backend = engine::sdl::CreateRenderBackend(std::move(scripted));
+        sdl = engine::sdl::Find(*settings.backend);
+        session = std::make_unique<GameSession>(std::move(settings));
+        runner = std::make_unique<ScriptRunner>(*session, out, out);
+    }
+};
+
+// Start-up: assets, window, GL context and shaders, the game's first frame drawn and finished. It runs first
+// in the program, so its first round is the cold start (driver and fonts loaded for the first time); later
+// rounds are warm.
+void BM_TimeToFirstFrame(benchmark::State& state) {
+    int round = 0;
+    for (auto _ : state) {
+        const auto start = Clock::now();
+        RenderedGame game(AssetLoader::Load(GameSession::DefaultAssetFolder()));
+        game.session->RunFrames(1);
+        game.sdl->Finish();
+        state.counters[round++ == 0 ? "cold_ms" : "warm_ms"] = Milliseconds(Clock::now() - start);
+        state.PauseTiming();
+        game.runner.reset();
+        game.session.reset();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_TimeToFirstFrame)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The explosion frames: after the drop, the row bursts cube by cube with particles, smoke and "+N" texts.
+void BM_FullBoardExplosionFrame(benchmark::State& state) {
+    RenderedGame game(FullBoard());
+    game.runner->Frames(2);
+    game.runner->Settle();
+    std::vector<double> times;
+    long calls = 0, frames = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        // Each round drops the pink block and then times the frames while the row explodes.
+        game.runner->Execute("debug Restart");
+        game.runner->Frames(2);
+        game.runner->Settle();
+        game.runner->Drag({7, 0});
+        state.ResumeTiming();
+        for (int i = 0; i < 45; ++i) {
+            const auto start = Clock::now();
+            game.session->RunFrames(1);
+            game.sdl->Finish();
+            times.push_back(Milliseconds(Clock::now() - start));
+            calls += game.sdl->LastFrame().drawCalls;
+            ++frames;
+        }
+    }
+    std::sort(times.begin(), times.end());
+    state.counters["median_ms"] = times.empty() ? 0.0 : times[times.size() / 2];
+    state.counters["p95_ms"] = times.empty() ? 0.0 : times[times.size() * 95 / 100];
+    state.counters["draw_calls"] = frames ? double(calls) / double(frames) : 0.0;
+}
+BENCHMARK(BM_FullBoardExplosionFrame)->Unit(benchmark::kMillisecond)->Iterations(6);
+
+// The autoplayer plays the shipped levels for simulated minutes, every frame drawn; the process's peak
+// resident size (which includes the GL driver's) is read before and after.
+void BM_LongPlayPeakMemory(benchmark::State& state) {
+    const char* minutesText = std::getenv("HB_RENDER_BENCH_MINUTES");
+    const double minutes = minutesText ? std::max(0.1, std::atof(minutesText)) : 10.0;
+    for (auto _ : state) {
+        RenderedGame game(AssetLoader::Load(GameSession::DefaultAssetFolder()));
+        game.runner->Frames(2);
+        const long before = PeakKilobytes();
+        const long target = long(minutes * 60.0 * 60.0);
+        long moves = 0;
+        const long first = game.session->engine().GetClock().frameCount;
+        while (game.session->engine().GetClock().frameCount - first < target) {
+            game.runner->Execute("autoplay 1");
+            ++moves;
+        }
+        state.counters["minutes"] = minutes;
+        state.counters["moves"] = double(moves);
+        state.counters["peak_mb_at_start"] = double(before) / 1024.0;
+        state.counters["peak_mb"] = double(PeakKilobytes()) / 1024.0;
+    }
+}
+BENCHMARK(BM_LongPlayPeakMemory)->Unit(benchmark::kSecond)->Iterations(1);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    // The goal is stated for two cores; software GL otherwise takes every core it finds.
+    setenv("LP_NUM_THREADS", "2", 0);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
