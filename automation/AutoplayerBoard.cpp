@@ -232,6 +232,13 @@ int BestPoints(const AutoplayerBoard& board, const AutoBlock& block, const AutoR
 MoveOutcome TryPlacement(const AutoplayerBoard& board, const AutoBlock& block, Int2 anchor,
                          const std::vector<AutoBlock>& waiting, const AutoRules& rules,
                          AutoplayerBoard& scratch) {
+    // Most anchors are refused: find out before copying the board.
+    auto accepts = [&](Int2 p) {
+        return DropRule(board.At(p), block.color, rules.canChangeColorLevel2) == DropOutcome::Accepted;
+    };
+    if (!accepts(anchor)) return {};
+    for (const Int2& o : block.offsets)
+        if (!accepts(anchor + o)) return {};
     scratch = board;
     static thread_local std::vector<Int2> placed;
     if (!scratch.Place(block, anchor, rules.canChangeColorLevel2, placed)) return {};
