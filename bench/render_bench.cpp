@@ -2,7 +2,8 @@
 // time and draw calls of a full 8 x 8 board while an explosion plays out at 1080 x 1920, time to the first
 // drawn frame, and the peak memory of a long autoplayed run that draws every frame.
 //
-//   render_bench [--benchmark_...]          HB_RENDER_BENCH_MINUTES (default 10) sets the long run's length
+//   render_bench [--benchmark_...]    HB_RENDER_BENCH_MINUTES (default 10): length of the long run
+//                                     HB_RENDER_BENCH_SHOT=FILE: a picture of the explosion frames
 
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
@@ -32,6 +33,7 @@ using Clock = std::chrono::steady_clock;
 
 constexpr int kWidth = 1080;
 constexpr int kHeight = 1920;
+constexpr int kExplosionFrames = 45;  // the row's bursts, particles and texts last about this long
 
 double Milliseconds(Clock::duration d) {
     return std::chrono::duration<double, std::milli>(d).count();
@@ -139,7 +141,7 @@ void BM_FullBoardExplosionFrame(benchmark::State& state) {
         game.runner->Settle();
         game.runner->Drag({7, 0});
         state.ResumeTiming();
-        for (int i = 0; i < 45; ++i) {
+        for (int i = 0; i < kExplosionFrames; ++i) {
             const auto start = Clock::now();
             game.session->RunFrames(1);
             game.sdl->Finish();
@@ -148,6 +150,8 @@ void BM_FullBoardExplosionFrame(benchmark::State& state) {
             ++frames;
         }
     }
+    // HB_RENDER_BENCH_SHOT=FILE keeps a picture of the last timed frame, to see what was measured.
+    if (const char* shot = std::getenv("HB_RENDER_BENCH_SHOT")) game.sdl->SaveScreenshot(shot);
     std::sort(times.begin(), times.end());
     state.counters["median_ms"] = times.empty() ? 0.0 : times[times.size() / 2];
     state.counters["p95_ms"] = times.empty() ? 0.0 : times[times.size() * 95 / 100];
