@@ -106,7 +106,8 @@ void RegisterTile(const ViewTemplateConfig& config, int layer) {
         parts.renderer =
             mesh->AddComponent<engine::MeshRenderer>(Store().GetMesh("Cube"), ViewMaterial(material));
         parts.lockSprite = SpriteChild(root, "Lock", Vec3(0.0f, -0.49f, 0.12f), 0.4f, false);
-        parts.coinSprite = SpriteChild(root, "Coin", Vec3(-0.15f, -0.49f, -0.2f), 0.2f, false);
+        // Far enough left that a three-digit price centred beside it stays clear of the coin.
+        parts.coinSprite = SpriteChild(root, "Coin", Vec3(-0.25f, -0.49f, -0.2f), 0.17f, false);
         GameObject* value = FlatChild(root, "TargetValue", Vec3(0.0f, -0.49f, -0.2f), 1.0f);
         parts.targetValueText = value->AddComponent<engine::Text>();
         parts.targetValueText->fontSize = 24;
