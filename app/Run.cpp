@@ -71,8 +71,10 @@ int Play(const Options& options, engine::PreferenceStore& store) {
     std::unique_ptr<ScreenshotSaver> screenshots;
     if (window) {
         window->EnableDebugConsole(options.dev);
-        screenshots =
-            std::make_unique<ScreenshotSaver>(session.engine(), *window, ScreenshotFolder(SaveFile(options)));
+        // A scripted run writes into the player's folders only when it was given a save file of its own.
+        if (!options.headless || options.save)
+            screenshots = std::make_unique<ScreenshotSaver>(session.engine(), *window,
+                                                            ScreenshotFolder(SaveFile(options)));
     }
 
     std::unique_ptr<InputRecorder> recorder;
