@@ -61,7 +61,8 @@ int Play(const Options& options, engine::PreferenceStore& store) {
     settings.store = &store;
     // A window deals a new game each run unless a seed is asked for; headless runs repeat.
     const unsigned defaultSeed = options.headless ? kHeadlessSeed : std::random_device{}();
-    settings.seed = replay ? replay->seed : options.seed.value_or(defaultSeed);
+    const unsigned seed = replay ? replay->seed : options.seed.value_or(defaultSeed);
+    settings.seed = seed;
     settings.developmentBuild = options.dev;
     settings.showFps = options.dev;
     if (options.analytics) settings.analyticsFile = *options.analytics;
@@ -79,8 +80,7 @@ int Play(const Options& options, engine::PreferenceStore& store) {
 
     std::unique_ptr<InputRecorder> recorder;
     if (options.record) {
-        recorder = std::make_unique<InputRecorder>(session.engine(), *options.record,
-                                                   options.seed.value_or(kHeadlessSeed));
+        recorder = std::make_unique<InputRecorder>(session.engine(), *options.record, seed);
         if (!recorder->ok()) {
             std::fprintf(stderr, "hueblocks: cannot write %s\n", options.record->c_str());
             return 2;
