@@ -138,13 +138,16 @@ void BuildLevelFail(GameUi& ui, engine::RectTransform* root, std::vector<Widget*
 void BuildSettings(GameUi& ui, engine::RectTransform* root, const GameUiOptions& options,
                    std::vector<Widget*>& widgets) {
     auto* gui = ui.gui;
-    auto* settings = MakeButton("settings", root, Place::At(kTopLeft, {100.0f, -90.0f}, {120.0f, 120.0f}),
-                                kPanelDark, {}, 56, "ui_settings");
-    MakeText("Label", ui::RectOf(settings->GetGameObject()), Place::Fill(), "II", 56);
+    // A dark round button with its icon drawn light on top, so the gear and the arrow read at a glance.
+    const auto iconButton = [root](const std::string& name, Float2 at, const std::string& icon) {
+        auto* button = MakeButton(name, root, Place::At(kTopLeft, at, {120.0f, 120.0f}), kPanelDark);
+        MakeImage("Icon", ui::RectOf(button->GetGameObject()),
+                  Place::At(kCenter, {0.0f, 0.0f}, {84.0f, 84.0f}), Color(1.0f, 1.0f, 1.0f, 1.0f), icon);
+        return button;
+    };
+    auto* settings = iconButton("settings", {100.0f, -90.0f}, "ui_settings");
     settings->OnClick().AddListener([gui] { gui->OpenSettings(); });
-    auto* restart = MakeButton("restart", root, Place::At(kTopLeft, {240.0f, -90.0f}, {120.0f, 120.0f}),
-                               kPanelDark, {}, 56, "ui_restart");
-    MakeText("Label", ui::RectOf(restart->GetGameObject()), Place::Fill(), "R", 56);
+    auto* restart = iconButton("restart", {240.0f, -90.0f}, "ui_restart");
     restart->OnClick().AddListener([gui] { gui->RestartClicked(); });
     ui.settingsButton = settings->GetGameObject();
     ui.restartButton = restart->GetGameObject();

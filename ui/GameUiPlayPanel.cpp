@@ -52,7 +52,8 @@ BoosterButtonBehaviour* MakeBoosterButton(const std::string& name, BoosterType t
     }
     auto* iconImage =
         MakeImage("Icon", rect, Place::At(kCenter, {0.0f, 10.0f}, place.size * 0.62f), color, icon);
-    behaviour->graphics = {button->GetGameObject()->GetComponent<engine::Image>(), iconImage};
+    // Only the icon dims: tinting the button's own image would paint over its panel colour.
+    behaviour->graphics = {iconImage};
     behaviour->rotateTransform = iconImage->GetTransform();
     button->OnClick().AddListener([behaviour] { behaviour->OnBoosterButtonClicked(); });
     if (type == BoosterType::ChangeSlots) return behaviour;
