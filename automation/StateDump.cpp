@@ -163,7 +163,7 @@ json AnalyticsEvents(const SessionProbes& probes) {
                 break;
             case engine::RecordingAnalyticsSink::Kind::Failed:
                 out.push_back(
-                    {{"event", "level_failed"}, {"reason", e.reason}, {"completion", e.completion}});
+                    {{"event", "level_failed"}, {"reason", e.reason}, {"completion", engine::ShortestDouble(e.completion)}});
                 break;
         }
     }

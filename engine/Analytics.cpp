@@ -21,13 +21,13 @@ nlohmann::json Event(const char* name) {
     return {{"event", name}, {"time_ms", ms}};
 }
 
+}  // namespace
+
 // Widening 0.01f gives 0.009999999776...; going through the shortest float text keeps the value as written.
 double ShortestDouble(float f) {
     if (!std::isfinite(f)) return 0.0;
     return std::stod(fmt::format("{}", f));
 }
-
-}  // namespace
 
 std::filesystem::path JsonLinesAnalyticsSink::DefaultPath() {
     return XdgAppFile("XDG_STATE_HOME", ".local/state", "analytics.jsonl");

@@ -9,6 +9,9 @@
 
 namespace engine {
 
+// The double a reader expects of a float reported as written (0.01f as 0.01); non-finite values give 0.
+double ShortestDouble(float f);
+
 // Receives the three level events.
 class AnalyticsSink {
   public:
