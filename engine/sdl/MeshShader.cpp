@@ -86,14 +86,19 @@ void main() {
     }
     vec3 n = uBevel > 0.0 ? BeveledNormal() : normalize(vNormal);
     if (!gl_FrontFacing) n = -n;
-    vec3 l = normalize(uLightDir);
+    vec3 l = uLightDir;  // normalised by the caller
     vec3 v = normalize(uCameraPos - vWorld);
     vec3 h = normalize(l + v);
     float diffuse = max(dot(n, l), 0.0);
     // Sky above, warm ground below; kept low enough that a light top face in full light stays below white.
     vec3 ambient = mix(vec3(0.30, 0.29, 0.33), vec3(0.52, 0.55, 0.62), n.y * 0.5 + 0.5);
-    float highlight = pow(max(dot(n, h), 0.0), 48.0) * 0.3;
-    float rim = pow(1.0 - max(dot(n, v), 0.0), 3.0) * 0.12;
+    // Powers by multiplication: software rasterisers pay dearly for pow().
+    float s2 = max(dot(n, h), 0.0);
+    s2 *= s2;
+    float s4 = s2 * s2, s16 = s4 * s4 * s4 * s4;
+    float highlight = s16 * s16 * s16 * 0.3;  // the 48th power
+    float r1 = 1.0 - max(dot(n, v), 0.0);
+    float rim = r1 * r1 * r1 * 0.12;
     vec3 c = base * (ambient + diffuse * vec3(0.56, 0.54, 0.5)) + vec3(highlight) + base * rim;
     fragColor = vec4(c * uColor.a, uColor.a);
 }

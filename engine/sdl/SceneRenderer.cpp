@@ -34,6 +34,8 @@ SceneRenderer::SceneRenderer(Atlas& atlas, FontLibrary& fonts, IconLibrary& icon
     glGenBuffers(1, &_instanceVbo);
     _instances.reserve(256 * kInstanceFloats);
     _opaque.reserve(256);
+    _ordered.reserve(256);
+    _batches.reserve(32);
     _seeThrough.reserve(256);
 }
 
@@ -54,9 +56,10 @@ void SceneRenderer::Setup(const Camera& camera, int width, int height) {
     _viewProj = camera.ProjectionMatrix() * view;
     _orthographic = camera.orthographic;
     const float h = float(std::max(height, 1));
-    _pixelsPerUnitAtOne = camera.orthographic
-                              ? h / (2.0f * std::max(camera.orthographicSize, 1e-4f))
-                              : h / (2.0f * std::tan(glm::radians(std::clamp(camera.fieldOfView, 1.0f, 179.0f)) * 0.5f));
+    _pixelsPerUnitAtOne =
+        camera.orthographic
+            ? h / (2.0f * std::max(camera.orthographicSize, 1e-4f))
+            : h / (2.0f * std::tan(glm::radians(std::clamp(camera.fieldOfView, 1.0f, 179.0f)) * 0.5f));
     (void)width;
 }
 
@@ -79,15 +82,17 @@ void SceneRenderer::Collect(const Scene& scene) {
             if (!mesh) continue;
             const Material* m = r->sharedMaterial.get();
             if (m->transparent || m->color.a < 0.999f)
-                _seeThrough.push_back({m->renderQueue, Depth(r->GetTransform()->Position()), Kind::Mesh, r, mesh});
+                _seeThrough.push_back(
+                    {m->renderQueue, Depth(r->GetTransform()->Position()), Kind::Mesh, r, mesh});
             else
-                _opaque.push_back({m, mesh, r});
+                _opaque.push_back({m, mesh, r, Depth(r->GetTransform()->Position())});
         }
     }
     if (const auto* list = scene.FindList<SpriteRenderer>()) {
         for (SpriteRenderer* s : *list)
             if (Visible(s) && s->sprite)
-                _seeThrough.push_back({s->sortingOrder, Depth(s->GetTransform()->Position()), Kind::Sprite, s, nullptr});
+                _seeThrough.push_back(
+                    {s->sortingOrder, Depth(s->GetTransform()->Position()), Kind::Sprite, s, nullptr});
     }
     if (const auto* list = scene.FindList<Text>()) {
         for (Text* t : *list)
@@ -99,7 +104,8 @@ void SceneRenderer::Collect(const Scene& scene) {
             if (!Visible(p) || p->ParticleCount() == 0) continue;
             const auto* renderer = p->GetGameObject()->GetComponent<ParticleRenderer>();
             if (renderer && !renderer->IsEnabled()) continue;
-            const int order = renderer && renderer->sharedMaterial ? renderer->sharedMaterial->renderQueue : 0;
+            const int order =
+                renderer && renderer->sharedMaterial ? renderer->sharedMaterial->renderQueue : 0;
             _seeThrough.push_back({order, Depth(p->GetTransform()->Position()), Kind::Particles, p, nullptr});
         }
     }
@@ -116,6 +122,7 @@ int SceneRenderer::Draw(const Scene& scene, const Camera& camera, int width, int
     calls += DrawSeeThrough();
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
+    glDisable(GL_POLYGON_OFFSET_FILL);
     glDepthMask(GL_TRUE);
     return calls;
 }
@@ -157,7 +164,8 @@ int SceneRenderer::DrawMeshes(const MeshItem* items, std::size_t count, bool ble
     int calls = 0;
     for (std::size_t begin = 0; begin < count;) {
         std::size_t end = begin + 1;
-        while (end < count && items[end].material == items[begin].material && items[end].mesh == items[begin].mesh)
+        while (end < count && items[end].material == items[begin].material &&
+               items[end].mesh == items[begin].mesh)
             ++end;
         const Material& mat = *items[begin].material;
         const GpuMesh& mesh = *items[begin].mesh;
@@ -186,7 +194,8 @@ int SceneRenderer::DrawMeshes(const MeshItem* items, std::size_t count, bool ble
                                   reinterpret_cast<void*>(base + std::size_t(c) * 4 * sizeof(float)));
             glVertexAttribDivisor(location, 1);
         }
-        glDrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr, GLsizei(end - begin));
+        glDrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr,
+                                GLsizei(end - begin));
         ++calls;
         begin = end;
     }
@@ -198,7 +207,25 @@ int SceneRenderer::DrawOpaque() {
     std::sort(_opaque.begin(), _opaque.end(), [](const MeshItem& a, const MeshItem& b) {
         return a.material != b.material ? a.material < b.material : a.mesh < b.mesh;
     });
-    return DrawMeshes(_opaque.data(), _opaque.size(), false);
+    // Nearest batches first: the cubes then hide most of the tiles under them from the depth test, which
+    // saves a software rasteriser most of their pixels.
+    _batches.clear();
+    for (std::size_t begin = 0; begin < _opaque.size();) {
+        std::size_t end = begin;
+        float sum = 0.0f;
+        while (end < _opaque.size() && _opaque[end].material == _opaque[begin].material &&
+               _opaque[end].mesh == _opaque[begin].mesh)
+            sum += _opaque[end++].depth;
+        _batches.push_back({sum / float(end - begin), begin, end});
+        begin = end;
+    }
+    std::stable_sort(_batches.begin(), _batches.end(),
+                     [](const Batch& a, const Batch& b) { return a.depth < b.depth; });
+    _ordered.clear();
+    for (const Batch& b : _batches)
+        _ordered.insert(_ordered.end(), _opaque.begin() + std::ptrdiff_t(b.begin),
+                        _opaque.begin() + std::ptrdiff_t(b.end));
+    return DrawMeshes(_ordered.data(), _ordered.size(), false);
 }
 
 int SceneRenderer::DrawSeeThrough() {
@@ -213,6 +240,9 @@ int SceneRenderer::DrawSeeThrough() {
         glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
         glDepthMask(GL_FALSE);
         glDisable(GL_CULL_FACE);
+        // Marks lie a hair above the faces they sit on; a few depth steps forward keep them from flickering.
+        glEnable(GL_POLYGON_OFFSET_FILL);
+        glPolygonOffset(-1.0f, -8.0f);
     };
     _batch.Begin();
     for (const SeeThrough& s : _seeThrough) {
@@ -305,7 +335,8 @@ void SceneRenderer::AddText(const Text& text) {
 
 void SceneRenderer::AddParticles(const ParticleSystem& system) {
     const auto* renderer = system.GetGameObject()->GetComponent<ParticleRenderer>();
-    const Material* material = renderer && renderer->sharedMaterial ? renderer->sharedMaterial.get() : nullptr;
+    const Material* material =
+        renderer && renderer->sharedMaterial ? renderer->sharedMaterial.get() : nullptr;
     const Color tint = material ? material->color : Color(1.0f);
     const Mat4 toWorld = system.SimulationToWorld();
     const Vec3 centre = system.GetTransform()->Position();

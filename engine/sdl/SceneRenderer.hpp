@@ -38,6 +38,11 @@ class SceneRenderer {
         const Material* material;
         const GpuMesh* mesh;
         const MeshRenderer* renderer;
+        float depth = 0.0f;
+    };
+    struct Batch {
+        float depth;  // mean of its items
+        std::size_t begin, end;
     };
     enum class Kind { Mesh, Sprite, Text, Particles };
     struct SeeThrough {
@@ -70,6 +75,8 @@ class SceneRenderer {
     std::size_t _instanceCapacity = 0;
     std::vector<float> _instances;
     std::vector<MeshItem> _opaque;
+    std::vector<MeshItem> _ordered;
+    std::vector<Batch> _batches;
     std::vector<SeeThrough> _seeThrough;
 
     Mat4 _viewProj{1.0f};
