@@ -68,6 +68,9 @@ vec3 BeveledNormal() {
     vec3 face = vec3(greaterThan(an, vec3(0.5)));
     float r = min(uBevel, 0.45 * min(vScale.x, min(vScale.y, vScale.z)));
     vec3 d = (0.5 - abs(vLocal)) * vScale;
+    // Most of a face is flat: the rounding only matters within r of its edges.
+    vec3 edge = d + face * 1e6;
+    if (min(edge.x, min(edge.y, edge.z)) >= r) return normalize(vNormal);
     vec3 u = clamp(1.0 - d / r, 0.0, 1.0) * (1.0 - face);
     u = u * u * (3.0 - 2.0 * u) * 0.85;
     vec3 n = sign(vLocalNormal) * face * sqrt(max(0.05, 1.0 - dot(u, u))) + sign(vLocal) * u;

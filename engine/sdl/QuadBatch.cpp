@@ -48,11 +48,14 @@ QuadBatch::QuadBatch(const Atlas& atlas) : _atlas(atlas), _program("quad", kVert
     glBindBuffer(GL_ARRAY_BUFFER, _vbo);
     const auto stride = GLsizei(sizeof(QuadVertex));
     glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(QuadVertex, position)));
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<void*>(offsetof(QuadVertex, position)));
     glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(QuadVertex, uv)));
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<void*>(offsetof(QuadVertex, uv)));
     glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, reinterpret_cast<void*>(offsetof(QuadVertex, rgba)));
+    glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
+                          reinterpret_cast<void*>(offsetof(QuadVertex, rgba)));
     glBindVertexArray(0);
     _vertices.reserve(4096);
     _runs.reserve(64);
@@ -104,10 +107,10 @@ int QuadBatch::Flush(const Mat4& viewProjection) {
     glBindVertexArray(_vao);
     glBindBuffer(GL_ARRAY_BUFFER, _vbo);
     const std::size_t bytes = _vertices.size() * sizeof(QuadVertex);
-    if (bytes > _capacity) {
-        _capacity = std::max(bytes, _capacity * 2);
-        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(_capacity), nullptr, GL_STREAM_DRAW);
-    }
+    // Fresh storage every time (orphaning): the batch is filled twice a frame, and writing into storage that
+    // queued draws still read would make the driver wait for them.
+    _capacity = std::max(bytes, _capacity);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(_capacity), nullptr, GL_STREAM_DRAW);
     glBufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(bytes), _vertices.data());
     int calls = 0;
     for (const Run& run : _runs) {

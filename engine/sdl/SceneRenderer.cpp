@@ -140,10 +140,9 @@ int SceneRenderer::DrawMeshes(const MeshItem* items, std::size_t count, bool ble
     }
     glBindBuffer(GL_ARRAY_BUFFER, _instanceVbo);
     const std::size_t bytes = _instances.size() * sizeof(float);
-    if (bytes > _instanceCapacity) {
-        _instanceCapacity = std::max(bytes, _instanceCapacity * 2);
-        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(_instanceCapacity), nullptr, GL_STREAM_DRAW);
-    }
+    // Fresh storage every time (orphaning), so queued draws of this frame need not finish first.
+    _instanceCapacity = std::max(bytes, _instanceCapacity);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(_instanceCapacity), nullptr, GL_STREAM_DRAW);
     glBufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(bytes), _instances.data());
 
     glUseProgram(_shader.program.Id());
