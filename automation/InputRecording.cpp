@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "engine/Input.hpp"
+#include "engine/Screen.hpp"
 #include "engine/Time.hpp"
 #include "engine/headless/HeadlessBackend.hpp"
 
@@ -22,7 +23,9 @@ InputRecorder::InputRecorder(engine::Engine& engine, const std::string& file, un
                                {"x", pos.x},
                                {"y", pos.y},
                                {"down", engine::Input::GetMouseButton(0)},
-                               {"keys", keys}}
+                               {"keys", keys},
+                               {"w", engine::Screen::Width()},
+                               {"h", engine::Screen::Height()}}
                     .dump()
              << "\n";
         _out.flush();
@@ -58,7 +61,12 @@ Recording LoadRecording(const std::string& file) {
             f.y = j.at("y").get<float>();
             f.down = j.at("down").get<bool>();
             f.keys = j.at("keys").get<std::vector<int>>();
+            // Recordings made before the screen size was kept were all made on the default screen.
+            f.width = j.value("w", f.width);
+            f.height = j.value("h", f.height);
             if (!(f.dt > 0 && f.dt < 1)) throw fail("frame length out of range");
+            if (f.width < 1 || f.height < 1 || f.width > 16384 || f.height > 16384)
+                throw fail("screen size out of range");
             recording.frames.push_back(std::move(f));
         } catch (const nlohmann::json::exception& e) {
             throw fail(std::string("bad field: ") + e.what());
@@ -72,6 +80,9 @@ void ReplayFrame(engine::Engine& engine, const RecordedFrame& frame) {
     auto* headless = engine.BackendAs<engine::HeadlessBackend>();
     if (!headless) throw std::logic_error("replays run on the headless backend");
     headless->SetFrameDelta(frame.dt);
+    // The pointer is in the recorded screen's pixels: a window's size, not the headless default.
+    if (headless->Screen().width != frame.width || headless->Screen().height != frame.height)
+        headless->SetScreen(frame.width, frame.height);
     headless->SetPointer(frame.x, frame.y, frame.down);
     for (int k : frame.keys)
         if (k > 0 && k < int(engine::Key::Count)) headless->PressKey(engine::Key(k));

@@ -3,7 +3,8 @@
 // the pointer and the keys that went down. A replay on the headless backend reaches the same state.
 //
 // File: JSON lines. First {"seed": N}, then one object per frame:
-//   {"f": frame, "dt": seconds, "x": px, "y": px, "down": bool, "keys": [key numbers]}
+//   {"f": frame, "dt": seconds, "x": px, "y": px, "down": bool, "keys": [key numbers], "w": px, "h": px}
+// where w and h are the screen's size that frame (absent in older files: the 1080x1920 default).
 
 #include <fstream>
 #include <string>
@@ -31,6 +32,7 @@ struct RecordedFrame {
     float x = 0, y = 0;
     bool down = false;
     std::vector<int> keys;
+    int width = 1080, height = 1920;
 };
 
 struct Recording {

@@ -6,39 +6,58 @@
 #include "automation/ScriptRunner.hpp"
 #include "common/SessionFixture.hpp"
 #include "common/TempDir.hpp"
+#include "config/AssetLoader.hpp"
+#include "config/Registry.hpp"
 
 namespace {
 
 using nlohmann::json;
 
-class ReplayTest : public testing_support::SessionFixture {};
+class ReplayTest : public testing_support::SessionFixture,
+                   public testing::WithParamInterface<std::pair<int, int>> {
+  protected:
+    // A shipped level past the lessons, so every drag places a block.
+    void StartShipped() {
+        store.SetInt(Registry::LevelNoKey, 10);
+        Start(AssetLoader::Load(HB_ASSETS_DIR));
+    }
+};
 
-TEST_F(ReplayTest, ReplayReachesTheRecordedStateFrameForFrame) {
+// A window's recording is replayed on the headless default screen: the pointer must land where it did.
+TEST_P(ReplayTest, ReplayReachesTheRecordedStateFrameForFrame) {
+    const auto [width, height] = GetParam();
     testing_support::TempDir dir;
     const std::string file = (dir / "run.jsonl").string();
     json recorded;
-    Start();
+    StartShipped();
+    headless->SetScreen(width, height);
     {
         InputRecorder recorder(session->engine(), file, 1);
         ASSERT_TRUE(recorder.ok());
         std::ostringstream out, err;
         ScriptRunner runner(*session, out, err);
-        std::istringstream script("frames 5\ndrag 0 0\nsettle\ndrag 2 1\nsettle\nkey K\nframes 7\n");
+        std::istringstream script("frames 5\nsettle\ndrag 0 0\nsettle\ndrag 2 1\nsettle\nkey K\nframes 7\n");
         ASSERT_EQ(runner.Run(script, "record"), 0) << err.str();
         DumpCursor cursor;
         recorded = DumpState(*session, cursor);
     }
+    int cubes = 0;
+    for (const auto& tile : recorded["tiles"])
+        cubes += !tile["cube"].is_null();
+    ASSERT_GE(cubes, 1) << "the recorded drags must place their blocks: " << recorded.dump();
     session.reset();
     auto recording = LoadRecording(file);
     ASSERT_GT(recording.frames.size(), 20u);
     store.DeleteAll();
-    Start();
+    StartShipped();
     for (const auto& frame : recording.frames)
         ReplayFrame(session->engine(), frame);
     DumpCursor cursor;
     json replayed = DumpState(*session, cursor);
     EXPECT_EQ(replayed, recorded) << "recorded: " << recorded.dump() << "\nreplayed: " << replayed.dump();
 }
+
+INSTANTIATE_TEST_SUITE_P(Screens, ReplayTest, testing::Values(std::pair{1080, 1920}, std::pair{540, 960}));
 
 TEST(Recording, MalformedFilesNameTheLine) {
     testing_support::TempDir dir;
