@@ -17,12 +17,7 @@ using nlohmann::json;
 // A 4×4 level of plain tiles with a reachable target, on the shipped layers and slots.
 std::unique_ptr<ConfigBundle> FixtureLevel(int targetScore) {
     auto configs = std::make_unique<ConfigBundle>();
-    configs->gameConfig.GroundLayerMask(1 << 8);
-    configs->gameConfig.BlockLayerMask(1 << 9);
-    configs->gameConfig.TileLayerMask(1 << 10);
-    configs->gameConfig.FingerOffset({0.0f, 3.0f, 0.6f});
-    configs->gameConfig.MainBlockGenerationAreaPosition({-1.3f, 0.0f, -3.6f});
-    configs->gameConfig.SecondBlockGenerationAreaPosition({1.6f, 0.0f, -3.6f});
+    testing_support::PlayableScene(configs->gameConfig, {0.0f, 3.0f, 0.6f});
     std::vector<ScriptableLevelConfig> levels(3);
     for (auto& level : levels) {
         level.GridSize({4, 4});

@@ -26,9 +26,20 @@ inline std::vector<Tile> FullGrid(int width, int height) {
     return tiles;
 }
 
-// Three plain 3×3 levels; tests change what they need before Start().
+// The shipped layers and slot places, so the pointer's rays find the blocks, tiles and ground.
+inline void PlayableScene(ScriptableGameConfig& game, Float3 fingerOffset = {0.0f, 0.0f, 0.6f}) {
+    game.GroundLayerMask(1 << 8);
+    game.BlockLayerMask(1 << 9);
+    game.TileLayerMask(1 << 10);
+    game.FingerOffset(fingerOffset);
+    game.MainBlockGenerationAreaPosition({-1.3f, 0.0f, -3.6f});
+    game.SecondBlockGenerationAreaPosition({1.6f, 0.0f, -3.6f});
+}
+
+// Three plain 3×3 levels on a playable scene; tests change what they need before Start().
 inline std::unique_ptr<ConfigBundle> SmallConfigs() {
     auto configs = std::make_unique<ConfigBundle>();
+    PlayableScene(configs->gameConfig);
     std::vector<ScriptableLevelConfig> levels(3);
     for (auto& level : levels) {
         level.GridSize({3, 3});

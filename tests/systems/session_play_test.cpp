@@ -29,13 +29,6 @@ std::unique_ptr<ConfigBundle> OneLevel(Int2 grid, int target, std::vector<BlockS
     levels[0].Tiles(testing_support::FullGrid(grid.x, grid.y));
     levels[0].LevelBlocks(std::move(blocks));
     configs->levelSet.LevelConfigs(std::move(levels));
-    ScriptableGameConfig& game = configs->gameConfig;
-    game.GroundLayerMask(1 << 8);
-    game.BlockLayerMask(1 << 9);
-    game.TileLayerMask(1 << 10);
-    game.FingerOffset({0.0f, 0.0f, 0.6f});
-    game.MainBlockGenerationAreaPosition({-1.3f, 0.0f, -3.6f});
-    game.SecondBlockGenerationAreaPosition({1.6f, 0.0f, -3.6f});
     configs->blockConfig.PinkScore(1);
     configs->blockConfig.YellowScore(1);
     configs->blockConfig.BlueScore(1);
