@@ -1,11 +1,15 @@
 #include "engine/sdl/MeshShader.hpp"
 
+#include <string>
+
 namespace engine::sdl {
 
 namespace {
 
-const char* const kVertex = R"(#version 300 es
+const char* const kVertex = R"(
 uniform mat4 uViewProj;
+uniform vec3 uLightDir;
+uniform vec3 uCameraPos;
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
@@ -14,112 +18,147 @@ layout(location = 4) in vec4 aModel1;
 layout(location = 5) in vec4 aModel2;
 layout(location = 6) in vec4 aModel3;
 layout(location = 7) in vec4 aScale;
-out vec3 vWorld;
+#if TEXTURED
+out vec2 vUv;
+#endif
+#if LIT
 out vec3 vNormal;
+out vec3 vView;
+out vec3 vHalf;
+#endif
+#if BEVELED
 out vec3 vLocal;
 out vec3 vLocalNormal;
-out vec2 vUv;
 flat out vec3 vScale;
 flat out vec3 vAxisX;
 flat out vec3 vAxisY;
 flat out vec3 vAxisZ;
+#endif
 void main() {
     mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
     vec4 world = model * vec4(aPosition, 1.0);
+#if TEXTURED
+    vUv = aUv;
+#endif
+#if LIT
     vec3 s = max(abs(aScale.xyz), vec3(1e-6));
-    vWorld = world.xyz;
     // Rotation times inverse scale keeps normals right under non-uniform scale.
     vNormal = mat3(model) * (aNormal / (s * s));
+    // The view and half vectors turn little across a face, so they are worked out here, not per pixel.
+    vView = normalize(uCameraPos - world.xyz);
+    vHalf = normalize(uLightDir + vView);
+#endif
+#if BEVELED
     vLocal = aPosition;
     vLocalNormal = aNormal;
-    vUv = aUv;
     vScale = s;
     vAxisX = normalize(aModel0.xyz);
     vAxisY = normalize(aModel1.xyz);
     vAxisZ = normalize(aModel2.xyz);
+#endif
     gl_Position = uViewProj * world;
 }
 )";
 
-const char* const kFragment = R"(#version 300 es
+const char* const kFragment = R"(
 precision highp float;
 uniform vec4 uColor;
 uniform float uBevel;
-uniform int uUnlit;
-uniform int uTextured;
 uniform sampler2D uTexture;
 uniform vec4 uUvRect;
 uniform vec3 uLightDir;
-uniform vec3 uCameraPos;
-in vec3 vWorld;
+#if TEXTURED
+in vec2 vUv;
+#endif
+#if LIT
 in vec3 vNormal;
+in vec3 vView;
+in vec3 vHalf;
+#endif
+#if BEVELED
 in vec3 vLocal;
 in vec3 vLocalNormal;
-in vec2 vUv;
 flat in vec3 vScale;
 flat in vec3 vAxisX;
 flat in vec3 vAxisY;
 flat in vec3 vAxisZ;
+#endif
 out vec4 fragColor;
 
+#if BEVELED
 // Bends the normal near a box's edges as if they were rounded with radius uBevel (world units).
 vec3 BeveledNormal() {
     vec3 an = abs(vLocalNormal);
     vec3 face = vec3(greaterThan(an, vec3(0.5)));
     float r = min(uBevel, 0.45 * min(vScale.x, min(vScale.y, vScale.z)));
     vec3 d = (0.5 - abs(vLocal)) * vScale;
-    // Most of a face is flat: the rounding only matters within r of its edges.
-    vec3 edge = d + face * 1e6;
-    if (min(edge.x, min(edge.y, edge.z)) >= r) return normalize(vNormal);
     vec3 u = clamp(1.0 - d / r, 0.0, 1.0) * (1.0 - face);
     u = u * u * (3.0 - 2.0 * u) * 0.85;
     vec3 n = sign(vLocalNormal) * face * sqrt(max(0.05, 1.0 - dot(u, u))) + sign(vLocal) * u;
     return normalize(vAxisX * n.x + vAxisY * n.y + vAxisZ * n.z);
 }
+#endif
 
 void main() {
     vec3 base = uColor.rgb;
-    if (uTextured == 1) {
-        vec4 t = texture(uTexture, mix(uUvRect.xy, uUvRect.zw, vUv));
-        base = base * (1.0 - t.a) + t.rgb;
-    }
-    if (uUnlit == 1) {
-        fragColor = vec4(base * uColor.a, uColor.a);
-        return;
-    }
-    vec3 n = uBevel > 0.0 ? BeveledNormal() : normalize(vNormal);
+#if TEXTURED
+    vec4 t = texture(uTexture, mix(uUvRect.xy, uUvRect.zw, vUv));
+    base = base * (1.0 - t.a) + t.rgb;
+#endif
+#if LIT
+#if BEVELED
+    vec3 n = BeveledNormal();
+#else
+    vec3 n = normalize(vNormal);
+#endif
     if (!gl_FrontFacing) n = -n;
     vec3 l = uLightDir;  // normalised by the caller
-    vec3 v = normalize(uCameraPos - vWorld);
-    vec3 h = normalize(l + v);
     float diffuse = max(dot(n, l), 0.0);
     // Sky above, warm ground below; kept low enough that a light top face in full light stays below white.
     vec3 ambient = mix(vec3(0.30, 0.29, 0.33), vec3(0.52, 0.55, 0.62), n.y * 0.5 + 0.5);
     // Powers by multiplication: software rasterisers pay dearly for pow().
-    float s2 = max(dot(n, h), 0.0);
+    float s2 = max(dot(n, vHalf), 0.0);
     s2 *= s2;
     float s4 = s2 * s2, s16 = s4 * s4 * s4 * s4;
     float highlight = s16 * s16 * s16 * 0.3;  // the 48th power
-    float r1 = 1.0 - max(dot(n, v), 0.0);
+    float r1 = 1.0 - max(dot(n, vView), 0.0);
     float rim = r1 * r1 * r1 * 0.12;
     vec3 c = base * (ambient + diffuse * vec3(0.56, 0.54, 0.5)) + vec3(highlight) + base * rim;
     fragColor = vec4(c * uColor.a, uColor.a);
+#else
+    fragColor = vec4(base * uColor.a, uColor.a);
+#endif
 }
 )";
 
+std::string Source(const char* body, bool lit, bool beveled, bool textured) {
+    std::string s = "#version 300 es\n";
+    s += "#define LIT " + std::to_string(int(lit)) + "\n";
+    s += "#define BEVELED " + std::to_string(int(lit && beveled)) + "\n";
+    s += "#define TEXTURED " + std::to_string(int(textured)) + "\n";
+    return s + body;
+}
+
 }  // namespace
 
-MeshShader::MeshShader() : program("mesh", kVertex, kFragment) {
+MeshProgram::MeshProgram(bool lit, bool beveled, bool textured)
+    : program("mesh", Source(kVertex, lit, beveled, textured).c_str(),
+              Source(kFragment, lit, beveled, textured).c_str()) {
     const GLuint id = program.Id();
     viewProj = glGetUniformLocation(id, "uViewProj");
     color = glGetUniformLocation(id, "uColor");
     bevel = glGetUniformLocation(id, "uBevel");
-    unlit = glGetUniformLocation(id, "uUnlit");
-    textured = glGetUniformLocation(id, "uTextured");
     texture = glGetUniformLocation(id, "uTexture");
     uvRect = glGetUniformLocation(id, "uUvRect");
     lightDir = glGetUniformLocation(id, "uLightDir");
     cameraPos = glGetUniformLocation(id, "uCameraPos");
+}
+
+const MeshProgram& MeshShader::Get(bool lit, bool beveled, bool textured) {
+    beveled = beveled && lit;
+    auto& slot = _variants[std::size_t(lit) | std::size_t(beveled) << 1 | std::size_t(textured) << 2];
+    if (!slot) slot = std::make_unique<MeshProgram>(lit, beveled, textured);
+    return *slot;
 }
 
 }  // namespace engine::sdl

@@ -145,11 +145,6 @@ int SceneRenderer::DrawMeshes(const MeshItem* items, std::size_t count, bool ble
     glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(_instanceCapacity), nullptr, GL_STREAM_DRAW);
     glBufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(bytes), _instances.data());
 
-    glUseProgram(_shader.program.Id());
-    glUniformMatrix4fv(_shader.viewProj, 1, GL_FALSE, glm::value_ptr(_viewProj));
-    glUniform3fv(_shader.lightDir, 1, glm::value_ptr(kLightDir));
-    glUniform3fv(_shader.cameraPos, 1, glm::value_ptr(_cameraPos));
-    glUniform1i(_shader.texture, 0);
     glActiveTexture(GL_TEXTURE0);
     if (blended) {
         glEnable(GL_BLEND);
@@ -161,6 +156,7 @@ int SceneRenderer::DrawMeshes(const MeshItem* items, std::size_t count, bool ble
     }
 
     int calls = 0;
+    const MeshProgram* program = nullptr;
     for (std::size_t begin = 0; begin < count;) {
         std::size_t end = begin + 1;
         while (end < count && items[end].material == items[begin].material &&
@@ -174,14 +170,21 @@ int SceneRenderer::DrawMeshes(const MeshItem* items, std::size_t count, bool ble
             glEnable(GL_CULL_FACE);
             glCullFace(GL_BACK);
         }
-        glUniform4fv(_shader.color, 1, glm::value_ptr(mat.color));
-        glUniform1f(_shader.bevel, mesh.beveled && !mat.unlit ? kBevel : 0.0f);
-        glUniform1i(_shader.unlit, mat.unlit ? 1 : 0);
         const AtlasRegion* tex = mat.texture.empty() ? nullptr : _icons.Get(mat.texture, 256.0f);
-        glUniform1i(_shader.textured, tex ? 1 : 0);
+        const MeshProgram& shader = _shader.Get(!mat.unlit, mesh.beveled, tex != nullptr);
+        if (&shader != program) {
+            program = &shader;
+            glUseProgram(shader.program.Id());
+            glUniformMatrix4fv(shader.viewProj, 1, GL_FALSE, glm::value_ptr(_viewProj));
+            glUniform3fv(shader.lightDir, 1, glm::value_ptr(kLightDir));
+            glUniform3fv(shader.cameraPos, 1, glm::value_ptr(_cameraPos));
+            glUniform1i(shader.texture, 0);
+        }
+        glUniform4fv(shader.color, 1, glm::value_ptr(mat.color));
+        glUniform1f(shader.bevel, kBevel);
         if (tex) {
             glBindTexture(GL_TEXTURE_2D, _atlas.Texture(tex->page));
-            glUniform4f(_shader.uvRect, tex->uv0.x, tex->uv0.y, tex->uv1.x, tex->uv1.y);
+            glUniform4f(shader.uvRect, tex->uv0.x, tex->uv0.y, tex->uv1.x, tex->uv1.y);
         }
         glBindVertexArray(mesh.vao);
         glBindBuffer(GL_ARRAY_BUFFER, _instanceVbo);
