@@ -27,9 +27,11 @@ out vec3 vView;
 out vec3 vHalf;
 #endif
 #if BEVELED
+uniform float uBevel;
 out vec3 vLocal;
-out vec3 vLocalNormal;
-flat out vec3 vScale;
+flat out vec3 vRamp0;
+flat out vec3 vRamp1;
+flat out vec3 vFace;
 flat out vec3 vAxisX;
 flat out vec3 vAxisY;
 flat out vec3 vAxisZ;
@@ -49,9 +51,14 @@ void main() {
     vHalf = normalize(uLightDir + vView);
 #endif
 #if BEVELED
+    // The rounding ramps up within r of a face's edges: u = 1 - (0.5 - |local|) * s / r along the face's
+    // two in-plane axes, 0 along its normal. Everything but |local| is the same over a face.
     vLocal = aPosition;
-    vLocalNormal = aNormal;
-    vScale = s;
+    vec3 face = vec3(greaterThan(abs(aNormal), vec3(0.5)));
+    float r = min(uBevel, 0.45 * min(s.x, min(s.y, s.z)));
+    vRamp1 = (1.0 - face) * s / r;
+    vRamp0 = (1.0 - face) * (1.0 - 0.5 * vRamp1);
+    vFace = sign(aNormal) * face;
     vAxisX = normalize(aModel0.xyz);
     vAxisY = normalize(aModel1.xyz);
     vAxisZ = normalize(aModel2.xyz);
@@ -63,7 +70,6 @@ void main() {
 const char* const kFragment = R"(
 precision highp float;
 uniform vec4 uColor;
-uniform float uBevel;
 uniform sampler2D uTexture;
 uniform vec4 uUvRect;
 uniform vec3 uLightDir;
@@ -77,8 +83,9 @@ in vec3 vHalf;
 #endif
 #if BEVELED
 in vec3 vLocal;
-in vec3 vLocalNormal;
-flat in vec3 vScale;
+flat in vec3 vRamp0;
+flat in vec3 vRamp1;
+flat in vec3 vFace;
 flat in vec3 vAxisX;
 flat in vec3 vAxisY;
 flat in vec3 vAxisZ;
@@ -88,13 +95,9 @@ out vec4 fragColor;
 #if BEVELED
 // Bends the normal near a box's edges as if they were rounded with radius uBevel (world units).
 vec3 BeveledNormal() {
-    vec3 an = abs(vLocalNormal);
-    vec3 face = vec3(greaterThan(an, vec3(0.5)));
-    float r = min(uBevel, 0.45 * min(vScale.x, min(vScale.y, vScale.z)));
-    vec3 d = (0.5 - abs(vLocal)) * vScale;
-    vec3 u = clamp(1.0 - d / r, 0.0, 1.0) * (1.0 - face);
+    vec3 u = clamp(vRamp0 + abs(vLocal) * vRamp1, 0.0, 1.0);
     u = u * u * (3.0 - 2.0 * u) * 0.85;
-    vec3 n = sign(vLocalNormal) * face * sqrt(max(0.05, 1.0 - dot(u, u))) + sign(vLocal) * u;
+    vec3 n = vFace * sqrt(max(0.05, 1.0 - dot(u, u))) + sign(vLocal) * u;
     return normalize(vAxisX * n.x + vAxisY * n.y + vAxisZ * n.z);
 }
 #endif
