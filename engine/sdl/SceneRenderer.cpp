@@ -21,6 +21,7 @@ namespace {
 
 constexpr int kInstanceFloats = 20;  // model matrix, then scale
 constexpr float kBevel = 0.1f;
+constexpr float kMaxParticlePixels = 256.0f;
 const Vec3 kLightDir = glm::normalize(Vec3(-0.35f, 1.0f, -0.55f));
 
 bool Visible(const Component* c) {
@@ -341,14 +342,19 @@ void SceneRenderer::AddParticles(const ParticleSystem& system) {
         renderer && renderer->sharedMaterial ? renderer->sharedMaterial.get() : nullptr;
     const Color tint = material ? material->color : Color(1.0f);
     const Mat4 toWorld = system.SimulationToWorld();
-    const Vec3 centre = system.GetTransform()->Position();
-    const float typical = std::max(system.startSize.max, system.startSize.min);
+    const Particle* particles = system.Particles();
+    // Rastered for the largest particle on screen, measured where the particles are: the system's own
+    // position may lie at the camera. Soft sprites this small upscale well; larger ones would only fill the
+    // atlas (a 1024-pixel particle took a sixteenth of it).
+    float pixels = 16.0f;
+    for (int i = 0; i < system.ParticleCount(); ++i)
+        pixels =
+            std::max(pixels, PixelsFor(particles[i].size, Vec3(toWorld * Vec4(particles[i].position, 1.0f))));
     static const std::string kDefaultIcon = "Particle";
     const std::string& icon = material && !material->texture.empty() ? material->texture : kDefaultIcon;
-    const AtlasRegion* region = _icons.Get(icon, std::max(16.0f, PixelsFor(typical, centre)));
+    const AtlasRegion* region = _icons.Get(icon, std::min(pixels, kMaxParticlePixels));
     const AtlasRegion& r = region ? *region : _atlas.White();
     const Vec2 uvs[4] = {r.At({0, 0}), r.At({0, 1}), r.At({1, 1}), r.At({1, 0})};
-    const Particle* particles = system.Particles();
     for (int i = 0; i < system.ParticleCount(); ++i) {
         const Particle& p = particles[i];
         const Vec3 at = Vec3(toWorld * Vec4(p.position, 1.0f));
