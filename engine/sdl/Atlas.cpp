@@ -60,17 +60,18 @@ const AtlasRegion* Atlas::Find(std::uint64_t key) const {
     return it == _regions.end() ? nullptr : &it->second;
 }
 
-bool Atlas::Place(Page& page, int w, int h, int& x, int& y) {
+bool Atlas::Place(Page& page, int w, int h, bool anyShelf, int& x, int& y) {
     for (Shelf& s : page.shelves) {
-        // Only shelves not much taller than the image, so small glyphs do not waste tall rows.
-        if (h <= s.height && h * 4 >= s.height * 3 && s.x + w <= kPageSize) {
+        // Only shelves not much taller than the image, so small glyphs do not waste tall rows, unless the
+        // alternative is a new page.
+        if (h <= s.height && (anyShelf || h * 4 >= s.height * 3) && s.x + w <= kPageSize) {
             x = s.x;
             y = s.y;
             s.x += w;
             return true;
         }
     }
-    if (page.top + h > kPageSize || w > kPageSize) return false;
+    if (anyShelf || page.top + h > kPageSize || w > kPageSize) return false;
     page.shelves.push_back(Shelf{page.top, h, w});
     x = 0;
     y = page.top;
@@ -83,11 +84,14 @@ const AtlasRegion* Atlas::Add(std::uint64_t key, int width, int height, const st
     const int w = width + 2 * kPadding, h = height + 2 * kPadding;
     if (w > kPageSize || h > kPageSize) return nullptr;
     int x = 0, y = 0, pageIndex = -1;
-    for (std::size_t i = 0; i < _pages.size() && pageIndex < 0; ++i)
-        if (Place(_pages[i], w, h, x, y)) pageIndex = int(i);
+    // A page costs its full size in memory from the start, so every room in the pages there are is used
+    // before another is made.
+    for (bool anyShelf : {false, true})
+        for (std::size_t i = 0; i < _pages.size() && pageIndex < 0; ++i)
+            if (Place(_pages[i], w, h, anyShelf, x, y)) pageIndex = int(i);
     if (pageIndex < 0 && int(_pages.size()) < kMaxPages) {
         AddPage();
-        if (Place(_pages.back(), w, h, x, y)) pageIndex = int(_pages.size()) - 1;
+        if (Place(_pages.back(), w, h, false, x, y)) pageIndex = int(_pages.size()) - 1;
     }
     if (pageIndex < 0) {
         _resetPending = true;
@@ -98,7 +102,8 @@ const AtlasRegion* Atlas::Add(std::uint64_t key, int width, int height, const st
     // Clear the padded box first: the slot may hold an image from before a reset.
     _scratch.assign(std::size_t(w) * std::size_t(h) * 4, 0);
     glTexSubImage2D(GL_TEXTURE_2D, 0, x, y, w, h, GL_RGBA, GL_UNSIGNED_BYTE, _scratch.data());
-    glTexSubImage2D(GL_TEXTURE_2D, 0, x + kPadding, y + kPadding, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+    glTexSubImage2D(GL_TEXTURE_2D, 0, x + kPadding, y + kPadding, width, height, GL_RGBA, GL_UNSIGNED_BYTE,
+                    rgba);
 
     // Rows were uploaded top row first, so the image's top lies at the smaller texture v.
     const float s = 1.0f / float(kPageSize);

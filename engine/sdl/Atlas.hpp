@@ -57,7 +57,8 @@ class Atlas {
         int top = 0;  // first row no shelf uses
     };
 
-    bool Place(Page& page, int w, int h, int& x, int& y);
+    // anyShelf: any existing shelf the image fits, and no new shelf.
+    bool Place(Page& page, int w, int h, bool anyShelf, int& x, int& y);
     void AddPage();
     void Reset();
 
