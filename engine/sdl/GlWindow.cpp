@@ -51,6 +51,9 @@ GlWindow::GlWindow(const GlWindowOptions& options) : _offscreen(options.offscree
         SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
         SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
         SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
+        // Frames are drawn into a target of our own and only blitted to the window, so its depth buffer
+        // would be memory never used (4 MB at 1080 x 1920).
+        SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
         Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
         if (_offscreen) flags |= SDL_WINDOW_HIDDEN;
         if (options.fullscreen && !_offscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
