@@ -22,6 +22,7 @@ namespace {
 constexpr int kInstanceFloats = 20;  // model matrix, then scale
 constexpr float kBevel = 0.1f;
 constexpr float kMaxParticlePixels = 256.0f;
+constexpr float kMaxMaterialPixels = 256.0f;
 const Vec3 kLightDir = glm::normalize(Vec3(-0.35f, 1.0f, -0.55f));
 
 bool Visible(const Component* c) {
@@ -171,7 +172,18 @@ int SceneRenderer::DrawMeshes(const MeshItem* items, std::size_t count, bool ble
             glEnable(GL_CULL_FACE);
             glCullFace(GL_BACK);
         }
-        const AtlasRegion* tex = mat.texture.empty() ? nullptr : _icons.Get(mat.texture, 256.0f);
+        const AtlasRegion* tex = nullptr;
+        if (!mat.texture.empty()) {
+            // Rastered for the largest face on screen: a texture much larger than it is drawn only spreads
+            // a software rasteriser's samples over more memory.
+            float pixels = 16.0f;
+            for (std::size_t i = begin; i < end; ++i) {
+                const Transform* t = items[i].renderer->GetTransform();
+                const Vec3 s = glm::abs(t->LossyScale());
+                pixels = std::max(pixels, PixelsFor(std::max({s.x, s.y, s.z}), t->Position()));
+            }
+            tex = _icons.Get(mat.texture, std::min(pixels, kMaxMaterialPixels));
+        }
         const MeshProgram& shader = _shader.Get(!mat.unlit, mesh.beveled, tex != nullptr);
         if (&shader != program) {
             program = &shader;
