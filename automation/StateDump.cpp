@@ -162,8 +162,9 @@ json AnalyticsEvents(const SessionProbes& probes) {
                 out.push_back({{"event", "level_completed"}});
                 break;
             case engine::RecordingAnalyticsSink::Kind::Failed:
-                out.push_back(
-                    {{"event", "level_failed"}, {"reason", e.reason}, {"completion", engine::ShortestDouble(e.completion)}});
+                out.push_back({{"event", "level_failed"},
+                               {"reason", e.reason},
+                               {"completion", engine::ShortestDouble(e.completion)}});
                 break;
         }
     }

@@ -8,7 +8,7 @@
 namespace engine {
 
 class MemoryPreferenceStore final : public PreferenceStore {
-public:
+  public:
     int GetInt(const std::string& key, int defaultValue = 0) override {
         auto it = _ints.find(key);
         return it == _ints.end() ? defaultValue : it->second;
@@ -36,7 +36,7 @@ public:
     }
     void Save() override {}
 
-private:
+  private:
     std::map<std::string, int> _ints;
     std::map<std::string, std::string> _strings;
 };

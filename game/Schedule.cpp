@@ -9,9 +9,9 @@
 #include "ecs/HapticEventSystems.hpp"
 #include "ecs/LevelEventSystems.hpp"
 #include "ecs/UIEventSystems.hpp"
+#include "systems/AdjustLevelSystem.hpp"
 #include "systems/BlockExplodeSystem.hpp"
 #include "systems/BlockGenerateSystem.hpp"
-#include "systems/AdjustLevelSystem.hpp"
 #include "systems/ComboTimerSystem.hpp"
 #include "systems/CurrencySaveSystem.hpp"
 #include "systems/DataInitializerSystem.hpp"
@@ -23,8 +23,8 @@
 #include "systems/HapticTimerSystem.hpp"
 #include "systems/IncrementChangedSystem.hpp"
 #include "systems/InputSystem.hpp"
-#include "systems/LevelAnalyticsSystem.hpp"
 #include "systems/LevelAdjustmentSystem.hpp"
+#include "systems/LevelAnalyticsSystem.hpp"
 #include "systems/LevelProgressSystem.hpp"
 #include "systems/LevelStageSystem.hpp"
 #include "systems/PlayHapticSystem.hpp"
@@ -61,16 +61,21 @@ const std::vector<ScheduleEntry>& UpdateSchedule() {
         {10, "BlockGenerateSystem", "execute", "refills the generation slots, switches them",
          Make<BlockGenerateSystem>},
         {11, "AddViewSystem", "reactive", "creates views of entities given an Asset", Make<AddViewSystem>},
-        {12, "RemoveViewSystem", "reactive", "gives back views whose View was removed", Make<RemoveViewSystem>},
-        {13, "LevelStageSystem", "reactive", "raises the analytics flag of a new stage", Make<LevelStageSystem>},
-        {14, "LevelAnalyticsSystem", "reactive", "reports level events to analytics", Make<LevelAnalyticsSystem>},
+        {12, "RemoveViewSystem", "reactive", "gives back views whose View was removed",
+         Make<RemoveViewSystem>},
+        {13, "LevelStageSystem", "reactive", "raises the analytics flag of a new stage",
+         Make<LevelStageSystem>},
+        {14, "LevelAnalyticsSystem", "reactive", "reports level events to analytics",
+         Make<LevelAnalyticsSystem>},
         {15, "LevelProgressSystem", "reactive", "advances and saves the level number on a win",
          Make<LevelProgressSystem>},
         {16, "CurrencySaveSystem", "reactive", "saves the coin count", Make<CurrencySaveSystem>},
-        {17, "IncrementChangedSystem", "reactive", "hears upgrade-level changes", Make<IncrementChangedSystem>},
+        {17, "IncrementChangedSystem", "reactive", "hears upgrade-level changes",
+         Make<IncrementChangedSystem>},
         {18, "AdjustLevelSystem", "reactive", "selects the level configuration of the level number",
          Make<AdjustLevelSystem>},
-        {19, "PlayHapticSystem", "reactive", "plays haptic requests behind a cool-down", Make<PlayHapticSystem>},
+        {19, "PlayHapticSystem", "reactive", "plays haptic requests behind a cool-down",
+         Make<PlayHapticSystem>},
         {20, "BlockExplodeSystem", "reactive", "explodes and scores after a placement; combo, win, fail",
          Make<BlockExplodeSystem>},
         {21, "ComboTimerSystem", "execute", "lets a running combo expire", Make<ComboTimerSystem>},

@@ -15,7 +15,7 @@ namespace engine::sdl {
 namespace {
 
 constexpr int kMeasureSize = 128;
-constexpr std::array<int, 20> kRasterSizes = {10, 12, 14, 16, 20, 24, 28, 32, 40, 48,
+constexpr std::array<int, 20> kRasterSizes = {10, 12, 14, 16, 20,  24,  28,  32,  40,  48,
                                               56, 64, 80, 96, 112, 128, 160, 192, 224, 256};
 const char* const kFallbackName = "DejaVuSans";
 
@@ -47,7 +47,8 @@ FontLibrary::FontLibrary(std::vector<std::filesystem::path> searchFolders, Atlas
         return;
     }
     _fallback = Open(kFallbackName);
-    if (_fallback < 0) std::fprintf(stderr, "hueblocks: font %s.ttf not found; texts are not drawn\n", kFallbackName);
+    if (_fallback < 0)
+        std::fprintf(stderr, "hueblocks: font %s.ttf not found; texts are not drawn\n", kFallbackName);
 }
 
 FontLibrary::~FontLibrary() {
@@ -100,7 +101,8 @@ float FontLibrary::Advance(int font, char32_t cp, float pixelSize) const {
     auto it = face->advances.find(cp);
     if (it == face->advances.end()) {
         int minx = 0, maxx = 0, miny = 0, maxy = 0, advance = 0;
-        if (TTF_GlyphMetrics32(face->measure, Uint32(cp), &minx, &maxx, &miny, &maxy, &advance) != 0) advance = 0;
+        if (TTF_GlyphMetrics32(face->measure, Uint32(cp), &minx, &maxx, &miny, &maxy, &advance) != 0)
+            advance = 0;
         it = face->advances.emplace(cp, float(advance)).first;
     }
     return it->second * pixelSize / float(kMeasureSize);

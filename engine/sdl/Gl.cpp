@@ -17,8 +17,8 @@ GLuint Compile(const char* name, GLenum type, const char* source) {
     char log[1024] = {};
     glGetShaderInfoLog(shader, sizeof log - 1, nullptr, log);
     glDeleteShader(shader);
-    throw std::runtime_error(std::string("shader ") + name + (type == GL_VERTEX_SHADER ? " (vertex): " : " (fragment): ") +
-                             log);
+    throw std::runtime_error(std::string("shader ") + name +
+                             (type == GL_VERTEX_SHADER ? " (vertex): " : " (fragment): ") + log);
 }
 
 }  // namespace

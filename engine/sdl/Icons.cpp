@@ -35,7 +35,8 @@ bool IconLibrary::ReadSize(const std::filesystem::path& file, Vec2& size) {
         gboolean hasWidth = FALSE, hasHeight = FALSE, hasViewBox = FALSE;
         RsvgLength width, height;
         RsvgRectangle viewBox{};
-        rsvg_handle_get_intrinsic_dimensions(handle, &hasWidth, &width, &hasHeight, &height, &hasViewBox, &viewBox);
+        rsvg_handle_get_intrinsic_dimensions(handle, &hasWidth, &width, &hasHeight, &height, &hasViewBox,
+                                             &viewBox);
         w = hasViewBox ? viewBox.width : 100.0;
         h = hasViewBox ? viewBox.height : 100.0;
     }
@@ -45,7 +46,8 @@ bool IconLibrary::ReadSize(const std::filesystem::path& file, Vec2& size) {
     return true;
 }
 
-bool IconLibrary::Raster(const std::filesystem::path& file, int width, int height, std::vector<std::uint8_t>& rgba) {
+bool IconLibrary::Raster(const std::filesystem::path& file, int width, int height,
+                         std::vector<std::uint8_t>& rgba) {
     RsvgHandle* handle = Load(file);
     if (!handle) return false;
     cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
@@ -85,8 +87,8 @@ IconLibrary::Entry* IconLibrary::Find(const std::string& name) {
         entry.index = int(_entries.size()) + 1;
         entry.missing = true;
         // Names are single file names; anything that could leave the folder is refused.
-        const bool plain = !name.empty() && name.find('/') == std::string::npos && name.find('\\') == std::string::npos &&
-                           name != "." && name != "..";
+        const bool plain = !name.empty() && name.find('/') == std::string::npos &&
+                           name.find('\\') == std::string::npos && name != "." && name != "..";
         for (const auto& folder : _folders) {
             std::error_code ec;
             const std::filesystem::path file = folder / (name + ".svg");
@@ -96,7 +98,8 @@ IconLibrary::Entry* IconLibrary::Find(const std::string& name) {
                 break;
             }
         }
-        if (entry.missing) std::fprintf(stderr, "hueblocks: no icon \"%s\" (icons/%s.svg)\n", name.c_str(), name.c_str());
+        if (entry.missing)
+            std::fprintf(stderr, "hueblocks: no icon \"%s\" (icons/%s.svg)\n", name.c_str(), name.c_str());
         it = _entries.emplace(name, std::move(entry)).first;
     }
     return it->second.missing || it->second.broken ? nullptr : &it->second;
@@ -116,7 +119,8 @@ const AtlasRegion* IconLibrary::Get(const std::string& name, float pixels) {
             step = s;
             break;
         }
-    const std::uint64_t key = (std::uint64_t(2) << 62) | (std::uint64_t(e->index) << 16) | std::uint64_t(step);
+    const std::uint64_t key =
+        (std::uint64_t(2) << 62) | (std::uint64_t(e->index) << 16) | std::uint64_t(step);
     if (const AtlasRegion* r = _atlas.Find(key)) return r;
     const float longest = std::max(e->size.x, e->size.y);
     const int w = std::max(1, int(std::lround(float(step) * e->size.x / longest)));
@@ -137,8 +141,9 @@ SpriteImage ResolveSprite(IconLibrary& icons, const Sprite& sprite, float pixels
     Vec2 share(1.0f);
     if (sprite.rect.width > 0.0f && sprite.rect.height > 0.0f) {
         image.uvMin = glm::clamp(Vec2(sprite.rect.x, sprite.rect.y) / size, Vec2(0.0f), Vec2(1.0f));
-        image.uvMax = glm::clamp(Vec2(sprite.rect.x + sprite.rect.width, sprite.rect.y + sprite.rect.height) / size,
-                                 Vec2(0.0f), Vec2(1.0f));
+        image.uvMax =
+            glm::clamp(Vec2(sprite.rect.x + sprite.rect.width, sprite.rect.y + sprite.rect.height) / size,
+                       Vec2(0.0f), Vec2(1.0f));
         share = glm::max(image.uvMax - image.uvMin, Vec2(1e-3f));
     }
     // The whole icon must be rastered larger when only part of it fills the sprite's screen area.

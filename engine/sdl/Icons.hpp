@@ -29,7 +29,8 @@ class IconLibrary {
     bool Has(const std::string& name) { return Find(name) != nullptr; }
 
     // Rasters an icon file to premultiplied RGBA rows, top row first; false when it cannot be read.
-    static bool Raster(const std::filesystem::path& file, int width, int height, std::vector<std::uint8_t>& rgba);
+    static bool Raster(const std::filesystem::path& file, int width, int height,
+                       std::vector<std::uint8_t>& rgba);
     // Width and height in the file's units; false when the file is not a readable SVG.
     static bool ReadSize(const std::filesystem::path& file, Vec2& size);
 

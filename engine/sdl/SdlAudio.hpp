@@ -34,7 +34,7 @@ class SdlAudio {
 
     std::vector<std::filesystem::path> _folders;
     std::unordered_map<std::string, Mix_Chunk*> _chunks;  // null: known to be missing
-    std::vector<VoiceId> _channelVoice;                    // voice playing on each channel
+    std::vector<VoiceId> _channelVoice;                   // voice playing on each channel
     VoiceId _nextVoice = 1;
     bool _open = false;
     bool _audioStarted = false;

@@ -4,8 +4,8 @@
 
 namespace engine::sdl {
 
-void PaintTextLine(QuadBatch& batch, FontLibrary& fonts, int font, std::string_view text, const TextPlacement& at,
-                   Color color) {
+void PaintTextLine(QuadBatch& batch, FontLibrary& fonts, int font, std::string_view text,
+                   const TextPlacement& at, Color color) {
     if (font < 0 || text.empty() || at.size <= 0.0f) return;
     const int raster = FontLibrary::RasterSize(at.screenPixels);
     const float scale = at.size / float(raster);  // target units per raster pixel

@@ -15,11 +15,11 @@ struct TextPlacement {
     Vec3 top{0.0f};
     Vec3 right{1.0f, 0.0f, 0.0f};
     Vec3 up{0.0f, 1.0f, 0.0f};
-    float size = 16.0f;        // font size in target units
+    float size = 16.0f;          // font size in target units
     float screenPixels = 16.0f;  // the same size in screen pixels, to pick the raster size
 };
 
-void PaintTextLine(QuadBatch& batch, FontLibrary& fonts, int font, std::string_view text, const TextPlacement& at,
-                   Color color);
+void PaintTextLine(QuadBatch& batch, FontLibrary& fonts, int font, std::string_view text,
+                   const TextPlacement& at, Color color);
 
 }  // namespace engine::sdl

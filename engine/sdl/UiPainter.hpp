@@ -1,5 +1,6 @@
 #pragma once
-// Turns the UI system's draw list (rectangles, images with fills, texts) into atlas triangles in screen pixels.
+// Turns the UI system's draw list (rectangles, images with fills, texts) into atlas triangles in screen
+// pixels.
 
 #include "engine/Ui.hpp"
 #include "engine/sdl/Fonts.hpp"
@@ -11,7 +12,8 @@ namespace engine::sdl {
 // Keeps its draw list between frames, so steady frames allocate nothing.
 class UiPainter {
   public:
-    UiPainter(FontLibrary& fonts, IconLibrary& icons, const Atlas& atlas) : _fonts(fonts), _icons(icons), _atlas(atlas) {}
+    UiPainter(FontLibrary& fonts, IconLibrary& icons, const Atlas& atlas)
+        : _fonts(fonts), _icons(icons), _atlas(atlas) {}
 
     // Builds the frame's draw list from `ui` and appends it, back to front, to `batch`.
     void Paint(UiSystem& ui, QuadBatch& batch);

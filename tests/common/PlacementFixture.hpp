@@ -97,7 +97,8 @@ class PlacementFixture : public ::testing::Test {
         tileConfig.UnlockedMaterial("TileUnlocked");
         tileConfig.LockedMaterial("TileLocked");
         tileConfig.WoodMaterial("TileWood");
-        particleConfig.ExplodeParticleMaterials({"PDead", "PPink", "PYellow", "PBlue", "PRed", "PPurple", "PGreen"});
+        particleConfig.ExplodeParticleMaterials(
+            {"PDead", "PPink", "PYellow", "PBlue", "PRed", "PPurple", "PGreen"});
         tutorialConfig.UseLevelNumber([] { return 0; });
         levelConfig.GridSize({5, 5});
         levelConfig.TargetScore(1000);
@@ -147,7 +148,9 @@ class PlacementFixture : public ::testing::Test {
 
     // --- Board set-up.
 
-    static Float3 WorldOf(Int2 cell) { return {Step * (float(cell.x) - 2.0f), 0.0f, -1.18f + Step * float(cell.y)}; }
+    static Float3 WorldOf(Int2 cell) {
+        return {Step * (float(cell.x) - 2.0f), 0.0f, -1.18f + Step * float(cell.y)};
+    }
 
     GameEntity* AddTile(Int2 cell, bool wooden = false) {
         GameEntity* e = game().CreateEntity();
@@ -182,7 +185,8 @@ class PlacementFixture : public ::testing::Test {
         return e;
     }
     // An offered block in the main slot (or the second one), at its slot scale.
-    GameEntity* Offer(Int3 composition, std::vector<Int2> offsets = {}, bool main = true, bool rainbow = false) {
+    GameEntity* Offer(Int3 composition, std::vector<Int2> offsets = {}, bool main = true,
+                      bool rainbow = false) {
         GameEntity* e = game().CreateEntity();
         e->isRainbow(rainbow);
         e->AddBlockColor(composition);
@@ -205,12 +209,15 @@ class PlacementFixture : public ::testing::Test {
     void Frame(int count = 1) { engine->RunFrames(count); }
     void Advance(double seconds) { Frame(int(seconds / headless->FrameDelta() + 0.5)); }
 
-    engine::Vec2 ScreenOf(Float3 world) const { return engine::Vec2(scene.camera->WorldToScreenPoint(world)); }
+    engine::Vec2 ScreenOf(Float3 world) const {
+        return engine::Vec2(scene.camera->WorldToScreenPoint(world));
+    }
     // Where the finger goes so that the ground under it is at the world point's x and z.
     engine::Vec2 GroundScreenOf(Float3 world) const {
         engine::RaycastHit hit;
         const engine::Ray down({world.x, 50.0f, world.z}, {0.0f, -1.0f, 0.0f});
-        if (!engine::Physics::Raycast(down, hit, gameConfig.GroundLayerMask())) ADD_FAILURE() << "no ground there";
+        if (!engine::Physics::Raycast(down, hit, gameConfig.GroundLayerMask()))
+            ADD_FAILURE() << "no ground there";
         return ScreenOf(hit.point);
     }
     void Press(engine::Vec2 at) {

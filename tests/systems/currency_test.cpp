@@ -10,7 +10,9 @@
 
 namespace {
 
-void RunOnce(ecs::IExecuteSystem& system) { system.Execute(); }
+void RunOnce(ecs::IExecuteSystem& system) {
+    system.Execute();
+}
 
 class Currency : public ::testing::Test {
   protected:

@@ -62,7 +62,8 @@ class Flow : public testing_support::SessionFixture {
         ASSERT_EQ(Panel(), int(PanelType::PlayPanel));
     }
     int Count(Kind kind) {
-        return int(std::count_if(Events().begin(), Events().end(), [kind](const Event& e) { return e.kind == kind; }));
+        return int(std::count_if(Events().begin(), Events().end(),
+                                 [kind](const Event& e) { return e.kind == kind; }));
     }
     std::string LevelText() {
         return session->engine().GetScene().Find("LevelText")->GetComponent<engine::Text>()->text;

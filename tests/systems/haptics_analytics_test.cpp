@@ -78,12 +78,13 @@ TEST_P(StageReports, EachStageReportsItsEventOnceInTheFrameItArrives) {
     EXPECT_EQ(analytics.events, GetParam().reported);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Stages, StageReports,
-    ::testing::Values(StageCase{Stage::GameStage, {{Kind::Started, 5, {}, 0}}},
-                      StageCase{Stage::FinishComplete, {{Kind::Completed, 0, {}, 0}}},
-                      StageCase{Stage::FinishFail, {{Kind::Failed, 0, "regular", 0.01f}}},
-                      StageCase{Stage::MainMenu, {}}, StageCase{Stage::Restart, {}}, StageCase{Stage::LevelEnd, {}}));
+INSTANTIATE_TEST_SUITE_P(Stages, StageReports,
+                         ::testing::Values(StageCase{Stage::GameStage, {{Kind::Started, 5, {}, 0}}},
+                                           StageCase{Stage::FinishComplete, {{Kind::Completed, 0, {}, 0}}},
+                                           StageCase{Stage::FinishFail,
+                                                     {{Kind::Failed, 0, "regular", 0.01f}}},
+                                           StageCase{Stage::MainMenu, {}}, StageCase{Stage::Restart, {}},
+                                           StageCase{Stage::LevelEnd, {}}));
 
 TEST_F(Services, ARestartedFlagWouldReportAFailureWithItsOwnReason) {
     contexts().analytics.CreateEntity()->isLevelRestarted(true);

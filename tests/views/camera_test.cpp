@@ -15,14 +15,15 @@ namespace view_test {
 namespace {
 
 class CameraTest : public ViewFixture {
-protected:
+  protected:
     // A rig of `count` virtual cameras; the lists come after it, as at start-up.
     void Rig(int count) {
         engine::GameObject* rig = engine::GameObject::Create("Rig");
         std::vector<engine::VirtualCamera*> cameras;
         std::vector<engine::CameraOffsetExtension*> offsets;
         for (int i = 0; i < count; ++i) {
-            auto* camera = engine::GameObject::Create("Cam", rig->GetTransform())->AddComponent<engine::VirtualCamera>();
+            auto* camera =
+                engine::GameObject::Create("Cam", rig->GetTransform())->AddComponent<engine::VirtualCamera>();
             cameras.push_back(camera);
             offsets.push_back(&camera->offsetExtension);
         }
@@ -32,7 +33,8 @@ protected:
     engine::NoiseSettings& Noise() { return view->virtualCameras.front()->noise; }
     std::vector<int> Priorities() {
         std::vector<int> out;
-        for (auto* c : view->virtualCameras) out.push_back(c->priority);
+        for (auto* c : view->virtualCameras)
+            out.push_back(c->priority);
         return out;
     }
     GameCameraBehaviour* view = nullptr;
@@ -70,7 +72,8 @@ TEST_F(CameraTest, OffsetGoesToEveryExtension) {
     Rig(2);
     game().ReplaceCameraOffset(3.0f, Float3(0, 1, 2));
     Frame();
-    for (auto* c : view->virtualCameras) EXPECT_EQ(c->offsetExtension.offset, engine::Vec3(0, 1, 2));
+    for (auto* c : view->virtualCameras)
+        EXPECT_EQ(c->offsetExtension.offset, engine::Vec3(0, 1, 2));
 }
 
 TEST_F(CameraTest, ShakeLastsItsDurationFromTheLastRequest) {

@@ -18,7 +18,7 @@ namespace view_test {
 namespace {
 
 class EffectViewTest : public ViewFixture {
-protected:
+  protected:
     GameEntity* Particle(const std::string& name, bool changeMaterial, int index, bool changeColor = false,
                          Color color = Color(1.0f)) {
         GameEntity* e = Entity(name, Float3(1, 1, 2));
@@ -38,7 +38,8 @@ struct MaterialIndexCase {
     const char* material;
 };
 
-class ParticleMaterialTest : public EffectViewTest, public ::testing::WithParamInterface<MaterialIndexCase> {};
+class ParticleMaterialTest : public EffectViewTest,
+                             public ::testing::WithParamInterface<MaterialIndexCase> {};
 
 TEST_P(ParticleMaterialTest, IndexPicksTheExplosionMaterial) {
     GameEntity* e = Particle("ExplosionParticle", true, GetParam().index);
@@ -117,7 +118,7 @@ TEST_F(EffectViewTest, ReusedToastDropsTheOldTweensBeforeMoving) {
 }
 
 class HueTest : public ViewFixture {
-protected:
+  protected:
     HueTest() {
         engine::GameObject* object = engine::GameObject::Create("Hue");
         image = object->AddComponent<engine::Image>();

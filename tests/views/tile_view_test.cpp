@@ -12,7 +12,7 @@ namespace view_test {
 namespace {
 
 class TileViewTest : public ViewFixture {
-protected:
+  protected:
     GameEntity* Tile(Int2 cell) {
         GameEntity* e = Entity("Tile", Float3(float(cell.x), 0, float(cell.y)));
         e->AddTile(cell);
@@ -102,7 +102,8 @@ TEST_F(TileViewTest, ScoreTargetOpensOnReachingItsValue) {
     EXPECT_EQ(MaterialName(score), "TileUnlocked");
     EXPECT_FALSE(View(score)->lockSprite->ActiveSelf());
     ASSERT_EQ(Particles("SmokeParticle"), 1);
-    EXPECT_EQ(game().GetGroup(GameMatcher::Particle()).GetEntities(buffer)[0]->position().Value, Float3(0, 1, 0));
+    EXPECT_EQ(game().GetGroup(GameMatcher::Particle()).GetEntities(buffer)[0]->position().Value,
+              Float3(0, 1, 0));
     // A coin target never opens by score.
     EXPECT_TRUE(money->hasTarget());
     EXPECT_FALSE(money->isEmpty());
@@ -127,7 +128,8 @@ TEST_F(TileViewTest, ArmedHammerLightsCubesAndWoodAndDisarmingClears) {
     EXPECT_TRUE(View(wood)->glow->ActiveSelf());
     game().RemoveBoosterUse();
     Frame();
-    for (GameEntity* e : {free, withCube, wood}) EXPECT_FALSE(View(e)->glow->ActiveSelf());
+    for (GameEntity* e : {free, withCube, wood})
+        EXPECT_FALSE(View(e)->glow->ActiveSelf());
 }
 
 TEST_F(TileViewTest, LastEmptyTileWarnsOnThatTileOnly) {
@@ -161,7 +163,7 @@ TEST_F(TileViewTest, PooledTileComesBackWithoutGlows) {
 }
 
 class TileTutorialTest : public TileViewTest {
-protected:
+  protected:
     void Step(TutorialType type, std::vector<Int2> targets) {
         TutorialStep step;
         step.TutorialLevel = 1;
