@@ -7,7 +7,7 @@ namespace {
 
 struct ColourCase {
     Int3 composition;
-    BlockColor colour;    // Algorithm 1, counts clamped
+    BlockColor colour;    // ConvertVector3IntToBlockColor, counts clamped
     Int3 normalised;      // GetBlockColor
     bool mainColour;      // IsMainColor
     bool black;           // IsBlack
