@@ -16,22 +16,7 @@ Int3 ReadComposition(const AssetNode& node) {
     if (node.Json().is_string()) {
         const auto color = EnumFromName(BlockColorNames, node.Json().get_ref<const std::string&>());
         if (!color || *color == BlockColor::None) node.Fail(expected);
-        switch (*color) {
-            case BlockColor::Pink:
-                return {1, 0, 0};
-            case BlockColor::Yellow:
-                return {0, 1, 0};
-            case BlockColor::Blue:
-                return {0, 0, 1};
-            case BlockColor::Red:
-                return {1, 1, 0};
-            case BlockColor::Purple:
-                return {1, 0, 1};
-            case BlockColor::Green:
-                return {0, 1, 1};
-            default:
-                return {1, 1, 1};
-        }
+        return UnitComposition(*color);
     }
     const auto& json = node.Json();
     if (!json.is_array() || json.size() != 3) node.Fail(expected);

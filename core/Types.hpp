@@ -63,6 +63,26 @@ constexpr BlockType operator&(BlockType a, BlockType b) {
     return BlockType(int(a) & int(b));
 }
 
+// The one-unit composition of a named colour; None and flag combinations have none and give Pink.
+constexpr Int3 UnitComposition(BlockColor color) {
+    switch (color) {
+        case BlockColor::Yellow:
+            return {0, 1, 0};
+        case BlockColor::Blue:
+            return {0, 0, 1};
+        case BlockColor::Red:
+            return {1, 1, 0};
+        case BlockColor::Purple:
+            return {1, 0, 1};
+        case BlockColor::Green:
+            return {0, 1, 1};
+        case BlockColor::Black:
+            return {1, 1, 1};
+        default:
+            return {1, 0, 0};
+    }
+}
+
 // Hash for grid cells, so Int2 can key unordered containers.
 struct Int2Hash {
     std::size_t operator()(const Int2& v) const noexcept {

@@ -16,24 +16,7 @@ BlockColor Extentions::ConvertVector3IntToBlockColor(Int3 composition) {
 }
 
 Int3 Extentions::ConvertBlockColorEnumToBlockColor(BlockColor color) {
-    switch (color) {
-        case BlockColor::Pink:
-            return {1, 0, 0};
-        case BlockColor::Yellow:
-            return {0, 1, 0};
-        case BlockColor::Blue:
-            return {0, 0, 1};
-        case BlockColor::Red:
-            return {1, 1, 0};
-        case BlockColor::Purple:
-            return {1, 0, 1};
-        case BlockColor::Green:
-            return {0, 1, 1};
-        case BlockColor::Black:
-            return {1, 1, 1};
-        default:
-            return {1, 0, 0};
-    }
+    return UnitComposition(color);
 }
 
 Int3 Extentions::GetBlockColor(const BlockColorComponent* component) {
