@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "common/TestConfigs.hpp"
 #include "config/BlockConfig.hpp"
 #include "config/BoosterConfig.hpp"
 #include "config/GameConfig.hpp"
@@ -72,21 +73,9 @@ class PlacementFixture : public ::testing::Test {
         Contexts::sharedInstance(std::make_unique<Contexts>());
         engine::Random::InitState(20240611);
 
-        gameConfig.GroundLayerMask(1 << GroundLayer);
-        gameConfig.BlockLayerMask(1 << BlockLayer);
-        gameConfig.TileLayerMask(1 << TileLayer);
         // y is never used: a dragged block always rides at height 2.
-        gameConfig.FingerOffset({0.0f, 3.0f, 0.6f});
-        gameConfig.MainBlockGenerationAreaPosition({-1.3f, 0.0f, -3.6f});
-        gameConfig.SecondBlockGenerationAreaPosition({1.6f, 0.0f, -3.6f});
-        blockConfig.RainbowMaterial("Rainbow");
-        blockConfig.BlackMaterial("Black");
-        blockConfig.PinkMaterial("Pink");
-        blockConfig.YellowMaterial("Yellow");
-        blockConfig.BlueMaterial("Blue");
-        blockConfig.RedMaterial("Red");
-        blockConfig.PurpleMaterial("Purple");
-        blockConfig.GreenMaterial("Green");
+        testing_support::PlayableScene(gameConfig, {0.0f, 3.0f, 0.6f});
+        testing_support::NamedMaterials(blockConfig, tileConfig, particleConfig);
         blockConfig.YellowScore(2);
         blockConfig.ComboTime(3.0f);
         blockConfig.ComboMessageTextsInfos({{2, "Good"}, {3, "Great"}, {4, "Super"}, {5, "Awesome"}});
@@ -94,11 +83,6 @@ class PlacementFixture : public ::testing::Test {
                                      {BlockColor::Yellow, YellowCombo},
                                      {BlockColor::Blue, BlueCombo},
                                      {BlockColor::Red, RedCombo}});
-        tileConfig.UnlockedMaterial("TileUnlocked");
-        tileConfig.LockedMaterial("TileLocked");
-        tileConfig.WoodMaterial("TileWood");
-        particleConfig.ExplodeParticleMaterials(
-            {"PDead", "PPink", "PYellow", "PBlue", "PRed", "PPurple", "PGreen"});
         tutorialConfig.UseLevelNumber([] { return 0; });
         levelConfig.GridSize({5, 5});
         levelConfig.TargetScore(1000);
@@ -117,9 +101,7 @@ class PlacementFixture : public ::testing::Test {
         engine = std::make_unique<engine::Engine>(std::move(backend));
         scene = BuildGameScene({gameConfig, blockConfig, tileConfig, particleConfig});
         hammer = scene.hammer->GetComponent<HammerBehaviour>();
-        if (!hammer) hammer = HammerBehaviour::AttachTo(scene.hammer);
         brush = scene.brush->GetComponent<BrushBehaviour>();
-        if (!brush) brush = BrushBehaviour::AttachTo(scene.brush);
 
         // What level setup leaves behind at the start of a level.
         GameContext& g = game();

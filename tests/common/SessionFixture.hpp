@@ -5,6 +5,7 @@
 
 #include <memory>
 
+#include "common/TestConfigs.hpp"
 #include "config/ConfigBundle.hpp"
 #include "ecs/Contexts.hpp"
 #include "engine/Engine.hpp"
@@ -24,16 +25,6 @@ inline std::vector<Tile> FullGrid(int width, int height) {
             tiles.push_back(t);
         }
     return tiles;
-}
-
-// The shipped layers and slot places, so the pointer's rays find the blocks, tiles and ground.
-inline void PlayableScene(ScriptableGameConfig& game, Float3 fingerOffset = {0.0f, 0.0f, 0.6f}) {
-    game.GroundLayerMask(1 << 8);
-    game.BlockLayerMask(1 << 9);
-    game.TileLayerMask(1 << 10);
-    game.FingerOffset(fingerOffset);
-    game.MainBlockGenerationAreaPosition({-1.3f, 0.0f, -3.6f});
-    game.SecondBlockGenerationAreaPosition({1.6f, 0.0f, -3.6f});
 }
 
 // Three plain 3×3 levels on a playable scene; tests change what they need before Start().

@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "common/TestConfigs.hpp"
 #include "config/BlockConfig.hpp"
 #include "config/GameConfig.hpp"
 #include "config/ParticleConfig.hpp"
@@ -40,19 +41,7 @@ class ViewFixture : public ::testing::Test {
         gameConfig.GroundLayerMask(1 << GroundLayer);
         gameConfig.BlockLayerMask(1 << BlockLayer);
         gameConfig.TileLayerMask(1 << TileLayer);
-        blockConfig.RainbowMaterial("Rainbow");
-        blockConfig.BlackMaterial("Black");
-        blockConfig.PinkMaterial("Pink");
-        blockConfig.YellowMaterial("Yellow");
-        blockConfig.BlueMaterial("Blue");
-        blockConfig.RedMaterial("Red");
-        blockConfig.PurpleMaterial("Purple");
-        blockConfig.GreenMaterial("Green");
-        tileConfig.UnlockedMaterial("TileUnlocked");
-        tileConfig.LockedMaterial("TileLocked");
-        tileConfig.WoodMaterial("TileWood");
-        particleConfig.ExplodeParticleMaterials(
-            {"PDead", "PPink", "PYellow", "PBlue", "PRed", "PPurple", "PGreen"});
+        testing_support::NamedMaterials(blockConfig, tileConfig, particleConfig);
         tutorialConfig.UseLevelNumber([] { return 0; });
         auto& config = contexts().config;
         config.SetGameConfig(&gameConfig);

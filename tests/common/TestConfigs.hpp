@@ -1,0 +1,39 @@
+#pragma once
+// Configuration pieces the fixtures share: the shipped layers and slot places, and one material name per
+// role.
+
+#include "config/BlockConfig.hpp"
+#include "config/GameConfig.hpp"
+#include "config/ParticleConfig.hpp"
+#include "config/TileConfig.hpp"
+
+namespace testing_support {
+
+// The shipped layers and slot places, so the pointer's rays find the blocks, tiles and ground.
+inline void PlayableScene(ScriptableGameConfig& game, Float3 fingerOffset = {0.0f, 0.0f, 0.6f}) {
+    game.GroundLayerMask(1 << 8);
+    game.BlockLayerMask(1 << 9);
+    game.TileLayerMask(1 << 10);
+    game.FingerOffset(fingerOffset);
+    game.MainBlockGenerationAreaPosition({-1.3f, 0.0f, -3.6f});
+    game.SecondBlockGenerationAreaPosition({1.6f, 0.0f, -3.6f});
+}
+
+// A distinct material name per colour, tile state and particle, so tests can tell which one a view took.
+inline void NamedMaterials(ScriptableBlockConfig& block, ScriptableTileConfig& tile,
+                           ScriptableParticleConfig& particle) {
+    block.RainbowMaterial("Rainbow");
+    block.BlackMaterial("Black");
+    block.PinkMaterial("Pink");
+    block.YellowMaterial("Yellow");
+    block.BlueMaterial("Blue");
+    block.RedMaterial("Red");
+    block.PurpleMaterial("Purple");
+    block.GreenMaterial("Green");
+    tile.UnlockedMaterial("TileUnlocked");
+    tile.LockedMaterial("TileLocked");
+    tile.WoodMaterial("TileWood");
+    particle.ExplodeParticleMaterials({"PDead", "PPink", "PYellow", "PBlue", "PRed", "PPurple", "PGreen"});
+}
+
+}  // namespace testing_support
