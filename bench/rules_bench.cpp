@@ -17,6 +17,7 @@
 #include "engine/MemoryPreferenceStore.hpp"
 #include "engine/Physics.hpp"
 #include "engine/headless/HeadlessBackend.hpp"
+#include "game/GameController.hpp"
 #include "game/GameSession.hpp"
 #include "game/SystemLists.hpp"
 #include "systems/BlockGenerateSystem.hpp"
@@ -165,7 +166,7 @@ void BM_IdleUpdateFrame8x8(benchmark::State& state) {
     for (int i = 0; i < 26; ++i)
         game.AddCube({(i * 5) % Size, (i * 5) / Size % Size}, Int3(1, 0, 0));
     game.Frames(120);
-    UpdateSystems update(game.contexts());  // a second copy of the list over the same world
+    UpdateSystems& update = game.session->controller().updateSystems();
     for (auto _ : state) {
         update.Execute();
         update.Cleanup();

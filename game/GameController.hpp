@@ -55,6 +55,8 @@ class GameController final : public engine::Behaviour {
     float averageFps() const { return _avgFps; }
     int frameCount() const { return _frameCount; }
     const Settings& settings() const { return _settings; }
+    // The frame's update list, so a benchmark can time exactly what a frame runs.
+    UpdateSystems& updateSystems() { return *_updateSystem; }
 
   protected:
     void Awake() override;
