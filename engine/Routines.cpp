@@ -4,6 +4,7 @@
 
 #include "engine/Engine.hpp"
 #include "engine/GameObject.hpp"
+#include "engine/SlotList.hpp"
 #include "engine/Time.hpp"
 
 namespace engine {
@@ -44,14 +45,7 @@ Routine& Routine::Repeat(std::function<float()> step) {
 RoutineRunner::RoutineRunner(const Clock& clock) : _clock(clock) {}
 
 RoutineHandle RoutineRunner::Start(Routine routine, const GameObject* owner) {
-    std::uint32_t index;
-    if (!_free.empty()) {
-        index = _free.back();
-        _free.pop_back();
-    } else {
-        index = static_cast<std::uint32_t>(_records.size());
-        _records.emplace_back();
-    }
+    const std::uint32_t index = AcquireSlot(_records, _free);
     Record& r = _records[index];
     r.running = true;
     r.bornFrame = _clock.frameCount;

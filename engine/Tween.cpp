@@ -7,6 +7,7 @@
 #include "engine/GameObject.hpp"
 #include "engine/Material.hpp"
 #include "engine/MeshRenderer.hpp"
+#include "engine/SlotList.hpp"
 #include "engine/Text.hpp"
 #include "engine/Time.hpp"
 #include "engine/Transform.hpp"
@@ -156,14 +157,7 @@ const TweenManager::Record* TweenManager::Get(std::uint32_t index, std::uint32_t
 }
 
 TweenHandle TweenManager::Allocate(Record*& out) {
-    std::uint32_t index;
-    if (!_free.empty()) {
-        index = _free.back();
-        _free.pop_back();
-    } else {
-        index = static_cast<std::uint32_t>(_records.size());
-        _records.emplace_back();
-    }
+    const std::uint32_t index = AcquireSlot(_records, _free);
     Record& r = _records[index];
     const std::uint32_t generation = r.generation;
     r = Record{};
