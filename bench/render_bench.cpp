@@ -93,14 +93,14 @@ struct RenderedGame {
     std::unique_ptr<ScriptRunner> runner;
     std::ostringstream out;
 
-    explicit RenderedGame(std::unique_ptr<ConfigBundle> configs) {
+    explicit RenderedGame(std::unique_ptr<ConfigBundle> configs, engine::sdl::WindowSettings window = {}) {
         auto scripted = std::make_unique<engine::HeadlessBackend>();
         scripted->SetScreen(kWidth, kHeight);
         headless = scripted.get();
         SessionSettings settings;
         settings.configs = std::move(configs);
         settings.store = &store;
-        settings.backend = engine::sdl::CreateRenderBackend(std::move(scripted));
+        settings.backend = engine::sdl::CreateRenderBackend(std::move(scripted), window);
         sdl = engine::sdl::Find(*settings.backend);
         session = std::make_unique<GameSession>(std::move(settings));
         runner = std::make_unique<ScriptRunner>(*session, out, out);
@@ -127,12 +127,16 @@ void BM_TimeToFirstFrame(benchmark::State& state) {
 BENCHMARK(BM_TimeToFirstFrame)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // The explosion frames: after the drop, the row bursts cube by cube with particles, smoke and "+N" texts.
+// Argument 1 draws every pixel of every frame instead of only what changed.
 void BM_FullBoardExplosionFrame(benchmark::State& state) {
-    RenderedGame game(FullBoard());
+    engine::sdl::WindowSettings window;
+    window.redrawWholeFrames = state.range(0) != 0;
+    RenderedGame game(FullBoard(), window);
     game.runner->Frames(2);
     game.runner->Settle();
     std::vector<double> times;
     long calls = 0, frames = 0;
+    double redrawn = 0.0;
     for (auto _ : state) {
         state.PauseTiming();
         // Each round drops the pink block and then times the frames while the row explodes.
@@ -147,6 +151,7 @@ void BM_FullBoardExplosionFrame(benchmark::State& state) {
             game.sdl->Finish();
             times.push_back(Milliseconds(Clock::now() - start));
             calls += game.sdl->LastFrame().drawCalls;
+            redrawn += game.sdl->LastFrame().redrawnShare;
             ++frames;
         }
     }
@@ -156,8 +161,14 @@ void BM_FullBoardExplosionFrame(benchmark::State& state) {
     state.counters["median_ms"] = times.empty() ? 0.0 : times[times.size() / 2];
     state.counters["p95_ms"] = times.empty() ? 0.0 : times[times.size() * 95 / 100];
     state.counters["draw_calls"] = frames ? double(calls) / double(frames) : 0.0;
+    state.counters["redrawn_pct"] = frames ? 100.0 * redrawn / double(frames) : 0.0;
 }
-BENCHMARK(BM_FullBoardExplosionFrame)->Unit(benchmark::kMillisecond)->Iterations(6);
+BENCHMARK(BM_FullBoardExplosionFrame)
+    ->ArgName("whole")
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(6);
 
 // The autoplayer plays the shipped levels for simulated minutes, every frame drawn; the process's peak
 // resident size (which includes the GL driver's) is read before and after.

@@ -1,5 +1,6 @@
 #include "engine/sdl/MeshCache.hpp"
 
+#include <glm/common.hpp>
 #include <vector>
 
 namespace engine::sdl {
@@ -47,6 +48,11 @@ const GpuMesh* MeshCache::Get(const std::shared_ptr<const Mesh>& mesh) {
     m.source = mesh;
     m.indexCount = GLsizei(indices.size());
     m.beveled = mesh->name == "Cube";
+    m.boundsMin = m.boundsMax = mesh->positions[0];
+    for (const Vec3& p : mesh->positions) {
+        m.boundsMin = glm::min(m.boundsMin, p);
+        m.boundsMax = glm::max(m.boundsMax, p);
+    }
     glGenVertexArrays(1, &m.vao);
     glGenBuffers(1, &m.vbo);
     glGenBuffers(1, &m.ibo);

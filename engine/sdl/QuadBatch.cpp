@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstring>
 #include <glm/gtc/type_ptr.hpp>
 
 namespace engine::sdl {
@@ -59,6 +60,7 @@ QuadBatch::QuadBatch(const Atlas& atlas) : _atlas(atlas), _program("quad", kVert
     glBindVertexArray(0);
     _vertices.reserve(4096);
     _runs.reserve(64);
+    _segments.reserve(8);
 }
 
 QuadBatch::~QuadBatch() {
@@ -66,9 +68,11 @@ QuadBatch::~QuadBatch() {
     glDeleteVertexArrays(1, &_vao);
 }
 
-void QuadBatch::Begin() {
+void QuadBatch::BeginFrame() {
     _vertices.clear();
     _runs.clear();
+    _segments.clear();
+    _openRun = 0;
 }
 
 QuadVertex QuadBatch::Vertex(Vec3 position, Vec2 uv, Color c) {
@@ -83,7 +87,7 @@ QuadVertex QuadBatch::Vertex(Vec3 position, Vec2 uv, Color c) {
 }
 
 void QuadBatch::Triangle(int page, const QuadVertex& a, const QuadVertex& b, const QuadVertex& c) {
-    if (_runs.empty() || _runs.back().page != page)
+    if (_runs.size() == _openRun || _runs.back().page != page)
         _runs.push_back(Run{page, std::uint32_t(_vertices.size()), 0});
     _vertices.push_back(a);
     _vertices.push_back(b);
@@ -98,28 +102,63 @@ void QuadBatch::Quad(int page, const Vec3 (&p)[4], const Vec2 (&uv)[4], Color co
     Triangle(page, bl, tr, br);
 }
 
-int QuadBatch::Flush(const Mat4& viewProjection) {
-    if (_vertices.empty()) return 0;
-    glUseProgram(_program.Id());
-    glUniformMatrix4fv(_uViewProj, 1, GL_FALSE, glm::value_ptr(viewProjection));
-    glUniform1i(_uTexture, 0);
-    glActiveTexture(GL_TEXTURE0);
-    glBindVertexArray(_vao);
+int QuadBatch::EndSegment(const Mat4& viewProjection) {
+    if (Empty()) return -1;
+    _segments.push_back({viewProjection, _openRun, _runs.size()});
+    _openRun = _runs.size();
+    return int(_segments.size()) - 1;
+}
+
+void QuadBatch::Survey(int segment, DamageTracker& damage, std::uint64_t salt) const {
+    if (segment < 0) return;
+    const Segment& seg = _segments[std::size_t(segment)];
+    for (std::size_t r = seg.firstRun; r < seg.endRun; ++r) {
+        const Run& run = _runs[r];
+        for (std::uint32_t i = run.first; i + 2 < run.first + run.count; i += 3) {
+            Hasher h(salt);
+            h.Word(std::uint64_t(run.page));
+            Vec3 points[3];
+            for (int k = 0; k < 3; ++k) {
+                const QuadVertex& v = _vertices[i + std::uint32_t(k)];
+                points[k] = v.position;
+                h.Floats(&v.position.x, 3);
+                h.Floats(&v.uv.x, 2);
+                std::uint32_t rgba;
+                std::memcpy(&rgba, v.rgba, sizeof rgba);
+                h.Word(rgba);
+            }
+            damage.AddProjected(seg.viewProjection, points, 3, h.Value());
+        }
+    }
+}
+
+void QuadBatch::Upload() {
+    if (_vertices.empty()) return;
     glBindBuffer(GL_ARRAY_BUFFER, _vbo);
     const std::size_t bytes = _vertices.size() * sizeof(QuadVertex);
-    // Fresh storage every time (orphaning): the batch is filled twice a frame, and writing into storage that
-    // queued draws still read would make the driver wait for them.
+    // Fresh storage every frame (orphaning): writing into storage that the last frame's queued draws still
+    // read would make the driver wait for them.
     _capacity = std::max(bytes, _capacity);
     glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(_capacity), nullptr, GL_STREAM_DRAW);
     glBufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(bytes), _vertices.data());
+}
+
+int QuadBatch::Draw(int segment) const {
+    if (segment < 0) return 0;
+    const Segment& seg = _segments[std::size_t(segment)];
+    glUseProgram(_program.Id());
+    glUniformMatrix4fv(_uViewProj, 1, GL_FALSE, glm::value_ptr(seg.viewProjection));
+    glUniform1i(_uTexture, 0);
+    glActiveTexture(GL_TEXTURE0);
+    glBindVertexArray(_vao);
     int calls = 0;
-    for (const Run& run : _runs) {
+    for (std::size_t r = seg.firstRun; r < seg.endRun; ++r) {
+        const Run& run = _runs[r];
         glBindTexture(GL_TEXTURE_2D, _atlas.Texture(run.page));
         glDrawArrays(GL_TRIANGLES, GLint(run.first), GLsizei(run.count));
         ++calls;
     }
     glBindVertexArray(0);
-    Begin();
     return calls;
 }
 

@@ -1,12 +1,14 @@
 #pragma once
 // Textured, coloured triangles from the atlas, collected in draw order and sent in as few draw calls as
 // the atlas pages allow. World sprites, texts and particles use it with the camera; the UI with the screen.
+// A frame's triangles are uploaded once and may then be drawn several times (once per redrawn rectangle).
 
 #include <cstdint>
 #include <vector>
 
 #include "engine/Math.hpp"
 #include "engine/sdl/Atlas.hpp"
+#include "engine/sdl/Damage.hpp"
 #include "engine/sdl/Gl.hpp"
 
 namespace engine::sdl {
@@ -17,7 +19,8 @@ struct QuadVertex {
     std::uint8_t rgba[4] = {255, 255, 255, 255};  // premultiplied
 };
 
-// Collects triangles between Begin and Flush; a new atlas page starts a new draw call.
+// Collects a frame's triangles in segments, each drawn through its own view-projection; a new atlas page
+// starts a new draw call.
 class QuadBatch {
   public:
     explicit QuadBatch(const Atlas& atlas);
@@ -25,20 +28,33 @@ class QuadBatch {
     QuadBatch(const QuadBatch&) = delete;
     QuadBatch& operator=(const QuadBatch&) = delete;
 
-    void Begin();
-    // Appends one triangle on `page`; colours are straight (not premultiplied) 0..1.
+    // Forgets the last frame's triangles.
+    void BeginFrame();
+    // Appends one triangle on `page` to the open segment; colours are straight (not premultiplied) 0..1.
     void Triangle(int page, const QuadVertex& a, const QuadVertex& b, const QuadVertex& c);
     // Corners in order bottom-left, top-left, top-right, bottom-right with their atlas uvs.
     void Quad(int page, const Vec3 (&corners)[4], const Vec2 (&uvs)[4], Color color);
     static QuadVertex Vertex(Vec3 position, Vec2 uv, Color color);
-    bool Empty() const { return _vertices.empty(); }
-    // Draws everything collected through `viewProjection`; returns the number of draw calls.
-    int Flush(const Mat4& viewProjection);
+    // No triangle since the last segment was closed.
+    bool Empty() const { return _runs.size() == _openRun; }
+    // Closes the triangles added since the last segment as one segment seen through `viewProjection`;
+    // returns its index, or -1 when there were none.
+    int EndSegment(const Mat4& viewProjection);
+    // Folds every triangle of `segment` into `damage`, each under its own content and `salt`.
+    void Survey(int segment, DamageTracker& damage, std::uint64_t salt) const;
+    // Sends the frame's triangles to the GPU; once, after the last segment and before drawing any.
+    void Upload();
+    // Draws one segment of the uploaded frame (blend and depth state are the caller's); returns draw calls.
+    int Draw(int segment) const;
 
   private:
     struct Run {
         int page;
         std::uint32_t first, count;
+    };
+    struct Segment {
+        Mat4 viewProjection;
+        std::size_t firstRun, endRun;
     };
     const Atlas& _atlas;
     GlProgram _program;
@@ -47,6 +63,8 @@ class QuadBatch {
     std::size_t _capacity = 0;
     std::vector<QuadVertex> _vertices;
     std::vector<Run> _runs;
+    std::vector<Segment> _segments;
+    std::size_t _openRun = 0;  // first run of the open segment
 };
 
 }  // namespace engine::sdl

@@ -113,52 +113,62 @@ void SceneRenderer::Collect(const Scene& scene) {
     }
 }
 
-int SceneRenderer::Draw(const Scene& scene, const Camera& camera, int width, int height) {
+void SceneRenderer::Prepare(const Scene& scene, const Camera& camera, int width, int height,
+                            DamageTracker& damage) {
     if ((++_frame & 63) == 0) _meshes.Collect();
     Setup(camera, width, height);
     Collect(scene);
+    Hasher salt;
+    salt.Floats(glm::value_ptr(_viewProj), 16);
+    salt.Floats(&_cameraPos.x, 3);
+    _salt = salt.Value();
+    _instances.clear();
+    _runs.clear();
+    _steps.clear();
+    PrepareOpaque(damage);
+    PrepareSeeThrough(damage);
+}
+
+void SceneRenderer::Upload() {
+    if (_instances.empty()) return;
+    glBindBuffer(GL_ARRAY_BUFFER, _instanceVbo);
+    const std::size_t bytes = _instances.size() * sizeof(float);
+    // Fresh storage every frame (orphaning), so the last frame's queued draws need not finish first.
+    _instanceCapacity = std::max(bytes, _instanceCapacity);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(_instanceCapacity), nullptr, GL_STREAM_DRAW);
+    glBufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(bytes), _instances.data());
+}
+
+int SceneRenderer::Execute() const {
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glFrontFace(GL_CW);  // the engine's meshes wind clockwise seen from the front
-    int calls = DrawOpaque();
-    calls += DrawSeeThrough();
+    int calls = 0;
+    for (const Step& step : _steps) {
+        if (!step.quads) {
+            calls += DrawRuns(step);
+            continue;
+        }
+        glEnable(GL_BLEND);
+        glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        glDepthMask(GL_FALSE);
+        glDisable(GL_CULL_FACE);
+        // Marks lie a hair above the faces they sit on; a few depth steps forward keep them from flickering.
+        glEnable(GL_POLYGON_OFFSET_FILL);
+        glPolygonOffset(-1.0f, -8.0f);
+        calls += _batch.Draw(step.segment);
+        glDisable(GL_POLYGON_OFFSET_FILL);
+    }
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
-    glDisable(GL_POLYGON_OFFSET_FILL);
     glDepthMask(GL_TRUE);
     return calls;
 }
 
-int SceneRenderer::DrawMeshes(const MeshItem* items, std::size_t count, bool blended) {
-    if (count == 0) return 0;
-    _instances.clear();
-    for (std::size_t i = 0; i < count; ++i) {
-        const Transform* t = items[i].renderer->GetTransform();
-        const Mat4& m = t->LocalToWorldMatrix();
-        const float* f = glm::value_ptr(m);
-        _instances.insert(_instances.end(), f, f + 16);
-        const Vec3 s = t->LossyScale();
-        _instances.insert(_instances.end(), {s.x, s.y, s.z, 0.0f});
-    }
-    glBindBuffer(GL_ARRAY_BUFFER, _instanceVbo);
-    const std::size_t bytes = _instances.size() * sizeof(float);
-    // Fresh storage every time (orphaning), so queued draws of this frame need not finish first.
-    _instanceCapacity = std::max(bytes, _instanceCapacity);
-    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(_instanceCapacity), nullptr, GL_STREAM_DRAW);
-    glBufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(bytes), _instances.data());
-
-    glActiveTexture(GL_TEXTURE0);
-    if (blended) {
-        glEnable(GL_BLEND);
-        glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-        glDepthMask(GL_FALSE);
-    } else {
-        glDisable(GL_BLEND);
-        glDepthMask(GL_TRUE);
-    }
-
-    int calls = 0;
-    const MeshProgram* program = nullptr;
+void SceneRenderer::PrepareMeshes(const MeshItem* items, std::size_t count, bool blended,
+                                  DamageTracker& damage) {
+    if (count == 0) return;
+    Step step{false, blended, _runs.size(), _runs.size(), -1};
     for (std::size_t begin = 0; begin < count;) {
         std::size_t end = begin + 1;
         while (end < count && items[end].material == items[begin].material &&
@@ -166,12 +176,6 @@ int SceneRenderer::DrawMeshes(const MeshItem* items, std::size_t count, bool ble
             ++end;
         const Material& mat = *items[begin].material;
         const GpuMesh& mesh = *items[begin].mesh;
-        if (mat.doubleSided) {
-            glDisable(GL_CULL_FACE);
-        } else {
-            glEnable(GL_CULL_FACE);
-            glCullFace(GL_BACK);
-        }
         const AtlasRegion* tex = nullptr;
         if (!mat.texture.empty()) {
             // Rastered for the largest face on screen: a texture much larger than it is drawn only spreads
@@ -184,7 +188,67 @@ int SceneRenderer::DrawMeshes(const MeshItem* items, std::size_t count, bool ble
             }
             tex = _icons.Get(mat.texture, std::min(pixels, kMaxMaterialPixels));
         }
-        const MeshProgram& shader = _shader.Get(!mat.unlit, mesh.beveled, tex != nullptr);
+        MeshRun run{&_shader.Get(!mat.unlit, mesh.beveled, tex != nullptr),
+                    mat.color,
+                    tex ? tex->page : -1,
+                    tex ? Vec4(tex->uv0, tex->uv1) : Vec4(0.0f),
+                    mat.doubleSided,
+                    &mesh,
+                    _instances.size() / kInstanceFloats,
+                    GLsizei(end - begin)};
+        Hasher look(_salt);
+        look.Pointer(run.shader);
+        look.Floats(&run.color.r, 4);
+        look.Word(std::uint64_t(run.page + 1));
+        look.Floats(&run.uvRect.x, 4);
+        look.Word(std::uint64_t(run.doubleSided) | std::uint64_t(blended) << 1);
+        look.Pointer(run.mesh);
+        const Vec3 lo = mesh.boundsMin, hi = mesh.boundsMax;
+        for (std::size_t i = begin; i < end; ++i) {
+            const Transform* t = items[i].renderer->GetTransform();
+            const Mat4& m = t->LocalToWorldMatrix();
+            const float* f = glm::value_ptr(m);
+            const Vec3 s = t->LossyScale();
+            _instances.insert(_instances.end(), f, f + 16);
+            _instances.insert(_instances.end(), {s.x, s.y, s.z, 0.0f});
+            Hasher h(look.Value());
+            h.Floats(_instances.data() + _instances.size() - kInstanceFloats, kInstanceFloats);
+            const Vec3 corners[8] = {
+                Vec3(m * Vec4(lo.x, lo.y, lo.z, 1)), Vec3(m * Vec4(hi.x, lo.y, lo.z, 1)),
+                Vec3(m * Vec4(lo.x, hi.y, lo.z, 1)), Vec3(m * Vec4(hi.x, hi.y, lo.z, 1)),
+                Vec3(m * Vec4(lo.x, lo.y, hi.z, 1)), Vec3(m * Vec4(hi.x, lo.y, hi.z, 1)),
+                Vec3(m * Vec4(lo.x, hi.y, hi.z, 1)), Vec3(m * Vec4(hi.x, hi.y, hi.z, 1))};
+            damage.AddProjected(_viewProj, corners, 8, h.Value());
+        }
+        _runs.push_back(run);
+        begin = end;
+    }
+    step.end = _runs.size();
+    _steps.push_back(step);
+}
+
+int SceneRenderer::DrawRuns(const Step& step) const {
+    if (step.first == step.end) return 0;
+    glActiveTexture(GL_TEXTURE0);
+    if (step.blended) {
+        glEnable(GL_BLEND);
+        glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        glDepthMask(GL_FALSE);
+    } else {
+        glDisable(GL_BLEND);
+        glDepthMask(GL_TRUE);
+    }
+    int calls = 0;
+    const MeshProgram* program = nullptr;
+    for (std::size_t i = step.first; i < step.end; ++i) {
+        const MeshRun& run = _runs[i];
+        if (run.doubleSided) {
+            glDisable(GL_CULL_FACE);
+        } else {
+            glEnable(GL_CULL_FACE);
+            glCullFace(GL_BACK);
+        }
+        const MeshProgram& shader = *run.shader;
         if (&shader != program) {
             program = &shader;
             glUseProgram(shader.program.Id());
@@ -193,15 +257,15 @@ int SceneRenderer::DrawMeshes(const MeshItem* items, std::size_t count, bool ble
             glUniform3fv(shader.cameraPos, 1, glm::value_ptr(_cameraPos));
             glUniform1i(shader.texture, 0);
         }
-        glUniform4fv(shader.color, 1, glm::value_ptr(mat.color));
+        glUniform4fv(shader.color, 1, glm::value_ptr(run.color));
         glUniform1f(shader.bevel, kBevel);
-        if (tex) {
-            glBindTexture(GL_TEXTURE_2D, _atlas.Texture(tex->page));
-            glUniform4f(shader.uvRect, tex->uv0.x, tex->uv0.y, tex->uv1.x, tex->uv1.y);
+        if (run.page >= 0) {
+            glBindTexture(GL_TEXTURE_2D, _atlas.Texture(run.page));
+            glUniform4fv(shader.uvRect, 1, glm::value_ptr(run.uvRect));
         }
-        glBindVertexArray(mesh.vao);
+        glBindVertexArray(run.mesh->vao);
         glBindBuffer(GL_ARRAY_BUFFER, _instanceVbo);
-        const std::size_t base = begin * kInstanceFloats * sizeof(float);
+        const std::size_t base = run.firstInstance * kInstanceFloats * sizeof(float);
         for (int c = 0; c < 5; ++c) {
             const GLuint location = GLuint(3 + c);
             glEnableVertexAttribArray(location);
@@ -209,16 +273,14 @@ int SceneRenderer::DrawMeshes(const MeshItem* items, std::size_t count, bool ble
                                   reinterpret_cast<void*>(base + std::size_t(c) * 4 * sizeof(float)));
             glVertexAttribDivisor(location, 1);
         }
-        glDrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr,
-                                GLsizei(end - begin));
+        glDrawElementsInstanced(GL_TRIANGLES, run.mesh->indexCount, GL_UNSIGNED_INT, nullptr, run.instances);
         ++calls;
-        begin = end;
     }
     glBindVertexArray(0);
     return calls;
 }
 
-int SceneRenderer::DrawOpaque() {
+void SceneRenderer::PrepareOpaque(DamageTracker& damage) {
     std::sort(_opaque.begin(), _opaque.end(), [](const MeshItem& a, const MeshItem& b) {
         return a.material != b.material ? a.material < b.material : a.mesh < b.mesh;
     });
@@ -240,36 +302,29 @@ int SceneRenderer::DrawOpaque() {
     for (const Batch& b : _batches)
         _ordered.insert(_ordered.end(), _opaque.begin() + std::ptrdiff_t(b.begin),
                         _opaque.begin() + std::ptrdiff_t(b.end));
-    return DrawMeshes(_ordered.data(), _ordered.size(), false);
+    PrepareMeshes(_ordered.data(), _ordered.size(), false, damage);
 }
 
-int SceneRenderer::DrawSeeThrough() {
+void SceneRenderer::CloseQuads(DamageTracker& damage) {
+    const int segment = _batch.EndSegment(_viewProj);
+    if (segment < 0) return;
+    _batch.Survey(segment, damage, _salt);
+    _steps.push_back({true, true, 0, 0, segment});
+}
+
+void SceneRenderer::PrepareSeeThrough(DamageTracker& damage) {
     std::sort(_seeThrough.begin(), _seeThrough.end(), [](const SeeThrough& a, const SeeThrough& b) {
         if (a.order != b.order) return a.order < b.order;
         if (a.depth != b.depth) return a.depth > b.depth;
         return a.item < b.item;
     });
-    int calls = 0;
-    const auto beginQuads = [&] {
-        glEnable(GL_BLEND);
-        glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-        glDepthMask(GL_FALSE);
-        glDisable(GL_CULL_FACE);
-        // Marks lie a hair above the faces they sit on; a few depth steps forward keep them from flickering.
-        glEnable(GL_POLYGON_OFFSET_FILL);
-        glPolygonOffset(-1.0f, -8.0f);
-    };
-    _batch.Begin();
     for (const SeeThrough& s : _seeThrough) {
         switch (s.kind) {
             case Kind::Mesh: {
-                if (!_batch.Empty()) {
-                    beginQuads();
-                    calls += _batch.Flush(_viewProj);
-                }
+                CloseQuads(damage);
                 const auto* r = static_cast<const MeshRenderer*>(s.item);
                 const MeshItem item{r->sharedMaterial.get(), s.mesh, r};
-                calls += DrawMeshes(&item, 1, true);
+                PrepareMeshes(&item, 1, true, damage);
                 break;
             }
             case Kind::Sprite:
@@ -283,11 +338,7 @@ int SceneRenderer::DrawSeeThrough() {
                 break;
         }
     }
-    if (!_batch.Empty()) {
-        beginQuads();
-        calls += _batch.Flush(_viewProj);
-    }
-    return calls;
+    CloseQuads(damage);
 }
 
 void SceneRenderer::AddSprite(const SpriteRenderer& r) {

@@ -1,10 +1,13 @@
 #pragma once
 // Draws the 3D scene through one camera: opaque meshes instanced per (mesh, material), then everything
 // see-through back to front (sprites, world texts, particles, transparent meshes) through the quad batch.
+// A frame is prepared once (what to draw, uploaded, and folded into the damage tiles) and then executed
+// once per rectangle the frame redraws.
 
 #include <vector>
 
 #include "engine/Math.hpp"
+#include "engine/sdl/Damage.hpp"
 #include "engine/sdl/Fonts.hpp"
 #include "engine/sdl/Icons.hpp"
 #include "engine/sdl/MeshCache.hpp"
@@ -30,8 +33,14 @@ class SceneRenderer {
     SceneRenderer(const SceneRenderer&) = delete;
     SceneRenderer& operator=(const SceneRenderer&) = delete;
 
-    // Draws into the bound framebuffer (already cleared) of width x height pixels; returns the draw calls.
-    int Draw(const Scene& scene, const Camera& camera, int width, int height);
+    // Works out the frame of width x height pixels: collects and orders what is drawn, fills the quad
+    // batch's segments and adds every item to `damage`.
+    void Prepare(const Scene& scene, const Camera& camera, int width, int height, DamageTracker& damage);
+    // Sends the prepared instances; once, after Prepare and before any Execute.
+    void Upload();
+    // Draws the prepared frame into the bound framebuffer (already cleared, scissor set by the caller) after
+    // the quad batch was uploaded; returns the draw calls.
+    int Execute() const;
 
   private:
     struct MeshItem {
@@ -44,6 +53,24 @@ class SceneRenderer {
         float depth;  // mean of its items
         std::size_t begin, end;
     };
+    // One instanced draw of a prepared frame.
+    struct MeshRun {
+        const MeshProgram* shader;
+        Color color;
+        int page;  // atlas page of the material's texture; -1: none
+        Vec4 uvRect;
+        bool doubleSided;
+        const GpuMesh* mesh;
+        std::size_t firstInstance;
+        GLsizei instances;
+    };
+    // A prepared frame in draw order: instanced mesh runs, or a segment of the quad batch.
+    struct Step {
+        bool quads;
+        bool blended;            // mesh runs: see-through
+        std::size_t first, end;  // mesh runs
+        int segment;             // quads
+    };
     enum class Kind { Mesh, Sprite, Text, Particles };
     struct SeeThrough {
         int order;    // render queue or sorting order, lower first
@@ -55,9 +82,11 @@ class SceneRenderer {
 
     void Setup(const Camera& camera, int width, int height);
     void Collect(const Scene& scene);
-    int DrawOpaque();
-    int DrawSeeThrough();
-    int DrawMeshes(const MeshItem* items, std::size_t count, bool blended);
+    void PrepareOpaque(DamageTracker& damage);
+    void PrepareSeeThrough(DamageTracker& damage);
+    void PrepareMeshes(const MeshItem* items, std::size_t count, bool blended, DamageTracker& damage);
+    void CloseQuads(DamageTracker& damage);
+    int DrawRuns(const Step& step) const;
     void AddSprite(const SpriteRenderer& sprite);
     void AddText(const Text& text);
     void AddParticles(const ParticleSystem& system);
@@ -78,6 +107,9 @@ class SceneRenderer {
     std::vector<MeshItem> _ordered;
     std::vector<Batch> _batches;
     std::vector<SeeThrough> _seeThrough;
+    std::vector<MeshRun> _runs;
+    std::vector<Step> _steps;
+    std::uint64_t _salt = 0;  // the camera's part of every item's hash
 
     Mat4 _viewProj{1.0f};
     Vec3 _cameraPos{0.0f}, _cameraForward{0, 0, 1}, _cameraRight{1, 0, 0}, _cameraUp{0, 1, 0};

@@ -13,6 +13,7 @@
 #include "engine/headless/HeadlessBackend.hpp"
 #include "engine/sdl/Atlas.hpp"
 #include "engine/sdl/ConsoleWindow.hpp"
+#include "engine/sdl/Damage.hpp"
 #include "engine/sdl/Fonts.hpp"
 #include "engine/sdl/GlWindow.hpp"
 #include "engine/sdl/Icons.hpp"
@@ -28,6 +29,8 @@ namespace engine::sdl {
 namespace {
 
 constexpr SDL_FingerID kNoFinger = -1;
+// Sets the UI's items apart from scene items with the same triangles.
+constexpr std::uint64_t kUiSalt = 0x5D1A3B7C11E0F00Dull;
 
 std::vector<std::filesystem::path> Folders(const std::filesystem::path& assets, const char* sub) {
     std::vector<std::filesystem::path> folders{assets / sub};
@@ -265,23 +268,54 @@ struct SdlBackend::Impl {
         window.BeginFrame(screen.width, screen.height);
         const int w = window.FrameWidth(), h = window.FrameHeight();
         const Color clear = camera ? camera->backgroundColor : Color(0.19f, 0.3f, 0.47f, 1.0f);
-        glDepthMask(GL_TRUE);
-        glDisable(GL_SCISSOR_TEST);
-        glClearColor(clear.r, clear.g, clear.b, 1.0f);
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-        stats = FrameStats{};
-        if (camera) stats.sceneCalls = scene.Draw(s, *camera, w, h);
+        const bool consoleShown = console && console->Visible();
+        ++frames;
+        // What changes every pixel at once; the console is drawn over everything, so it redraws all.
+        Hasher key;
+        key.Floats(&clear.r, 3);
+        key.Word(std::uint64_t(camera != nullptr));
+        key.Word(std::uint64_t(atlas.Resets()));
+        key.Word(settings.redrawWholeFrames || consoleShown ? frames : 0);
+        damage.Begin(w, h, key.Value());
+
+        batch.BeginFrame();
+        if (camera) scene.Prepare(s, *camera, w, h, damage);
+        int uiSegment = -1;
         if (UiSystem* current = UiSystem::Current()) {
-            batch.Begin();
             ui.Paint(*current, batch);
-            glEnable(GL_BLEND);
-            glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-            glDisable(GL_DEPTH_TEST);
-            glDisable(GL_CULL_FACE);
-            stats.uiCalls = batch.Flush(glm::ortho(0.0f, float(w), 0.0f, float(h), -1.0f, 1.0f));
+            uiSegment = batch.EndSegment(glm::ortho(0.0f, float(w), 0.0f, float(h), -1.0f, 1.0f));
+            batch.Survey(uiSegment, damage, kUiSalt);
         }
-        if (console && console->Visible()) stats.consoleCalls = console->Draw(DebugConsole::Global(), w, h);
+        batch.Upload();
+        if (camera) scene.Upload();
+
+        stats = FrameStats{};
+        const std::vector<PixelRect>& rects = damage.Finish();
+        for (const PixelRect& r : rects) {
+            // A rectangle over the whole frame needs no scissor.
+            if (r.Area() < long(w) * long(h)) {
+                glEnable(GL_SCISSOR_TEST);
+                glScissor(r.x, r.y, r.width, r.height);
+            } else {
+                glDisable(GL_SCISSOR_TEST);
+            }
+            glDepthMask(GL_TRUE);
+            glClearColor(clear.r, clear.g, clear.b, 1.0f);
+            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+            if (camera) stats.sceneCalls += scene.Execute();
+            if (uiSegment >= 0) {
+                glEnable(GL_BLEND);
+                glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+                glDisable(GL_DEPTH_TEST);
+                glDisable(GL_CULL_FACE);
+                stats.uiCalls += batch.Draw(uiSegment);
+            }
+        }
+        glDisable(GL_SCISSOR_TEST);
+        if (consoleShown) stats.consoleCalls = console->Draw(DebugConsole::Global(), w, h);
         stats.drawCalls = stats.sceneCalls + stats.uiCalls + stats.consoleCalls;
+        stats.redrawnRects = int(rects.size());
+        stats.redrawnShare = damage.RedrawnShare();
         window.EndFrame();
     }
 
@@ -295,6 +329,8 @@ struct SdlBackend::Impl {
     QuadBatch batch;
     SceneRenderer scene;
     UiPainter ui;
+    DamageTracker damage;
+    std::uint64_t frames = 0;
     SdlAudio audio;
     std::unique_ptr<ConsoleWindow> console;
     bool consoleEnabled = false;

@@ -30,14 +30,18 @@ struct WindowSettings {
     // Folder with icons/, sounds/ and optionally fonts/; empty: the source tree's assets/.
     std::filesystem::path assets;
     bool audio = true;  // open an audio device (a missing one is not an error)
+    // Draw every pixel of every frame, not only what changed since the last one (comparisons, debugging).
+    bool redrawWholeFrames = false;
 };
 
-// What a frame cost: draw calls by part, and how much the UI and scene held.
+// What a frame cost: draw calls by part (summed over the rectangles redrawn), and how much was redrawn.
 struct FrameStats {
     int drawCalls = 0;
     int sceneCalls = 0;
     int uiCalls = 0;
     int consoleCalls = 0;
+    int redrawnRects = 0;       // 0: nothing had changed
+    float redrawnShare = 0.0f;  // of the frame's pixels, 0..1
 };
 
 // The SDL backend. Draws the main camera's scene, then the current UiSystem's canvas, then the console.

@@ -1,0 +1,85 @@
+#pragma once
+// Which parts of the frame target changed since the last frame, so only those are drawn again. Every item
+// a frame draws folds a hash of its content, in draw order, into the 64-pixel tiles its bounds cover; tiles
+// whose fold differs from the last frame's are redrawn, merged into a few scissor rectangles. The frame
+// target keeps its pixels between frames, so an unchanged tile already shows what it would be drawn as.
+
+#include <cstdint>
+#include <cstring>
+#include <vector>
+
+#include "engine/Math.hpp"
+
+namespace engine::sdl {
+
+// A rectangle of frame pixels in GL window coordinates (origin bottom-left).
+struct PixelRect {
+    int x = 0, y = 0, width = 0, height = 0;
+    long Area() const { return long(width) * long(height); }
+};
+
+// Folds words into a 64-bit value that changes with any of them and with their order.
+class Hasher {
+  public:
+    explicit Hasher(std::uint64_t seed = 0x9E3779B97F4A7C15ull) : _h(seed) {}
+    void Word(std::uint64_t w) {
+        _h = (_h ^ w) * 0xFF51AFD7ED558CCDull;
+        _h ^= _h >> 32;
+    }
+    void Float(float f) {
+        std::uint32_t bits;
+        std::memcpy(&bits, &f, sizeof bits);
+        Word(bits);
+    }
+    void Floats(const float* f, std::size_t n) {
+        for (std::size_t i = 0; i < n; ++i)
+            Float(f[i]);
+    }
+    void Pointer(const void* p) { Word(std::uint64_t(reinterpret_cast<std::uintptr_t>(p))); }
+    std::uint64_t Value() const { return _h; }
+
+  private:
+    std::uint64_t _h;
+};
+
+class DamageTracker {
+  public:
+    static constexpr int kTile = 64;
+    static constexpr int kMaxRects = 4;
+
+    // Starts a frame of width x height pixels. `frameKey` stands for everything that changes every pixel at
+    // once (size, clear colour, atlas contents); a different key from the last frame's redraws everything.
+    void Begin(int width, int height, std::uint64_t frameKey);
+    // An item drawn within pixel bounds [x0, x1] x [y0, y1]; bounds off the frame touch nothing.
+    void Add(float x0, float y0, float x1, float y1, std::uint64_t hash);
+    // The same for points through `viewProjection`; points at or behind the eye cover the whole frame.
+    void AddProjected(const Mat4& viewProjection, const Vec3* points, int count, std::uint64_t hash);
+    // The rectangles to draw this frame (at most kMaxRects, none when nothing changed).
+    const std::vector<PixelRect>& Finish();
+    // The next frame is drawn whole (the target lost its pixels, or a caller wants a clean frame).
+    void Invalidate() { _valid = false; }
+
+    int Width() const { return _width; }
+    int Height() const { return _height; }
+    // Share of the frame's pixels the last Finish asked to redraw, 0..1.
+    float RedrawnShare() const { return _share; }
+
+  private:
+    struct Span {
+        int x0, y0, x1, y1;  // tiles, inclusive
+        long Area() const { return long(x1 - x0 + 1) * long(y1 - y0 + 1); }
+    };
+    void Merge();
+    void Whole();
+
+    int _width = 0, _height = 0, _cols = 0, _rows = 0;
+    std::uint64_t _key = 0;
+    bool _valid = false;  // the last frame's tiles describe the target
+    bool _whole = false;  // this frame redraws everything
+    std::vector<std::uint64_t> _tiles, _previous;
+    std::vector<Span> _spans;
+    std::vector<PixelRect> _rects;
+    float _share = 1.0f;
+};
+
+}  // namespace engine::sdl
