@@ -77,6 +77,8 @@ GlWindow::GlWindow(const GlWindowOptions& options) : _offscreen(options.offscree
 }
 
 GlWindow::~GlWindow() {
+    for (GLsync& f : _fences)
+        if (f) glDeleteSync(f);
     FreeTarget();
     SDL_GL_DeleteContext(_context);
     SDL_DestroyWindow(_window);
@@ -179,6 +181,7 @@ void GlWindow::EndFrame() {
         // Nothing is swapped here, so the frame must be flushed: left queued, the driver would keep every
         // frame's streamed buffers alive.
         glFlush();
+        Throttle();
         return;
     }
     int dw = 1, dh = 1;
@@ -188,6 +191,18 @@ void GlWindow::EndFrame() {
     glViewport(0, 0, dw, dh);
     glBlitFramebuffer(0, 0, _frameWidth, _frameHeight, 0, 0, dw, dh, GL_COLOR_BUFFER_BIT, GL_LINEAR);
     SDL_GL_SwapWindow(_window);
+    Throttle();
+}
+
+void GlWindow::Throttle() {
+    GLsync& slot = _fences[_nextFence];
+    _nextFence = (_nextFence + 1) % kFramesInFlight;
+    if (slot) {
+        // The frame kFramesInFlight ago; waiting longer than a second means the driver is stuck anyway.
+        glClientWaitSync(slot, GL_SYNC_FLUSH_COMMANDS_BIT, GLuint64(1000000000));
+        glDeleteSync(slot);
+    }
+    slot = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
 }
 
 bool GlWindow::ReadFrame(std::vector<std::uint8_t>& rgba, int& width, int& height) const {

@@ -51,6 +51,11 @@ class GlWindow {
   private:
     void MakeTarget(int width, int height);
     void FreeTarget();
+    // Keeps at most kFramesInFlight frames queued: unthrottled (offscreen, no vsync) the CPU would run
+    // ahead and the driver would hold every queued frame's commands and vertices.
+    void Throttle();
+
+    static constexpr int kFramesInFlight = 2;
 
     SDL_Window* _window = nullptr;
     void* _context = nullptr;
@@ -61,6 +66,8 @@ class GlWindow {
     bool _hasFrame = false;
     GLuint _resolveFbo = 0, _resolveColor = 0, _resolveDepth = 0;
     GLuint _msaaFbo = 0, _msaaColor = 0, _msaaDepth = 0;
+    GLsync _fences[kFramesInFlight] = {};
+    int _nextFence = 0;
 };
 
 }  // namespace engine::sdl
