@@ -39,6 +39,14 @@ double Milliseconds(Clock::duration d) {
     return std::chrono::duration<double, std::milli>(d).count();
 }
 
+// CPU time of every thread of the process (the software rasteriser's too), in milliseconds.
+double ProcessCpuMilliseconds() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    const auto ms = [](const timeval& t) { return double(t.tv_sec) * 1000.0 + double(t.tv_usec) / 1000.0; };
+    return ms(usage.ru_utime) + ms(usage.ru_stime);
+}
+
 long PeakKilobytes() {
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
@@ -136,7 +144,7 @@ void BM_FullBoardExplosionFrame(benchmark::State& state) {
     game.runner->Settle();
     std::vector<double> times;
     long calls = 0, frames = 0;
-    double redrawn = 0.0;
+    double redrawn = 0.0, cpu = 0.0;
     for (auto _ : state) {
         state.PauseTiming();
         // Each round drops the pink block and then times the frames while the row explodes.
@@ -145,6 +153,7 @@ void BM_FullBoardExplosionFrame(benchmark::State& state) {
         game.runner->Settle();
         game.runner->Drag({7, 0});
         state.ResumeTiming();
+        const double cpuStart = ProcessCpuMilliseconds();
         for (int i = 0; i < kExplosionFrames; ++i) {
             const auto start = Clock::now();
             game.session->RunFrames(1);
@@ -154,6 +163,7 @@ void BM_FullBoardExplosionFrame(benchmark::State& state) {
             redrawn += game.sdl->LastFrame().redrawnShare;
             ++frames;
         }
+        cpu += ProcessCpuMilliseconds() - cpuStart;
     }
     // HB_RENDER_BENCH_SHOT=FILE keeps a picture of the last timed frame, to see what was measured.
     if (const char* shot = std::getenv("HB_RENDER_BENCH_SHOT")) game.sdl->SaveScreenshot(shot);
@@ -161,6 +171,8 @@ void BM_FullBoardExplosionFrame(benchmark::State& state) {
     state.counters["median_ms"] = times.empty() ? 0.0 : times[times.size() / 2];
     state.counters["p95_ms"] = times.empty() ? 0.0 : times[times.size() * 95 / 100];
     state.counters["draw_calls"] = frames ? double(calls) / double(frames) : 0.0;
+    // Less moved by other work on the machine than the wall-clock times, for comparing changes.
+    state.counters["cpu_ms"] = frames ? cpu / double(frames) : 0.0;
     state.counters["redrawn_pct"] = frames ? 100.0 * redrawn / double(frames) : 0.0;
 }
 BENCHMARK(BM_FullBoardExplosionFrame)

@@ -42,37 +42,78 @@ void Atlas::Reset() {
     // The white patch always sits at the start of page 0; sample its centre only.
     std::array<std::uint8_t, 8 * 8 * 4> white;
     white.fill(255);
-    _white = *Add(0, 8, 8, white.data());
+    _white = *Add(0, 8, 8, white.data());  // always the first shelf of page 0, kept in use
     const Vec2 centre = (_white.uv0 + _white.uv1) * 0.5f;
     _white.uv0 = _white.uv1 = centre;
     _regions.erase(0);
 }
 
 void Atlas::BeginFrame() {
+    ++_frame;
+    if (!_pages.empty() && !_pages[0].shelves.empty()) _pages[0].shelves[0].used = _frame;  // the white patch
     if (!_resetPending) return;
     _resetPending = false;
     ++_resets;
     Reset();
 }
 
-const AtlasRegion* Atlas::Find(std::uint64_t key) const {
+const AtlasRegion* Atlas::Find(std::uint64_t key) {
     auto it = _regions.find(key);
-    return it == _regions.end() ? nullptr : &it->second;
+    if (it == _regions.end()) return nullptr;
+    Entry& e = it->second;
+    e.used = _frame;
+    _pages[std::size_t(e.region.page)].shelves[std::size_t(e.shelf)].used = _frame;
+    return &e.region;
 }
 
-bool Atlas::Place(Page& page, int w, int h, bool anyShelf, int& x, int& y) {
-    for (Shelf& s : page.shelves) {
+bool Atlas::Recycle(int w, int h, int& pageIndex, int& x, int& y, int& shelf) {
+    // The least recently drawn shelf tall enough, the tighter of equals; never one this frame or the last
+    // drew from, so nothing on screen loses its pixels.
+    int bestPage = -1, bestShelf = -1;
+    const Shelf* best = nullptr;
+    if (w > kPageSize) return false;
+    for (std::size_t p = 0; p < _pages.size(); ++p) {
+        const auto& shelves = _pages[p].shelves;
+        for (std::size_t i = 0; i < shelves.size(); ++i) {
+            const Shelf& s = shelves[i];
+            if (s.used >= _frame - 1 || s.height < h) continue;
+            if (!best || s.used < best->used || (s.used == best->used && s.height < best->height))
+                best = &s, bestPage = int(p), bestShelf = int(i);
+        }
+    }
+    if (bestPage < 0) return false;
+    for (auto it = _regions.begin(); it != _regions.end();) {
+        if (it->second.region.page == bestPage && it->second.shelf == bestShelf)
+            it = _regions.erase(it);
+        else
+            ++it;
+    }
+    Shelf& s = _pages[std::size_t(bestPage)].shelves[std::size_t(bestShelf)];
+    ++_recycled;
+    pageIndex = bestPage;
+    shelf = bestShelf;
+    x = 0;
+    y = s.y;
+    s.x = w;
+    return true;
+}
+
+bool Atlas::Place(Page& page, int w, int h, bool anyShelf, int& x, int& y, int& shelf) {
+    for (std::size_t i = 0; i < page.shelves.size(); ++i) {
+        Shelf& s = page.shelves[i];
         // Only shelves not much taller than the image, so small glyphs do not waste tall rows, unless the
         // alternative is a new page.
         if (h <= s.height && (anyShelf || h * 4 >= s.height * 3) && s.x + w <= kPageSize) {
             x = s.x;
             y = s.y;
             s.x += w;
+            shelf = int(i);
             return true;
         }
     }
     if (anyShelf || page.top + h > kPageSize || w > kPageSize) return false;
-    page.shelves.push_back(Shelf{page.top, h, w});
+    shelf = int(page.shelves.size());
+    page.shelves.push_back(Shelf{page.top, h, w, 0});
     x = 0;
     y = page.top;
     page.top += h;
@@ -83,15 +124,15 @@ const AtlasRegion* Atlas::Add(std::uint64_t key, int width, int height, const st
     if (width <= 0 || height <= 0) return nullptr;
     const int w = width + 2 * kPadding, h = height + 2 * kPadding;
     if (w > kPageSize || h > kPageSize) return nullptr;
-    int x = 0, y = 0, pageIndex = -1;
-    // A page costs its full size in memory from the start, so every room in the pages there are is used
-    // before another is made.
+    int x = 0, y = 0, pageIndex = -1, shelf = 0;
+    // A page costs its full size in memory from the start, so every room in the pages there are is used,
+    // and stale shelves are reused, before another is made.
     for (bool anyShelf : {false, true})
         for (std::size_t i = 0; i < _pages.size() && pageIndex < 0; ++i)
-            if (Place(_pages[i], w, h, anyShelf, x, y)) pageIndex = int(i);
-    if (pageIndex < 0 && int(_pages.size()) < kMaxPages) {
+            if (Place(_pages[i], w, h, anyShelf, x, y, shelf)) pageIndex = int(i);
+    if (pageIndex < 0 && !Recycle(w, h, pageIndex, x, y, shelf) && int(_pages.size()) < kMaxPages) {
         AddPage();
-        if (Place(_pages.back(), w, h, false, x, y)) pageIndex = int(_pages.size()) - 1;
+        if (Place(_pages.back(), w, h, false, x, y, shelf)) pageIndex = int(_pages.size()) - 1;
     }
     if (pageIndex < 0) {
         _resetPending = true;
@@ -113,7 +154,11 @@ const AtlasRegion* Atlas::Add(std::uint64_t key, int width, int height, const st
     r.height = height;
     r.uv0 = Vec2(float(x + kPadding) * s, float(y + kPadding + height) * s);
     r.uv1 = Vec2(float(x + kPadding + width) * s, float(y + kPadding) * s);
-    return &(_regions[key] = r);
+    Shelf& home = _pages[std::size_t(pageIndex)].shelves[std::size_t(shelf)];
+    home.used = _frame;
+    Entry& e = _regions[key];
+    e = Entry{r, shelf, _frame};
+    return &e.region;
 }
 
 }  // namespace engine::sdl

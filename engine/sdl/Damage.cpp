@@ -55,8 +55,8 @@ void DamageTracker::Add(float x0, float y0, float x1, float y1, std::uint64_t ha
     }
 }
 
-void DamageTracker::AddProjected(const Mat4& viewProjection, const Vec3* points, int count,
-                                 std::uint64_t hash) {
+PixelBounds DamageTracker::AddProjected(const Mat4& viewProjection, const Vec3* points, int count,
+                                        std::uint64_t hash) {
     // The points' hull is clipped at the near plane (z >= -w in clip space) as GL clips what it draws, so a
     // shape reaching behind the eye covers only what shows of it. Every pair of points is an edge of the
     // hull or lies inside it, so crossing points of all pairs bound the clipped hull.
@@ -83,7 +83,9 @@ void DamageTracker::AddProjected(const Mat4& viewProjection, const Vec3* points,
     }
     // Clamped so far-off corners cannot overflow the tile arithmetic.
     const float big = 4.0f * float(std::max(_width, _height));
-    Add(std::max(x0, -big), std::max(y0, -big), std::min(x1, big), std::min(y1, big), hash);
+    const PixelBounds b{std::max(x0, -big), std::max(y0, -big), std::min(x1, big), std::min(y1, big)};
+    Add(b.x0, b.y0, b.x1, b.y1, hash);
+    return b;
 }
 
 void DamageTracker::Whole() {

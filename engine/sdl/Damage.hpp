@@ -18,6 +18,18 @@ struct PixelRect {
     long Area() const { return long(width) * long(height); }
 };
 
+// Where an item may draw, in frame pixels; empty when it is nowhere on the frame.
+struct PixelBounds {
+    float x0 = 1.0f, y0 = 1.0f, x1 = 0.0f, y1 = 0.0f;
+    bool Empty() const { return !(x1 >= x0 && y1 >= y0); }
+    // With a margin for pixels that rasterise a little past bounds worked out in floats.
+    bool Overlaps(const PixelRect& r) const {
+        constexpr float m = 2.0f;
+        return !Empty() && x1 + m >= float(r.x) && x0 - m < float(r.x + r.width) && y1 + m >= float(r.y) &&
+               y0 - m < float(r.y + r.height);
+    }
+};
+
 // Folds words into a 64-bit value that changes with any of them and with their order.
 class Hasher {
   public:
@@ -45,15 +57,16 @@ class Hasher {
 class DamageTracker {
   public:
     static constexpr int kTile = 64;
-    static constexpr int kMaxRects = 4;
+    static constexpr int kMaxRects = 6;
 
     // Starts a frame of width x height pixels. `frameKey` stands for everything that changes every pixel at
     // once (size, clear colour, atlas contents); a different key from the last frame's redraws everything.
     void Begin(int width, int height, std::uint64_t frameKey);
     // An item drawn within pixel bounds [x0, x1] x [y0, y1]; bounds off the frame touch nothing.
     void Add(float x0, float y0, float x1, float y1, std::uint64_t hash);
-    // The same for points through `viewProjection`; points at or behind the eye cover the whole frame.
-    void AddProjected(const Mat4& viewProjection, const Vec3* points, int count, std::uint64_t hash);
+    // The same for the hull of up to 8 points through `viewProjection`, clipped at the near plane; returns
+    // the bounds it added.
+    PixelBounds AddProjected(const Mat4& viewProjection, const Vec3* points, int count, std::uint64_t hash);
     // The rectangles to draw this frame (at most kMaxRects, none when nothing changed).
     const std::vector<PixelRect>& Finish();
     // The next frame is drawn whole (the target lost its pixels, or a caller wants a clean frame).

@@ -151,7 +151,15 @@ const Glyph& FontLibrary::GetGlyph(int font, int size, char32_t cp) {
         _atlasResets = _atlas.Resets();
     }
     const std::uint64_t key = GlyphKey(font, size, cp);
-    if (auto it = _glyphs.find(key); it != _glyphs.end()) return it->second;
+    const std::uint64_t atlasKey = key | (std::uint64_t(1) << 62);
+    if (auto it = _glyphs.find(key); it != _glyphs.end()) {
+        Glyph& cached = it->second;
+        if (!cached.region) return cached;  // nothing inked
+        // Looked up again each time, which keeps it in the atlas; gone when its shelf was reused.
+        cached.region = _atlas.Find(atlasKey);
+        if (cached.region) return cached;
+        _glyphs.erase(it);
+    }
     if (cp == U' ' || cp == U'\t') return _glyphs.emplace(key, Glyph{}).first->second;
 
     TTF_Font* ttf = Sized(font, size);
@@ -188,7 +196,7 @@ const Glyph& FontLibrary::GetGlyph(int font, int size, char32_t cp) {
                 std::uint8_t* p = &_pixels[(std::size_t(y) * std::size_t(w) + std::size_t(x)) * 4];
                 p[0] = p[1] = p[2] = p[3] = a;  // white, premultiplied
             }
-        glyph.region = _atlas.Add(GlyphKey(font, size, cp) | (std::uint64_t(1) << 62), w, h, _pixels.data());
+        glyph.region = _atlas.Add(atlasKey, w, h, _pixels.data());
         const float ascent = float(TTF_FontAscent(ttf));
         glyph.offset = Vec2(float(std::min(0, minx) + x0), ascent - float(y1 + 1));
         glyph.size = Vec2(float(w), float(h));

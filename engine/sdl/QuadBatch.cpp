@@ -109,8 +109,9 @@ int QuadBatch::EndSegment(const Mat4& viewProjection) {
     return int(_segments.size()) - 1;
 }
 
-void QuadBatch::Survey(int segment, DamageTracker& damage, std::uint64_t salt) const {
+void QuadBatch::Survey(int segment, DamageTracker& damage, std::uint64_t salt) {
     if (segment < 0) return;
+    _bounds.resize(_vertices.size() / 3);
     const Segment& seg = _segments[std::size_t(segment)];
     for (std::size_t r = seg.firstRun; r < seg.endRun; ++r) {
         const Run& run = _runs[r];
@@ -127,33 +128,72 @@ void QuadBatch::Survey(int segment, DamageTracker& damage, std::uint64_t salt) c
                 std::memcpy(&rgba, v.rgba, sizeof rgba);
                 h.Word(rgba);
             }
-            damage.AddProjected(seg.viewProjection, points, 3, h.Value());
+            _bounds[i / 3] = damage.AddProjected(seg.viewProjection, points, 3, h.Value());
         }
     }
 }
 
+void QuadBatch::Cull(const std::vector<PixelRect>& rects, bool whole) {
+    _culled = !whole;
+    if (whole) return;
+    _bounds.resize(_vertices.size() / 3);  // segments never surveyed draw nowhere
+    _culledVertices.clear();
+    _culledRuns.clear();
+    _culledStart.clear();
+    for (const PixelRect& rect : rects)
+        for (const Segment& seg : _segments) {
+            _culledStart.push_back(_culledRuns.size());
+            for (std::size_t r = seg.firstRun; r < seg.endRun; ++r) {
+                const Run& run = _runs[r];
+                const auto first = std::uint32_t(_culledVertices.size());
+                for (std::uint32_t i = run.first; i + 2 < run.first + run.count; i += 3)
+                    if (_bounds[i / 3].Overlaps(rect))
+                        _culledVertices.insert(_culledVertices.end(), _vertices.begin() + i,
+                                               _vertices.begin() + i + 3);
+                const auto count = std::uint32_t(_culledVertices.size()) - first;
+                if (count == 0) continue;
+                if (!_culledRuns.empty() && _culledStart.back() < _culledRuns.size() &&
+                    _culledRuns.back().page == run.page)
+                    _culledRuns.back().count += count;
+                else
+                    _culledRuns.push_back({run.page, first, count});
+            }
+        }
+    _culledStart.push_back(_culledRuns.size());
+}
+
 void QuadBatch::Upload() {
-    if (_vertices.empty()) return;
+    const std::vector<QuadVertex>& vertices = _culled ? _culledVertices : _vertices;
+    if (vertices.empty()) return;
     glBindBuffer(GL_ARRAY_BUFFER, _vbo);
-    const std::size_t bytes = _vertices.size() * sizeof(QuadVertex);
+    const std::size_t bytes = vertices.size() * sizeof(QuadVertex);
     // Fresh storage every frame (orphaning): writing into storage that the last frame's queued draws still
     // read would make the driver wait for them.
     _capacity = std::max(bytes, _capacity);
     glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(_capacity), nullptr, GL_STREAM_DRAW);
-    glBufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(bytes), _vertices.data());
+    glBufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(bytes), vertices.data());
 }
 
-int QuadBatch::Draw(int segment) const {
+int QuadBatch::Draw(int segment, int rect) const {
     if (segment < 0) return 0;
     const Segment& seg = _segments[std::size_t(segment)];
+    std::size_t first = seg.firstRun, end = seg.endRun;
+    const std::vector<Run>* runs = &_runs;
+    if (_culled && rect >= 0) {
+        const std::size_t at = std::size_t(rect) * _segments.size() + std::size_t(segment);
+        first = _culledStart[at];
+        end = _culledStart[at + 1];
+        runs = &_culledRuns;
+    }
+    if (first == end) return 0;
     glUseProgram(_program.Id());
     glUniformMatrix4fv(_uViewProj, 1, GL_FALSE, glm::value_ptr(seg.viewProjection));
     glUniform1i(_uTexture, 0);
     glActiveTexture(GL_TEXTURE0);
     glBindVertexArray(_vao);
     int calls = 0;
-    for (std::size_t r = seg.firstRun; r < seg.endRun; ++r) {
-        const Run& run = _runs[r];
+    for (std::size_t r = first; r < end; ++r) {
+        const Run& run = (*runs)[r];
         glBindTexture(GL_TEXTURE_2D, _atlas.Texture(run.page));
         glDrawArrays(GL_TRIANGLES, GLint(run.first), GLsizei(run.count));
         ++calls;

@@ -40,12 +40,17 @@ class QuadBatch {
     // Closes the triangles added since the last segment as one segment seen through `viewProjection`;
     // returns its index, or -1 when there were none.
     int EndSegment(const Mat4& viewProjection);
-    // Folds every triangle of `segment` into `damage`, each under its own content and `salt`.
-    void Survey(int segment, DamageTracker& damage, std::uint64_t salt) const;
-    // Sends the frame's triangles to the GPU; once, after the last segment and before drawing any.
+    // Folds every triangle of `segment` into `damage`, each under its own content and `salt`, and keeps
+    // where each lies for Cull.
+    void Survey(int segment, DamageTracker& damage, std::uint64_t salt);
+    // Keeps, for each of `rects`, only the triangles that reach into it (none of this when `whole`: the
+    // frame is drawn in one piece).
+    void Cull(const std::vector<PixelRect>& rects, bool whole);
+    // Sends the frame's triangles to the GPU; once, after Cull and before drawing any.
     void Upload();
-    // Draws one segment of the uploaded frame (blend and depth state are the caller's); returns draw calls.
-    int Draw(int segment) const;
+    // Draws one segment of the uploaded frame, within rectangle `rect` of Cull's (-1 when whole); blend and
+    // depth state are the caller's. Returns draw calls.
+    int Draw(int segment, int rect) const;
 
   private:
     struct Run {
@@ -64,7 +69,12 @@ class QuadBatch {
     std::vector<QuadVertex> _vertices;
     std::vector<Run> _runs;
     std::vector<Segment> _segments;
-    std::size_t _openRun = 0;  // first run of the open segment
+    std::size_t _openRun = 0;          // first run of the open segment
+    std::vector<PixelBounds> _bounds;  // per triangle
+    bool _culled = false;
+    std::vector<QuadVertex> _culledVertices;
+    std::vector<Run> _culledRuns;
+    std::vector<std::size_t> _culledStart;  // per (rect, segment), then one past the last: first culled run
 };
 
 }  // namespace engine::sdl

@@ -36,6 +36,7 @@ SceneRenderer::SceneRenderer(Atlas& atlas, FontLibrary& fonts, IconLibrary& icon
     glGenBuffers(1, &_instanceVbo);
     _instances.reserve(256 * kInstanceFloats);
     _opaque.reserve(256);
+    _bounds.reserve(256);
     _ordered.reserve(256);
     _batches.reserve(32);
     _seeThrough.reserve(256);
@@ -123,30 +124,56 @@ void SceneRenderer::Prepare(const Scene& scene, const Camera& camera, int width,
     salt.Floats(&_cameraPos.x, 3);
     _salt = salt.Value();
     _instances.clear();
+    _bounds.clear();
     _runs.clear();
     _steps.clear();
+    _culled = false;
     PrepareOpaque(damage);
     PrepareSeeThrough(damage);
 }
 
+void SceneRenderer::Cull(const std::vector<PixelRect>& rects, bool whole) {
+    _culled = !whole;
+    if (whole) return;
+    _culledInstances.clear();
+    _culledRuns.clear();
+    _culledStart.clear();
+    for (const PixelRect& rect : rects) {
+        _culledStart.push_back(_culledRuns.size());
+        for (std::size_t k = 0; k < _runs.size(); ++k) {
+            const MeshRun& run = _runs[k];
+            const std::size_t first = _culledInstances.size() / kInstanceFloats;
+            for (std::size_t i = run.firstInstance; i < run.firstInstance + std::size_t(run.instances); ++i)
+                if (_bounds[i].Overlaps(rect))
+                    _culledInstances.insert(_culledInstances.end(),
+                                            _instances.begin() + std::ptrdiff_t(i * kInstanceFloats),
+                                            _instances.begin() + std::ptrdiff_t((i + 1) * kInstanceFloats));
+            const std::size_t count = _culledInstances.size() / kInstanceFloats - first;
+            if (count > 0) _culledRuns.push_back({k, first, GLsizei(count)});
+        }
+    }
+    _culledStart.push_back(_culledRuns.size());
+}
+
 void SceneRenderer::Upload() {
-    if (_instances.empty()) return;
+    const std::vector<float>& instances = _culled ? _culledInstances : _instances;
+    if (instances.empty()) return;
     glBindBuffer(GL_ARRAY_BUFFER, _instanceVbo);
-    const std::size_t bytes = _instances.size() * sizeof(float);
+    const std::size_t bytes = instances.size() * sizeof(float);
     // Fresh storage every frame (orphaning), so the last frame's queued draws need not finish first.
     _instanceCapacity = std::max(bytes, _instanceCapacity);
     glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(_instanceCapacity), nullptr, GL_STREAM_DRAW);
-    glBufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(bytes), _instances.data());
+    glBufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(bytes), instances.data());
 }
 
-int SceneRenderer::Execute() const {
+int SceneRenderer::Execute(int rect) const {
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glFrontFace(GL_CW);  // the engine's meshes wind clockwise seen from the front
     int calls = 0;
     for (const Step& step : _steps) {
         if (!step.quads) {
-            calls += DrawRuns(step);
+            calls += DrawRuns(step, rect);
             continue;
         }
         glEnable(GL_BLEND);
@@ -156,7 +183,7 @@ int SceneRenderer::Execute() const {
         // Marks lie a hair above the faces they sit on; a few depth steps forward keep them from flickering.
         glEnable(GL_POLYGON_OFFSET_FILL);
         glPolygonOffset(-1.0f, -8.0f);
-        calls += _batch.Draw(step.segment);
+        calls += _batch.Draw(step.segment, rect);
         glDisable(GL_POLYGON_OFFSET_FILL);
     }
     glDisable(GL_DEPTH_TEST);
@@ -218,7 +245,7 @@ void SceneRenderer::PrepareMeshes(const MeshItem* items, std::size_t count, bool
                 Vec3(m * Vec4(lo.x, hi.y, lo.z, 1)), Vec3(m * Vec4(hi.x, hi.y, lo.z, 1)),
                 Vec3(m * Vec4(lo.x, lo.y, hi.z, 1)), Vec3(m * Vec4(hi.x, lo.y, hi.z, 1)),
                 Vec3(m * Vec4(lo.x, hi.y, hi.z, 1)), Vec3(m * Vec4(hi.x, hi.y, hi.z, 1))};
-            damage.AddProjected(_viewProj, corners, 8, h.Value());
+            _bounds.push_back(damage.AddProjected(_viewProj, corners, 8, h.Value()));
         }
         _runs.push_back(run);
         begin = end;
@@ -227,7 +254,7 @@ void SceneRenderer::PrepareMeshes(const MeshItem* items, std::size_t count, bool
     _steps.push_back(step);
 }
 
-int SceneRenderer::DrawRuns(const Step& step) const {
+int SceneRenderer::DrawRuns(const Step& step, int rect) const {
     if (step.first == step.end) return 0;
     glActiveTexture(GL_TEXTURE0);
     if (step.blended) {
@@ -240,44 +267,58 @@ int SceneRenderer::DrawRuns(const Step& step) const {
     }
     int calls = 0;
     const MeshProgram* program = nullptr;
-    for (std::size_t i = step.first; i < step.end; ++i) {
-        const MeshRun& run = _runs[i];
-        if (run.doubleSided) {
-            glDisable(GL_CULL_FACE);
-        } else {
-            glEnable(GL_CULL_FACE);
-            glCullFace(GL_BACK);
+    if (_culled && rect >= 0) {
+        // The rectangle's culled runs are in run order; this step's lie between its bounds.
+        for (std::size_t c = _culledStart[std::size_t(rect)]; c < _culledStart[std::size_t(rect) + 1]; ++c) {
+            const CulledRun& culled = _culledRuns[c];
+            if (culled.run < step.first || culled.run >= step.end) continue;
+            DrawRun(_runs[culled.run], culled.firstInstance, culled.instances, program);
+            ++calls;
         }
-        const MeshProgram& shader = *run.shader;
-        if (&shader != program) {
-            program = &shader;
-            glUseProgram(shader.program.Id());
-            glUniformMatrix4fv(shader.viewProj, 1, GL_FALSE, glm::value_ptr(_viewProj));
-            glUniform3fv(shader.lightDir, 1, glm::value_ptr(kLightDir));
-            glUniform3fv(shader.cameraPos, 1, glm::value_ptr(_cameraPos));
-            glUniform1i(shader.texture, 0);
+    } else {
+        for (std::size_t i = step.first; i < step.end; ++i) {
+            DrawRun(_runs[i], _runs[i].firstInstance, _runs[i].instances, program);
+            ++calls;
         }
-        glUniform4fv(shader.color, 1, glm::value_ptr(run.color));
-        glUniform1f(shader.bevel, kBevel);
-        if (run.page >= 0) {
-            glBindTexture(GL_TEXTURE_2D, _atlas.Texture(run.page));
-            glUniform4fv(shader.uvRect, 1, glm::value_ptr(run.uvRect));
-        }
-        glBindVertexArray(run.mesh->vao);
-        glBindBuffer(GL_ARRAY_BUFFER, _instanceVbo);
-        const std::size_t base = run.firstInstance * kInstanceFloats * sizeof(float);
-        for (int c = 0; c < 5; ++c) {
-            const GLuint location = GLuint(3 + c);
-            glEnableVertexAttribArray(location);
-            glVertexAttribPointer(location, 4, GL_FLOAT, GL_FALSE, kInstanceFloats * sizeof(float),
-                                  reinterpret_cast<void*>(base + std::size_t(c) * 4 * sizeof(float)));
-            glVertexAttribDivisor(location, 1);
-        }
-        glDrawElementsInstanced(GL_TRIANGLES, run.mesh->indexCount, GL_UNSIGNED_INT, nullptr, run.instances);
-        ++calls;
     }
     glBindVertexArray(0);
     return calls;
+}
+
+void SceneRenderer::DrawRun(const MeshRun& run, std::size_t firstInstance, GLsizei instances,
+                            const MeshProgram*& program) const {
+    if (run.doubleSided) {
+        glDisable(GL_CULL_FACE);
+    } else {
+        glEnable(GL_CULL_FACE);
+        glCullFace(GL_BACK);
+    }
+    const MeshProgram& shader = *run.shader;
+    if (&shader != program) {
+        program = &shader;
+        glUseProgram(shader.program.Id());
+        glUniformMatrix4fv(shader.viewProj, 1, GL_FALSE, glm::value_ptr(_viewProj));
+        glUniform3fv(shader.lightDir, 1, glm::value_ptr(kLightDir));
+        glUniform3fv(shader.cameraPos, 1, glm::value_ptr(_cameraPos));
+        glUniform1i(shader.texture, 0);
+    }
+    glUniform4fv(shader.color, 1, glm::value_ptr(run.color));
+    glUniform1f(shader.bevel, kBevel);
+    if (run.page >= 0) {
+        glBindTexture(GL_TEXTURE_2D, _atlas.Texture(run.page));
+        glUniform4fv(shader.uvRect, 1, glm::value_ptr(run.uvRect));
+    }
+    glBindVertexArray(run.mesh->vao);
+    glBindBuffer(GL_ARRAY_BUFFER, _instanceVbo);
+    const std::size_t base = firstInstance * kInstanceFloats * sizeof(float);
+    for (int c = 0; c < 5; ++c) {
+        const GLuint location = GLuint(3 + c);
+        glEnableVertexAttribArray(location);
+        glVertexAttribPointer(location, 4, GL_FLOAT, GL_FALSE, kInstanceFloats * sizeof(float),
+                              reinterpret_cast<void*>(base + std::size_t(c) * 4 * sizeof(float)));
+        glVertexAttribDivisor(location, 1);
+    }
+    glDrawElementsInstanced(GL_TRIANGLES, run.mesh->indexCount, GL_UNSIGNED_INT, nullptr, instances);
 }
 
 void SceneRenderer::PrepareOpaque(DamageTracker& damage) {

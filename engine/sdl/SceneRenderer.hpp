@@ -36,11 +36,13 @@ class SceneRenderer {
     // Works out the frame of width x height pixels: collects and orders what is drawn, fills the quad
     // batch's segments and adds every item to `damage`.
     void Prepare(const Scene& scene, const Camera& camera, int width, int height, DamageTracker& damage);
-    // Sends the prepared instances; once, after Prepare and before any Execute.
+    // Keeps, for each of `rects`, only the instances that reach into it (none of this when `whole`).
+    void Cull(const std::vector<PixelRect>& rects, bool whole);
+    // Sends the prepared instances; once, after Cull and before any Execute.
     void Upload();
-    // Draws the prepared frame into the bound framebuffer (already cleared, scissor set by the caller) after
-    // the quad batch was uploaded; returns the draw calls.
-    int Execute() const;
+    // Draws the prepared frame within rectangle `rect` of Cull's (-1 when whole) into the bound framebuffer
+    // (already cleared, scissor set by the caller) after the quad batch was uploaded; returns draw calls.
+    int Execute(int rect) const;
 
   private:
     struct MeshItem {
@@ -86,7 +88,9 @@ class SceneRenderer {
     void PrepareSeeThrough(DamageTracker& damage);
     void PrepareMeshes(const MeshItem* items, std::size_t count, bool blended, DamageTracker& damage);
     void CloseQuads(DamageTracker& damage);
-    int DrawRuns(const Step& step) const;
+    int DrawRuns(const Step& step, int rect) const;
+    void DrawRun(const MeshRun& run, std::size_t firstInstance, GLsizei instances,
+                 const MeshProgram*& program) const;
     void AddSprite(const SpriteRenderer& sprite);
     void AddText(const Text& text);
     void AddParticles(const ParticleSystem& system);
@@ -109,7 +113,16 @@ class SceneRenderer {
     std::vector<SeeThrough> _seeThrough;
     std::vector<MeshRun> _runs;
     std::vector<Step> _steps;
-    std::uint64_t _salt = 0;  // the camera's part of every item's hash
+    std::vector<PixelBounds> _bounds;  // per instance
+    struct CulledRun {
+        std::size_t run, firstInstance;
+        GLsizei instances;
+    };
+    bool _culled = false;
+    std::vector<float> _culledInstances;
+    std::vector<CulledRun> _culledRuns;
+    std::vector<std::size_t> _culledStart;  // per rect, then one past the last: first culled run
+    std::uint64_t _salt = 0;                // the camera's part of every item's hash
 
     Mat4 _viewProj{1.0f};
     Vec3 _cameraPos{0.0f}, _cameraForward{0, 0, 1}, _cameraRight{1, 0, 0}, _cameraUp{0, 1, 0};

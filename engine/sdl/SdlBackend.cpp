@@ -286,14 +286,20 @@ struct SdlBackend::Impl {
             uiSegment = batch.EndSegment(glm::ortho(0.0f, float(w), 0.0f, float(h), -1.0f, 1.0f));
             batch.Survey(uiSegment, damage, kUiSalt);
         }
-        batch.Upload();
-        if (camera) scene.Upload();
-
         stats = FrameStats{};
         const std::vector<PixelRect>& rects = damage.Finish();
-        for (const PixelRect& r : rects) {
-            // A rectangle over the whole frame needs no scissor.
-            if (r.Area() < long(w) * long(h)) {
+        // Each rectangle draws only what reaches into it; a whole frame draws everything once.
+        const bool whole = rects.size() == 1 && rects[0].Area() == long(w) * long(h);
+        batch.Cull(rects, whole);
+        batch.Upload();
+        if (camera) {
+            scene.Cull(rects, whole);
+            scene.Upload();
+        }
+        for (std::size_t i = 0; i < rects.size(); ++i) {
+            const PixelRect& r = rects[i];
+            const int cull = whole ? -1 : int(i);
+            if (!whole) {
                 glEnable(GL_SCISSOR_TEST);
                 glScissor(r.x, r.y, r.width, r.height);
             } else {
@@ -302,13 +308,13 @@ struct SdlBackend::Impl {
             glDepthMask(GL_TRUE);
             glClearColor(clear.r, clear.g, clear.b, 1.0f);
             glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-            if (camera) stats.sceneCalls += scene.Execute();
+            if (camera) stats.sceneCalls += scene.Execute(cull);
             if (uiSegment >= 0) {
                 glEnable(GL_BLEND);
                 glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
                 glDisable(GL_DEPTH_TEST);
                 glDisable(GL_CULL_FACE);
-                stats.uiCalls += batch.Draw(uiSegment);
+                stats.uiCalls += batch.Draw(uiSegment, cull);
             }
         }
         glDisable(GL_SCISSOR_TEST);

@@ -65,4 +65,26 @@ TEST_F(AtlasTest, FillsRoomInATallerShelfBeforeMakingAPage) {
     EXPECT_EQ(atlas->PageCount(), 2);
 }
 
+TEST_F(AtlasTest, ReusesTheLeastRecentlyDrawnShelfBeforeMakingAPage) {
+    constexpr int kPage = Atlas::kPageSize;
+    // Two shelves fill the page: one whose image is still drawn, one whose image no longer is.
+    const int half = (kPage - 10) / 2 - 2;
+    ASSERT_NE(Add(1, kPage - 2, half), nullptr);
+    ASSERT_NE(Add(2, kPage - 2, half), nullptr);
+    for (int f = 0; f < 3; ++f) {
+        atlas->BeginFrame();
+        ASSERT_NE(atlas->Find(1), nullptr);
+    }
+    const auto* next = Add(3, 400, half - 10);
+    ASSERT_NE(next, nullptr);
+    EXPECT_EQ(atlas->PageCount(), 1);
+    EXPECT_EQ(atlas->RecycledShelves(), 1);
+    EXPECT_EQ(atlas->Find(2), nullptr);  // its pixels were overwritten
+    EXPECT_NE(atlas->Find(1), nullptr);
+    EXPECT_EQ(atlas->Resets(), 0);
+    // Nothing stale is left and the page is full: a new page.
+    ASSERT_NE(Add(4, kPage - 2, half), nullptr);
+    EXPECT_EQ(atlas->PageCount(), 2);
+}
+
 }  // namespace
