@@ -13,7 +13,7 @@ constexpr float kMargin = 2.0f;
 // Past this share of the frame one rectangle over everything costs no more than a few.
 constexpr float kWholeShare = 0.75f;
 // Spans beyond this many are first merged row by row, which keeps the pairwise merge cheap.
-constexpr std::size_t kRowMergeAbove = 24;
+constexpr std::size_t kRowMergeAbove = 48;
 
 long UnionArea(int ax0, int ay0, int ax1, int ay1, int bx0, int by0, int bx1, int by1) {
     return long(std::max(ax1, bx1) - std::min(ax0, bx0) + 1) *

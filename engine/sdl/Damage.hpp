@@ -56,7 +56,7 @@ class Hasher {
 
 class DamageTracker {
   public:
-    static constexpr int kTile = 64;
+    static constexpr int kTile = 32;
     static constexpr int kMaxRects = 6;
 
     // Starts a frame of width x height pixels. `frameKey` stands for everything that changes every pixel at

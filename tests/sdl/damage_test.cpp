@@ -14,7 +14,7 @@ using engine::sdl::DamageTracker;
 using engine::sdl::PixelRect;
 
 constexpr int kW = 640;
-constexpr int kH = 448;  // 10 x 7 tiles
+constexpr int kH = 448;
 constexpr int kTile = DamageTracker::kTile;
 
 struct Item {
