@@ -3,6 +3,7 @@
 
 #include <GLES3/gl3.h>
 
+#include <cstddef>
 #include <string>
 
 namespace engine::sdl {
@@ -24,6 +25,11 @@ class GlProgram {
   private:
     GLuint _id = 0;
 };
+
+// Fills array buffer `buffer` with `bytes` from `data` in fresh storage (orphaning): writing into storage
+// that queued draws still read would make the driver wait for them. `capacity` keeps the largest size asked
+// for, so the storage does not shrink and regrow from frame to frame. Leaves `buffer` bound.
+void StreamArrayBuffer(GLuint buffer, std::size_t& capacity, const void* data, std::size_t bytes);
 
 // Drops errors left by earlier calls, so a later check names the right culprit.
 void ClearGlErrors();

@@ -164,14 +164,8 @@ void QuadBatch::Cull(const std::vector<PixelRect>& rects, bool whole) {
 
 void QuadBatch::Upload() {
     const std::vector<QuadVertex>& vertices = _culled ? _culledVertices : _vertices;
-    if (vertices.empty()) return;
-    glBindBuffer(GL_ARRAY_BUFFER, _vbo);
-    const std::size_t bytes = vertices.size() * sizeof(QuadVertex);
-    // Fresh storage every frame (orphaning): writing into storage that the last frame's queued draws still
-    // read would make the driver wait for them.
-    _capacity = std::max(bytes, _capacity);
-    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(_capacity), nullptr, GL_STREAM_DRAW);
-    glBufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(bytes), vertices.data());
+    if (!vertices.empty())
+        StreamArrayBuffer(_vbo, _capacity, vertices.data(), vertices.size() * sizeof(QuadVertex));
 }
 
 int QuadBatch::Draw(int segment, int rect) const {

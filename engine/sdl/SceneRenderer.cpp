@@ -157,13 +157,9 @@ void SceneRenderer::Cull(const std::vector<PixelRect>& rects, bool whole) {
 
 void SceneRenderer::Upload() {
     const std::vector<float>& instances = _culled ? _culledInstances : _instances;
-    if (instances.empty()) return;
-    glBindBuffer(GL_ARRAY_BUFFER, _instanceVbo);
-    const std::size_t bytes = instances.size() * sizeof(float);
-    // Fresh storage every frame (orphaning), so the last frame's queued draws need not finish first.
-    _instanceCapacity = std::max(bytes, _instanceCapacity);
-    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(_instanceCapacity), nullptr, GL_STREAM_DRAW);
-    glBufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(bytes), instances.data());
+    if (!instances.empty())
+        StreamArrayBuffer(_instanceVbo, _instanceCapacity, instances.data(),
+                          instances.size() * sizeof(float));
 }
 
 int SceneRenderer::Execute(int rect) const {
