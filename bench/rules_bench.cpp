@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "bench/AllocationCounter.hpp"
+#include "common/TestConfigs.hpp"
 #include "config/ConfigBundle.hpp"
 #include "config/Registry.hpp"
 #include "ecs/Contexts.hpp"
@@ -43,25 +44,11 @@ std::unique_ptr<ConfigBundle> EightByEight() {
     level.LevelDifficultyCurve(engine::AnimationCurve({{0.0f, 0.3f, 1.0f, 1.0f}, {1.0f, 1.0f, 0.0f, 0.0f}}));
     configs->levelSet.LevelConfigs(std::move(levels));
 
-    ScriptableGameConfig& game = configs->gameConfig;
-    game.GroundLayerMask(1 << 8);
-    game.BlockLayerMask(1 << 9);
-    game.TileLayerMask(1 << 10);
-    game.FingerOffset({0.0f, 0.0f, 0.6f});
-    game.MainBlockGenerationAreaPosition({-1.3f, 0.0f, -3.6f});
-    game.SecondBlockGenerationAreaPosition({1.6f, 0.0f, -3.6f});
+    testing_support::PlayableScene(configs->gameConfig);
     ScriptableBlockConfig& block = configs->blockConfig;
     block.PinkScore(1);
     block.ComboTime(3.0f);
-    // Named as the shipped configuration names them; unnamed they would all read as the black material.
-    block.RainbowMaterial("Rainbow");
-    block.BlackMaterial("Black");
-    block.PinkMaterial("Pink");
-    block.YellowMaterial("Yellow");
-    block.BlueMaterial("Blue");
-    block.RedMaterial("Red");
-    block.PurpleMaterial("Purple");
-    block.GreenMaterial("Green");
+    testing_support::NamedBlockMaterials(block);
     return configs;
 }
 

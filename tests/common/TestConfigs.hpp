@@ -1,6 +1,6 @@
 #pragma once
-// Configuration pieces the fixtures share: the shipped layers and slot places, and one material name per
-// role.
+// Configuration pieces the fixtures (and the benchmarks' games) share: the shipped layers and slot places,
+// and one material name per role.
 
 #include "config/BlockConfig.hpp"
 #include "config/GameConfig.hpp"
@@ -19,9 +19,9 @@ inline void PlayableScene(ScriptableGameConfig& game, Float3 fingerOffset = {0.0
     game.SecondBlockGenerationAreaPosition({1.6f, 0.0f, -3.6f});
 }
 
-// A distinct material name per colour, tile state and particle, so tests can tell which one a view took.
-inline void NamedMaterials(ScriptableBlockConfig& block, ScriptableTileConfig& tile,
-                           ScriptableParticleConfig& particle) {
+// A distinct material name per colour, as the shipped configuration has them; unnamed, every colour would
+// read as the black material.
+inline void NamedBlockMaterials(ScriptableBlockConfig& block) {
     block.RainbowMaterial("Rainbow");
     block.BlackMaterial("Black");
     block.PinkMaterial("Pink");
@@ -30,6 +30,12 @@ inline void NamedMaterials(ScriptableBlockConfig& block, ScriptableTileConfig& t
     block.RedMaterial("Red");
     block.PurpleMaterial("Purple");
     block.GreenMaterial("Green");
+}
+
+// The same for tile states and particles too, so tests can tell which one a view took.
+inline void NamedMaterials(ScriptableBlockConfig& block, ScriptableTileConfig& tile,
+                           ScriptableParticleConfig& particle) {
+    NamedBlockMaterials(block);
     tile.UnlockedMaterial("TileUnlocked");
     tile.LockedMaterial("TileLocked");
     tile.WoodMaterial("TileWood");
