@@ -13,17 +13,13 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
-#include <sstream>
 #include <string>
 #include <vector>
 
-#include "automation/ScriptRunner.hpp"
+#include "common/RenderedGame.hpp"
 #include "config/AssetLoader.hpp"
-#include "config/ConfigBundle.hpp"
 #include "ecs/Contexts.hpp"
 #include "engine/Engine.hpp"
-#include "engine/MemoryPreferenceStore.hpp"
-#include "engine/headless/HeadlessBackend.hpp"
 #include "engine/sdl/SdlBackend.hpp"
 #include "game/GameSession.hpp"
 
@@ -53,66 +49,17 @@ long PeakKilobytes() {
     return usage.ru_maxrss;
 }
 
-Tile Cell(int x, int y) {
-    Tile t;
-    t.Position = {x, y};
-    return t;
-}
-
 // Every cell of an 8 x 8 board filled with cubes of mixed colours except (7, 0), which a pink block completes
 // into a row of eight pinks: the explosion then runs along the whole bottom row.
 std::unique_ptr<ConfigBundle> FullBoard() {
-    auto configs = AssetLoader::Load(GameSession::DefaultAssetFolder());
-    configs->tutorialConfig = ScriptableTutorialConfig{};
-    static const Int3 mixed[] = {{0, 1, 0}, {0, 0, 1}, {1, 1, 0}, {0, 1, 1}, {1, 0, 1}, {2, 0, 0}, {0, 2, 0}};
-    std::vector<Tile> tiles;
-    for (int y = 0; y < 8; ++y)
-        for (int x = 0; x < 8; ++x) {
-            Tile t = Cell(x, y);
-            if (y == 0 && x == 7) {
-                tiles.push_back(t);
-                continue;
-            }
-            t.HasBlock = true;
-            t.BlockColor = y == 0 ? Int3{1, 0, 0} : mixed[std::size_t(x + 3 * y) % std::size(mixed)];
-            // Two free cells keep the level from failing before the drop.
-            if ((x == 3 && y == 5) || (x == 5 && y == 6)) t.HasBlock = false;
-            tiles.push_back(t);
-        }
-    ScriptableLevelConfig level;
-    level.GridSize({8, 8});
-    level.TargetScore(100000);
-    level.Tiles(std::move(tiles));
-    BlockSettings pink;
-    pink.BlockColor = BlockColor::Pink;
-    pink.BlockType = BlockType::Single;
-    level.LevelBlocks({pink, pink, pink});
-    std::vector<ScriptableLevelConfig> levels(2, level);
-    configs->levelSet.LevelConfigs(std::move(levels));
-    return configs;
+    return testing_support::RowToBurst(8, {{3, 5}, {5, 6}});
 }
 
-// A game session drawing offscreen with the headless clock and input.
-struct RenderedGame {
-    engine::MemoryPreferenceStore store;
-    engine::sdl::SdlBackend* sdl = nullptr;
-    engine::HeadlessBackend* headless = nullptr;
-    std::unique_ptr<GameSession> session;
-    std::unique_ptr<ScriptRunner> runner;
-    std::ostringstream out;
-
-    explicit RenderedGame(std::unique_ptr<ConfigBundle> configs, engine::sdl::WindowSettings window = {}) {
-        auto scripted = std::make_unique<engine::HeadlessBackend>();
-        scripted->SetScreen(kWidth, kHeight);
-        headless = scripted.get();
-        SessionSettings settings;
-        settings.configs = std::move(configs);
-        settings.store = &store;
-        settings.backend = engine::sdl::CreateRenderBackend(std::move(scripted), window);
-        sdl = engine::sdl::Find(*settings.backend);
-        session = std::make_unique<GameSession>(std::move(settings));
-        runner = std::make_unique<ScriptRunner>(*session, out, out);
-    }
+// A game session drawing offscreen at the benchmark's size.
+struct RenderedGame : testing_support::RenderedGame {
+    explicit RenderedGame(std::unique_ptr<ConfigBundle> configs,
+                          const engine::sdl::WindowSettings& window = {})
+        : testing_support::RenderedGame(std::move(configs), kWidth, kHeight, window) {}
 };
 
 // Start-up: assets, window, GL context and shaders, the game's first frame drawn and finished. It runs first

@@ -7,17 +7,10 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <sstream>
 #include <vector>
 
-#include "automation/ScriptRunner.hpp"
-#include "config/AssetLoader.hpp"
-#include "config/ConfigBundle.hpp"
+#include "common/RenderedGame.hpp"
 #include "engine/DebugConsole.hpp"
-#include "engine/MemoryPreferenceStore.hpp"
-#include "engine/headless/HeadlessBackend.hpp"
-#include "engine/sdl/SdlBackend.hpp"
-#include "game/GameSession.hpp"
 
 namespace {
 
@@ -25,34 +18,6 @@ constexpr int kWidth = 270;
 constexpr int kHeight = 480;
 constexpr int kKeepEvery = 3;  // frames kept for comparison; a stale tile stays stale for many frames
 constexpr int kTolerance = 3;  // per channel, of 255
-
-// A 5 x 5 board full but for (4, 0), which a pink block completes into a row of pinks, and two free cells.
-std::unique_ptr<ConfigBundle> RowToBurst() {
-    auto configs = AssetLoader::Load(GameSession::DefaultAssetFolder());
-    configs->tutorialConfig = ScriptableTutorialConfig{};
-    static const Int3 mixed[] = {{0, 1, 0}, {0, 0, 1}, {1, 1, 0}, {0, 1, 1}, {1, 0, 1}};
-    std::vector<Tile> tiles;
-    for (int y = 0; y < 5; ++y)
-        for (int x = 0; x < 5; ++x) {
-            Tile t;
-            t.Position = {x, y};
-            const bool free = (y == 0 && x == 4) || (x == 1 && y == 3) || (x == 3 && y == 4);
-            t.HasBlock = !free;
-            t.BlockColor = y == 0 ? Int3{1, 0, 0} : mixed[std::size_t(x + 2 * y) % std::size(mixed)];
-            tiles.push_back(t);
-        }
-    ScriptableLevelConfig level;
-    level.GridSize({5, 5});
-    level.TargetScore(100000);
-    level.Tiles(std::move(tiles));
-    BlockSettings pink;
-    pink.BlockColor = BlockColor::Pink;
-    pink.BlockType = BlockType::Single;
-    level.LevelBlocks({pink, pink, pink});
-    std::vector<ScriptableLevelConfig> levels(2, level);
-    configs->levelSet.LevelConfigs(std::move(levels));
-    return configs;
-}
 
 struct Played {
     std::vector<std::vector<std::uint8_t>> frames;  // every kKeepEvery-th frame's pixels
@@ -74,23 +39,19 @@ int Differing(const std::vector<std::uint8_t>& a, const std::vector<std::uint8_t
 
 // Plays the script with or without drawing whole frames; false when this machine has no OpenGL ES 3.
 bool Play(bool wholeFrames, Played& played) {
-    auto scripted = std::make_unique<engine::HeadlessBackend>();
-    scripted->SetScreen(kWidth, kHeight);
-    engine::MemoryPreferenceStore store;
-    SessionSettings settings;
-    settings.configs = RowToBurst();
-    settings.store = &store;
     engine::sdl::WindowSettings window;
     window.redrawWholeFrames = wholeFrames;
+    // A 5 x 5 board whose bottom row bursts at the first drop on (4, 0).
+    std::unique_ptr<testing_support::RenderedGame> game;
     try {
-        settings.backend = engine::sdl::CreateRenderBackend(std::move(scripted), window);
+        game = std::make_unique<testing_support::RenderedGame>(
+            testing_support::RowToBurst(5, {{1, 3}, {3, 4}}), kWidth, kHeight, window);
     } catch (const std::exception&) {
         return false;
     }
-    engine::sdl::SdlBackend* sdl = engine::sdl::Find(*settings.backend);
-    GameSession session(std::move(settings));
-    std::ostringstream out;
-    ScriptRunner runner(session, out, out);
+    GameSession& session = *game->session;
+    ScriptRunner& runner = *game->runner;
+    engine::sdl::SdlBackend* sdl = game->sdl;
     std::vector<std::uint8_t> rgba;
     int w = 0, h = 0, frames = 0;
     const auto run = [&](int count) {
