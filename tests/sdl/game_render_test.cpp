@@ -1,11 +1,10 @@
 // The whole game drawn offscreen from scripted input: pixels at the projected centres of known tiles and
 // cubes fall in the right colour families, locked tiles show their lock and value, and panels switch.
 
-#include <sstream>
 #include <tuple>
 
 #include "RenderFixture.hpp"
-#include "automation/ScriptRunner.hpp"
+#include "common/RenderedGame.hpp"
 #include "common/SessionFixture.hpp"
 #include "ecs/Contexts.hpp"
 #include "engine/DebugConsole.hpp"
@@ -91,28 +90,20 @@ std::unique_ptr<ConfigBundle> PaintedBoard() {
 class GameRenderTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        auto scripted = std::make_unique<engine::HeadlessBackend>();
-        scripted->SetScreen(kWidth, kHeight);
-        SessionSettings settings;
-        settings.configs = PaintedBoard();
-        settings.store = &store;
         try {
-            settings.backend = engine::sdl::CreateRenderBackend(std::move(scripted));
+            game = std::make_unique<testing_support::RenderedGame>(PaintedBoard(), kWidth, kHeight);
         } catch (const std::exception& e) {
             GTEST_SKIP() << "no OpenGL ES 3 context here: " << e.what();
         }
-        sdl = engine::sdl::Find(*settings.backend);
-        session = std::make_unique<GameSession>(std::move(settings));
-        runner = std::make_unique<ScriptRunner>(*session, out, out);
+        sdl = game->sdl;
+        session = game->session.get();
+        runner = game->runner.get();
         runner->Frames(2);
         runner->Settle();
         Capture();
     }
 
-    void TearDown() override {
-        runner.reset();
-        session.reset();
-    }
+    void TearDown() override { game.reset(); }
 
     void Capture() { ASSERT_TRUE(sdl->ReadFrame(frame, width, height)); }
 
@@ -163,11 +154,10 @@ class GameRenderTest : public ::testing::Test {
         return nullptr;
     }
 
-    engine::MemoryPreferenceStore store;
+    std::unique_ptr<testing_support::RenderedGame> game;
     engine::sdl::SdlBackend* sdl = nullptr;
-    std::unique_ptr<GameSession> session;
-    std::unique_ptr<ScriptRunner> runner;
-    std::ostringstream out;
+    GameSession* session = nullptr;
+    ScriptRunner* runner = nullptr;
     std::vector<std::uint8_t> frame;
     int width = 0, height = 0;
 };
