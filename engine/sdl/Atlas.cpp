@@ -1,12 +1,15 @@
 #include "engine/sdl/Atlas.hpp"
 
+#include <algorithm>
 #include <array>
+#include <tuple>
 
 namespace engine::sdl {
 
 namespace {
 
-constexpr int kPadding = 1;  // transparent gap so linear filtering never reads a neighbour
+constexpr int kWhiteSize = 8;
+constexpr int kWhiteBox = kWhiteSize + 2 * Atlas::kPadding;
 
 }  // namespace
 
@@ -25,7 +28,7 @@ void Atlas::AddPage() {
     Page page;
     glGenTextures(1, &page.texture);
     glBindTexture(GL_TEXTURE_2D, page.texture);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, kPageSize, kPageSize, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, kPageWidth, kPageHeight, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -36,13 +39,13 @@ void Atlas::AddPage() {
 void Atlas::Reset() {
     for (Page& p : _pages) {
         p.shelves.clear();
-        p.top = 0;
+        p.tops.fill(0);
     }
     _regions.clear();
     // The white patch always sits at the start of page 0; sample its centre only.
-    std::array<std::uint8_t, 8 * 8 * 4> white;
+    std::array<std::uint8_t, kWhiteSize * kWhiteSize * 4> white;
     white.fill(255);
-    _white = *Add(0, 8, 8, white.data());  // always the first shelf of page 0, kept in use
+    _white = *Add(0, kWhiteSize, kWhiteSize, white.data());  // always the first shelf of page 0, kept in use
     const Vec2 centre = (_white.uv0 + _white.uv1) * 0.5f;
     _white.uv0 = _white.uv1 = centre;
     _regions.erase(0);
@@ -67,35 +70,152 @@ const AtlasRegion* Atlas::Find(std::uint64_t key) {
 }
 
 bool Atlas::Recycle(int w, int h, int& pageIndex, int& x, int& y, int& shelf) {
-    // The least recently drawn shelf tall enough, the tighter of equals; never one this frame or the last
-    // drew from, so nothing on screen loses its pixels.
-    int bestPage = -1, bestShelf = -1;
-    const Shelf* best = nullptr;
-    if (w > kPageSize) return false;
-    for (std::size_t p = 0; p < _pages.size(); ++p) {
-        const auto& shelves = _pages[p].shelves;
-        for (std::size_t i = 0; i < shelves.size(); ++i) {
-            const Shelf& s = shelves[i];
-            if (s.used >= _frame - 1 || s.height < h) continue;
-            if (!best || s.used < best->used || (s.used == best->used && s.height < best->height))
-                best = &s, bestPage = int(p), bestShelf = int(i);
-        }
+    if (ReuseSpan(w, h, pageIndex, x, y, shelf) || JoinShelves(w, h, pageIndex, x, y, shelf)) {
+        ++_recycled;
+        return true;
     }
-    if (bestPage < 0) return false;
+    return false;
+}
+
+bool Atlas::ReuseSpan(int w, int h, int& pageIndex, int& x, int& y, int& shelf) {
+    // Within a shelf tall enough, the stretch of stale images and gaps wide enough whose latest use is the
+    // oldest; shelves not much taller than the image first. Images this frame or the last drew from are
+    // never overwritten, so nothing on screen loses its pixels.
+    const long stale = _frame - 1;
+    auto& slots = _slots;
+    slots.clear();
+    for (const auto& [key, e] : _regions)
+        slots.push_back(Slot{e.region.page, e.shelf, e.x, e.width, e.used});
+    slots.push_back(Slot{0, 0, 0, kWhiteBox, _frame});  // the white patch, never reused
+    std::sort(slots.begin(), slots.end(), [](const Slot& a, const Slot& b) {
+        return std::tie(a.page, a.shelf, a.x) < std::tie(b.page, b.shelf, b.x);
+    });
+    struct Best {
+        int page = -1, shelf = 0, x = 0, loose = 0, height = 0;
+        long used = 0;
+    } best;
+    for (std::size_t first = 0; first < slots.size();) {
+        std::size_t last = first;
+        while (last < slots.size() && slots[last].page == slots[first].page &&
+               slots[last].shelf == slots[first].shelf)
+            ++last;
+        const Shelf& s = _pages[std::size_t(slots[first].page)].shelves[std::size_t(slots[first].shelf)];
+        const int loose = h * 4 >= s.height * 3 ? 0 : 1;
+        if (s.height >= h) {
+            const auto consider = [&](int a) {
+                if (a < s.left || a + w > s.right) return;
+                long used = 0;
+                for (std::size_t n = first; n < last && slots[n].x < a + w; ++n) {
+                    if (slots[n].x + slots[n].w <= a) continue;
+                    if (slots[n].used >= stale) return;
+                    used = std::max(used, slots[n].used);
+                }
+                if (best.page < 0 ||
+                    std::tie(loose, used, s.height) < std::tie(best.loose, best.used, best.height))
+                    best = Best{slots[first].page, slots[first].shelf, a, loose, s.height, used};
+            };
+            consider(s.left);
+            for (std::size_t n = first; n < last; ++n) {
+                consider(slots[n].x);
+                consider(slots[n].x + slots[n].w);
+            }
+        }
+        first = last;
+    }
+    if (best.page < 0) return false;
     for (auto it = _regions.begin(); it != _regions.end();) {
-        if (it->second.region.page == bestPage && it->second.shelf == bestShelf)
+        const Entry& e = it->second;
+        if (e.region.page == best.page && e.shelf == best.shelf && e.x < best.x + w && e.x + e.width > best.x)
             it = _regions.erase(it);
         else
             ++it;
     }
-    Shelf& s = _pages[std::size_t(bestPage)].shelves[std::size_t(bestShelf)];
-    ++_recycled;
-    pageIndex = bestPage;
-    shelf = bestShelf;
-    x = 0;
+    Shelf& s = _pages[std::size_t(best.page)].shelves[std::size_t(best.shelf)];
+    s.x = std::max(s.x, best.x + w);
+    pageIndex = best.page;
+    shelf = best.shelf;
+    x = best.x;
     y = s.y;
-    s.x = w;
     return true;
+}
+
+bool Atlas::JoinShelves(int w, int h, int& pageIndex, int& x, int& y, int& shelf) {
+    // The least recently drawn run of neighbouring shelves tall enough together, the tighter of equals;
+    // joining them lets a tall image take the place of short stale rows instead of opening a page.
+    const long stale = _frame - 1;
+    int bestPage = -1;
+    std::size_t bestFirst = 0, bestCount = 0;
+    long bestUsed = 0;
+    int bestHeight = 0;
+    const auto& order = _order;
+    for (std::size_t p = 0; p < _pages.size(); ++p) {
+        const auto& shelves = _pages[p].shelves;
+        SortShelves(_pages[p]);
+        for (std::size_t first = 0; first < order.size(); ++first) {
+            int height = 0;
+            long used = 0;
+            const int left = shelves[std::size_t(order[first])].left;
+            for (std::size_t n = first; n < order.size(); ++n) {
+                const Shelf& s = shelves[std::size_t(order[n])];
+                if (s.used >= stale || s.left != left) break;
+                height += s.height;
+                used = std::max(used, s.used);
+                if (height < h) continue;
+                if (bestPage < 0 || used < bestUsed || (used == bestUsed && height < bestHeight)) {
+                    bestPage = int(p), bestFirst = first, bestCount = n - first + 1;
+                    bestUsed = used, bestHeight = height;
+                }
+                break;
+            }
+        }
+    }
+    if (bestPage < 0) return false;
+    // Sorted again for the winning page; the run's shelves are joined into its first.
+    Page& page = _pages[std::size_t(bestPage)];
+    SortShelves(page);
+    const auto inRun = [&](int index) {
+        for (std::size_t n = bestFirst; n < bestFirst + bestCount; ++n)
+            if (order[n] == index) return true;
+        return false;
+    };
+    for (auto it = _regions.begin(); it != _regions.end();) {
+        if (it->second.region.page == bestPage && inRun(it->second.shelf))
+            it = _regions.erase(it);
+        else
+            ++it;
+    }
+    const int first = order[bestFirst];
+    for (std::size_t n = bestFirst + 1; n < bestFirst + bestCount; ++n) {
+        // Absorbed: kept so the indices entries hold stay valid, never placed into again.
+        Shelf& gone = page.shelves[std::size_t(order[n])];
+        gone.height = 0;
+        gone.x = gone.right;
+    }
+    Shelf& s = page.shelves[std::size_t(first)];
+    s.height = bestHeight;
+    // What the image leaves of a much taller run becomes a shelf of its own.
+    if (h * 4 < bestHeight * 3) {
+        s.height = h;
+        page.shelves.push_back(Shelf{s.y + h, bestHeight - h, s.left, s.left, s.right, 0});
+    }
+    Shelf& home = page.shelves[std::size_t(first)];
+    pageIndex = bestPage;
+    shelf = first;
+    x = home.left;
+    y = home.y;
+    home.x = home.left + w;
+    return true;
+}
+
+void Atlas::SortShelves(const Page& page) {
+    _order.clear();
+    for (std::size_t i = 0; i < page.shelves.size(); ++i)
+        if (page.shelves[i].height > 0) _order.push_back(int(i));
+    std::sort(_order.begin(), _order.end(), [&](int a, int b) {
+        const Shelf& sa = page.shelves[std::size_t(a)];
+        const Shelf& sb = page.shelves[std::size_t(b)];
+        return std::tie(sa.left, sa.y) < std::tie(sb.left, sb.y);
+    });
 }
 
 bool Atlas::Place(Page& page, int w, int h, bool anyShelf, int& x, int& y, int& shelf) {
@@ -103,7 +223,7 @@ bool Atlas::Place(Page& page, int w, int h, bool anyShelf, int& x, int& y, int& 
         Shelf& s = page.shelves[i];
         // Only shelves not much taller than the image, so small glyphs do not waste tall rows, unless the
         // alternative is a new page.
-        if (h <= s.height && (anyShelf || h * 4 >= s.height * 3) && s.x + w <= kPageSize) {
+        if (h <= s.height && (anyShelf || h * 4 >= s.height * 3) && s.x + w <= s.right) {
             x = s.x;
             y = s.y;
             s.x += w;
@@ -111,19 +231,23 @@ bool Atlas::Place(Page& page, int w, int h, bool anyShelf, int& x, int& y, int& 
             return true;
         }
     }
-    if (anyShelf || page.top + h > kPageSize || w > kPageSize) return false;
+    if (anyShelf || w > kColumnWidth) return false;
+    // A new shelf in the column with the most height left.
+    const auto column = std::min_element(page.tops.begin(), page.tops.end());
+    if (*column + h > kPageHeight) return false;
+    const int left = int(column - page.tops.begin()) * kColumnWidth;
     shelf = int(page.shelves.size());
-    page.shelves.push_back(Shelf{page.top, h, w, 0});
-    x = 0;
-    y = page.top;
-    page.top += h;
+    page.shelves.push_back(Shelf{*column, h, left + w, left, left + kColumnWidth, 0});
+    x = left;
+    y = *column;
+    *column += h;
     return true;
 }
 
 const AtlasRegion* Atlas::Add(std::uint64_t key, int width, int height, const std::uint8_t* rgba) {
     if (width <= 0 || height <= 0) return nullptr;
     const int w = width + 2 * kPadding, h = height + 2 * kPadding;
-    if (w > kPageSize || h > kPageSize) return nullptr;
+    if (w > kColumnWidth || h > kPageHeight) return nullptr;
     int x = 0, y = 0, pageIndex = -1, shelf = 0;
     // A page costs its full size in memory from the start, so every room in the pages there are is used,
     // and stale shelves are reused, before another is made.
@@ -147,17 +271,17 @@ const AtlasRegion* Atlas::Add(std::uint64_t key, int width, int height, const st
                     rgba);
 
     // Rows were uploaded top row first, so the image's top lies at the smaller texture v.
-    const float s = 1.0f / float(kPageSize);
+    const Vec2 texel(1.0f / float(kPageWidth), 1.0f / float(kPageHeight));
     AtlasRegion r;
     r.page = pageIndex;
     r.width = width;
     r.height = height;
-    r.uv0 = Vec2(float(x + kPadding) * s, float(y + kPadding + height) * s);
-    r.uv1 = Vec2(float(x + kPadding + width) * s, float(y + kPadding) * s);
+    r.uv0 = Vec2(float(x + kPadding), float(y + kPadding + height)) * texel;
+    r.uv1 = Vec2(float(x + kPadding + width), float(y + kPadding)) * texel;
     Shelf& home = _pages[std::size_t(pageIndex)].shelves[std::size_t(shelf)];
     home.used = _frame;
     Entry& e = _regions[key];
-    e = Entry{r, shelf, _frame};
+    e = Entry{r, shelf, x, w, _frame};
     return &e.region;
 }
 

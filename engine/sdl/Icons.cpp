@@ -11,7 +11,9 @@ namespace engine::sdl {
 
 namespace {
 
-constexpr std::array<int, 13> kSteps = {16, 23, 32, 45, 64, 91, 128, 181, 256, 362, 512, 724, 1024};
+// Each step is the one before times the square root of two; the last is the widest an atlas column takes.
+constexpr std::array<int, 10> kSteps = {16, 23, 32, 45, 64, 91, 128, 181, 256, 362};
+static_assert(kSteps.back() <= Atlas::kWidestImage);
 
 RsvgHandle* Load(const std::filesystem::path& file) {
     GError* error = nullptr;
