@@ -52,10 +52,11 @@ class GlWindow {
     void MakeTarget(int width, int height);
     void FreeTarget();
     // Keeps at most kFramesInFlight frames queued: unthrottled (offscreen, no vsync) the CPU would run
-    // ahead and the driver would hold every queued frame's commands and vertices.
+    // ahead and the driver would hold every queued frame's commands and vertices. One is enough: the
+    // rasteriser draws a frame while the next is prepared, and each frame queued costs memory and latency.
     void Throttle();
 
-    static constexpr int kFramesInFlight = 2;
+    static constexpr int kFramesInFlight = 1;
 
     SDL_Window* _window = nullptr;
     void* _context = nullptr;
