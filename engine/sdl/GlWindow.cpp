@@ -2,6 +2,9 @@
 
 #include <SDL2/SDL.h>
 #include <dlfcn.h>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 #include <algorithm>
 #include <fstream>
@@ -203,6 +206,12 @@ void GlWindow::Throttle() {
         glDeleteSync(slot);
     }
     slot = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+#ifdef __GLIBC__
+    if (++_framesSinceTrim >= kFramesPerTrim) {
+        _framesSinceTrim = 0;
+        malloc_trim(0);
+    }
+#endif
 }
 
 bool GlWindow::ReadFrame(std::vector<std::uint8_t>& rgba, int& width, int& height) const {

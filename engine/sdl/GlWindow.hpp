@@ -57,6 +57,9 @@ class GlWindow {
     void Throttle();
 
     static constexpr int kFramesInFlight = 1;
+    // Software GL allocates and frees each frame's bins on the heap, and the holes they leave stay resident
+    // unless handed back; every this many frames, the heap's free pages are returned to the system.
+    static constexpr int kFramesPerTrim = 120;
 
     SDL_Window* _window = nullptr;
     void* _context = nullptr;
@@ -69,6 +72,7 @@ class GlWindow {
     GLuint _msaaFbo = 0, _msaaColor = 0, _msaaDepth = 0;
     GLsync _fences[kFramesInFlight] = {};
     int _nextFence = 0;
+    int _framesSinceTrim = 0;
 };
 
 }  // namespace engine::sdl
