@@ -5,6 +5,7 @@
 #include "engine/Canvas.hpp"
 #include "engine/Engine.hpp"
 #include "engine/GameObject.hpp"
+#include "engine/Particles.hpp"
 #include "engine/RectTransform.hpp"
 #include "engine/Scene.hpp"
 #include "engine/Selectable.hpp"
@@ -141,6 +142,11 @@ void UiSystem::BuildDrawList(UiDrawList& list) {
                 const auto first = std::uint32_t(list.lines.size());
                 LayoutText(*t, *rect, *_measurer, list.lines);
                 list.items.push_back({nullptr, t, first, std::uint32_t(list.lines.size()) - first});
+            } else if (auto* p = dynamic_cast<const ParticleSystem*>(c.get())) {
+                const auto* renderer = object->GetComponent<ParticleRenderer>();
+                if (p->ParticleCount() > 0 && object->GetComponent<RectTransform>() &&
+                    (!renderer || renderer->IsEnabled()))
+                    list.items.push_back({nullptr, nullptr, 0, 0, p});
             }
         }
     });

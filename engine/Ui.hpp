@@ -17,15 +17,18 @@ class Canvas;
 class Selectable;
 class GameObject;
 class Text;
+class ParticleSystem;
 
-// Everything the UI draws this frame, back to front. An item is a graphic (its triangles in `vertices`) or a
-// Text on a UI rectangle (its lines in `lines`); `first` and `count` index the matching array.
+// Everything the UI draws this frame, back to front. An item is a graphic (its triangles in `vertices`), a
+// Text on a UI rectangle (its lines in `lines`; `first` and `count` index the matching array), or a particle
+// system on a UI rectangle with live particles (in screen pixels, as the rectangle's transform places them).
 struct UiDrawList {
     struct Item {
         const Graphic* graphic = nullptr;
         const Text* text = nullptr;
         std::uint32_t first = 0;
         std::uint32_t count = 0;
+        const ParticleSystem* particles = nullptr;
     };
     std::vector<UiVertex> vertices;
     std::vector<UiTextLine> lines;

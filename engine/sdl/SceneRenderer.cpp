@@ -12,6 +12,7 @@
 #include "engine/RectTransform.hpp"
 #include "engine/Scene.hpp"
 #include "engine/Text.hpp"
+#include "engine/sdl/ParticleQuads.hpp"
 #include "engine/sdl/TextPainter.hpp"
 #include "engine/sdl/Utf8.hpp"
 
@@ -21,7 +22,6 @@ namespace {
 
 constexpr int kInstanceFloats = 20;  // model matrix, then scale
 constexpr float kBevel = 0.1f;
-constexpr float kMaxParticlePixels = 256.0f;
 constexpr float kMaxMaterialPixels = 256.0f;
 const Vec3 kLightDir = glm::normalize(Vec3(-0.35f, 1.0f, -0.55f));
 
@@ -104,7 +104,9 @@ void SceneRenderer::Collect(const Scene& scene) {
     }
     if (const auto* list = scene.FindList<ParticleSystem>()) {
         for (ParticleSystem* p : *list) {
-            if (!Visible(p) || p->ParticleCount() == 0) continue;
+            // Those on UI rectangles are the canvas's, in screen pixels.
+            if (!Visible(p) || p->ParticleCount() == 0 || p->GetGameObject()->GetComponent<RectTransform>())
+                continue;
             const auto* renderer = p->GetGameObject()->GetComponent<ParticleRenderer>();
             if (renderer && !renderer->IsEnabled()) continue;
             const int order =
@@ -437,32 +439,8 @@ void SceneRenderer::AddText(const Text& text) {
 }
 
 void SceneRenderer::AddParticles(const ParticleSystem& system) {
-    const auto* renderer = system.GetGameObject()->GetComponent<ParticleRenderer>();
-    const Material* material =
-        renderer && renderer->sharedMaterial ? renderer->sharedMaterial.get() : nullptr;
-    const Color tint = material ? material->color : Color(1.0f);
-    const Mat4 toWorld = system.SimulationToWorld();
-    const Particle* particles = system.Particles();
-    // Rastered for the largest particle on screen, measured where the particles are: the system's own
-    // position may lie at the camera. Soft sprites this small upscale well; larger ones would only fill the
-    // atlas (a 1024-pixel particle took a sixteenth of it).
-    float pixels = 16.0f;
-    for (int i = 0; i < system.ParticleCount(); ++i)
-        pixels =
-            std::max(pixels, PixelsFor(particles[i].size, Vec3(toWorld * Vec4(particles[i].position, 1.0f))));
-    static const std::string kDefaultIcon = "Particle";
-    const std::string& icon = material && !material->texture.empty() ? material->texture : kDefaultIcon;
-    const AtlasRegion* region = _icons.Get(icon, std::min(pixels, kMaxParticlePixels));
-    const AtlasRegion& r = region ? *region : _atlas.White();
-    const Vec2 uvs[4] = {r.At({0, 0}), r.At({0, 1}), r.At({1, 1}), r.At({1, 0})};
-    for (int i = 0; i < system.ParticleCount(); ++i) {
-        const Particle& p = particles[i];
-        const Vec3 at = Vec3(toWorld * Vec4(p.position, 1.0f));
-        const float h = p.size * 0.5f;
-        const Vec3 dx = _cameraRight * h, dy = _cameraUp * h;
-        const Vec3 corners[4] = {at - dx - dy, at - dx + dy, at + dx + dy, at + dx - dy};
-        _batch.Quad(r.page, corners, uvs, p.color * tint);
-    }
+    AddParticleQuads(_batch, _icons, _atlas, system, _cameraRight, _cameraUp,
+                     [this](float size, Vec3 at) { return PixelsFor(size, at); });
 }
 
 }  // namespace engine::sdl

@@ -5,6 +5,8 @@
 
 #include "engine/Image.hpp"
 #include "engine/Text.hpp"
+#include "engine/Transform.hpp"
+#include "engine/sdl/ParticleQuads.hpp"
 #include "engine/sdl/TextPainter.hpp"
 
 namespace engine::sdl {
@@ -16,6 +18,8 @@ void UiPainter::Paint(UiSystem& ui, QuadBatch& batch) {
             PaintGraphic(item, batch);
         else if (item.text)
             PaintText(item, batch);
+        else if (item.particles)
+            PaintParticles(*item.particles, batch);
     }
 }
 
@@ -73,6 +77,16 @@ void UiPainter::PaintText(const UiDrawList::Item& item, QuadBatch& batch) {
         at.screenPixels = line.pixelSize;
         PaintTextLine(batch, _fonts, font, s.substr(line.begin, line.length), at, text.color);
     }
+}
+
+void UiPainter::PaintParticles(const ParticleSystem& system, QuadBatch& batch) {
+    // Flat on the screen; sizes scale with the canvas like everything else on it.
+    const Mat4 toWorld = system.SimulationToWorld();
+    const float scale = system.simulationSpace == SimulationSpace::Local
+                            ? glm::length(Vec3(toWorld[0]))
+                            : glm::length(Vec3(system.GetTransform()->LocalToWorldMatrix()[0]));
+    AddParticleQuads(batch, _icons, _atlas, system, Vec3(scale, 0.0f, 0.0f), Vec3(0.0f, scale, 0.0f),
+                     [scale](float size, Vec3) { return size * scale; });
 }
 
 }  // namespace engine::sdl

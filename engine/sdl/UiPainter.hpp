@@ -1,6 +1,6 @@
 #pragma once
-// Turns the UI system's draw list (rectangles, images with fills, texts) into atlas triangles in screen
-// pixels.
+// Turns the UI system's draw list (rectangles, images with fills, texts, particles) into atlas triangles in
+// screen pixels.
 
 #include "engine/Ui.hpp"
 #include "engine/sdl/Fonts.hpp"
@@ -21,6 +21,7 @@ class UiPainter {
   private:
     void PaintGraphic(const UiDrawList::Item& item, QuadBatch& batch);
     void PaintText(const UiDrawList::Item& item, QuadBatch& batch);
+    void PaintParticles(const ParticleSystem& system, QuadBatch& batch);
 
     FontLibrary& _fonts;
     IconLibrary& _icons;

@@ -6,6 +6,7 @@
 #include "RenderFixture.hpp"
 #include "engine/MeshRenderer.hpp"
 #include "engine/Particles.hpp"
+#include "engine/RectTransform.hpp"
 #include "engine/Resources.hpp"
 #include "engine/Text.hpp"
 
@@ -136,6 +137,35 @@ TEST_F(SceneRenderTest, DrawsPlainSpritesWorldTextsAndParticles) {
     EXPECT_GT(Count(Family::Yellow, int(c.x) - 60, int(c.y) - 20, int(c.x) + 60, int(c.y) + 20), 100);
     // Sprites, texts and particles share the atlas: one draw for all three.
     EXPECT_EQ(sdl->LastFrame().sceneCalls, 1);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(SceneRenderTest, ParticlesOnTheCanvasAreDrawnFlatInScreenPixels) {
+    // Particles on a UI rectangle live in canvas units; seen through the scene camera they would lie far
+    // behind it and never show.
+    auto* canvas = AddCanvas();
+    auto* object = engine::GameObject::Create("Sparks", canvas->GetTransform());
+    auto* rect = object->AddComponent<engine::RectTransform>();
+    rect->SetSizeDelta({10.0f, 10.0f});
+    rect->SetAnchoredPosition({200.0f, 300.0f});
+    auto* particles = object->AddComponent<engine::ParticleSystem>(8);
+    particles->playOnAwake = false;
+    particles->startSpeed = {0.0f, 0.0f};
+    particles->startSize = {120.0f, 120.0f};  // canvas units: a quarter of that on a 270-pixel-wide screen
+    particles->startColor = Color(0.9f, 0.2f, 0.2f, 1);
+    object->AddComponent<engine::ParticleRenderer>(engine::MakeMaterial("P", Color(1.0f)));
+    particles->Emit(4);
+    Render();
+
+    const engine::Vec2 at = rect->ScreenCenter();
+    EXPECT_FAMILY(Family::Red, FamilyAt(at.x, at.y));
+    EXPECT_GT(Count(Family::Red, int(at.x) - 8, int(at.y) - 8, int(at.x) + 8, int(at.y) + 8), 200);
+    EXPECT_EQ(Count(Family::Red, int(at.x) + 25, int(at.y) - 40, int(at.x) + 40, int(at.y) + 40), 0);
+    EXPECT_EQ(sdl->LastFrame().sceneCalls, 0);
+    EXPECT_GE(sdl->LastFrame().uiCalls, 1);
 }
 
 }  // namespace
