@@ -46,7 +46,7 @@ class Atlas {
     // The region stored under `key`, marked as drawn this frame; null when there is none.
     const AtlasRegion* Find(std::uint64_t key);
     // Copies w x h premultiplied RGBA pixels, rows top to bottom, in under `key`. Null when there is no
-    // room this frame (or the image is larger than a page).
+    // room this frame (or the image is wider than a column or taller than a page).
     const AtlasRegion* Add(std::uint64_t key, int width, int height, const std::uint8_t* rgba);
     // A plain white patch, for untextured shapes.
     const AtlasRegion& White() const { return _white; }
@@ -56,7 +56,7 @@ class Atlas {
     GLuint Texture(int page) const { return _pages[std::size_t(page)].texture; }
     int PageCount() const { return int(_pages.size()); }
     long Resets() const { return _resets; }
-    long RecycledShelves() const { return _recycled; }
+    long Recycles() const { return _recycled; }  // times stale images made room for a new one
 
   private:
     struct Shelf {

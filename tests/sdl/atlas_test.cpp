@@ -105,7 +105,7 @@ TEST_F(AtlasTest, ReusesTheLeastRecentlyDrawnShelfBeforeMakingAPage) {
     const auto* next = Add(3, 400, half - 10);
     ASSERT_NE(next, nullptr);
     EXPECT_EQ(atlas->PageCount(), 1);
-    EXPECT_EQ(atlas->RecycledShelves(), 1);
+    EXPECT_EQ(atlas->Recycles(), 1);
     EXPECT_EQ(atlas->Find(2), nullptr);  // its pixels were overwritten
     EXPECT_NE(atlas->Find(1), nullptr);
     EXPECT_EQ(atlas->Resets(), 0);
