@@ -144,53 +144,48 @@ bool Atlas::JoinShelves(int w, int h, int& pageIndex, int& x, int& y, int& shelf
     // joining them lets a tall image take the place of short stale rows instead of opening a page.
     const long stale = _frame - 1;
     int bestPage = -1;
-    std::size_t bestFirst = 0, bestCount = 0;
     long bestUsed = 0;
     int bestHeight = 0;
-    const auto& order = _order;
+    _run.clear();  // the best run's shelves, top first
     for (std::size_t p = 0; p < _pages.size(); ++p) {
         const auto& shelves = _pages[p].shelves;
         SortShelves(_pages[p]);
-        for (std::size_t first = 0; first < order.size(); ++first) {
+        for (std::size_t first = 0; first < _order.size(); ++first) {
             int height = 0;
             long used = 0;
-            const int left = shelves[std::size_t(order[first])].left;
-            for (std::size_t n = first; n < order.size(); ++n) {
-                const Shelf& s = shelves[std::size_t(order[n])];
+            const int left = shelves[std::size_t(_order[first])].left;
+            for (std::size_t n = first; n < _order.size(); ++n) {
+                const Shelf& s = shelves[std::size_t(_order[n])];
                 if (s.used >= stale || s.left != left) break;
                 height += s.height;
                 used = std::max(used, s.used);
                 if (height < h) continue;
                 if (bestPage < 0 || used < bestUsed || (used == bestUsed && height < bestHeight)) {
-                    bestPage = int(p), bestFirst = first, bestCount = n - first + 1;
-                    bestUsed = used, bestHeight = height;
+                    bestPage = int(p), bestUsed = used, bestHeight = height;
+                    _run.assign(_order.begin() + std::ptrdiff_t(first),
+                                _order.begin() + std::ptrdiff_t(n + 1));
                 }
                 break;
             }
         }
     }
     if (bestPage < 0) return false;
-    // Sorted again for the winning page; the run's shelves are joined into its first.
     Page& page = _pages[std::size_t(bestPage)];
-    SortShelves(page);
-    const auto inRun = [&](int index) {
-        for (std::size_t n = bestFirst; n < bestFirst + bestCount; ++n)
-            if (order[n] == index) return true;
-        return false;
-    };
     for (auto it = _regions.begin(); it != _regions.end();) {
-        if (it->second.region.page == bestPage && inRun(it->second.shelf))
+        const Entry& e = it->second;
+        if (e.region.page == bestPage && std::find(_run.begin(), _run.end(), e.shelf) != _run.end())
             it = _regions.erase(it);
         else
             ++it;
     }
-    const int first = order[bestFirst];
-    for (std::size_t n = bestFirst + 1; n < bestFirst + bestCount; ++n) {
-        // Absorbed: kept so the indices entries hold stay valid, never placed into again.
-        Shelf& gone = page.shelves[std::size_t(order[n])];
+    // Joined into the run's first shelf; the others are kept so the indices entries hold stay valid, and
+    // never placed into again.
+    for (std::size_t n = 1; n < _run.size(); ++n) {
+        Shelf& gone = page.shelves[std::size_t(_run[n])];
         gone.height = 0;
         gone.x = gone.right;
     }
+    const int first = _run.front();
     Shelf& s = page.shelves[std::size_t(first)];
     s.height = bestHeight;
     // What the image leaves of a much taller run becomes a shelf of its own.

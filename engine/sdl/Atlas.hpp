@@ -99,6 +99,7 @@ class Atlas {
     std::vector<std::uint8_t> _scratch;
     std::vector<Slot> _slots;  // every image's box, for ReuseSpan
     std::vector<int> _order;   // see SortShelves
+    std::vector<int> _run;     // JoinShelves' best run
     bool _resetPending = false;
     long _resets = 0;
     long _frame = 2;
