@@ -8,8 +8,6 @@ namespace engine::sdl {
 namespace {
 
 constexpr std::uint64_t kEmptyTile = 0x2545F4914F6CDD1Dull;
-// Rasterised pixels may reach a little past the bounds worked out here in floats.
-constexpr float kMargin = 2.0f;
 // Past this share of the frame one rectangle over everything costs no more than a few.
 constexpr float kWholeShare = 0.75f;
 // Spans beyond this many are first merged row by row, which keeps the pairwise merge cheap.
@@ -41,7 +39,8 @@ void DamageTracker::Begin(int width, int height, std::uint64_t frameKey) {
 
 void DamageTracker::Add(float x0, float y0, float x1, float y1, std::uint64_t hash) {
     if (!(x1 >= x0) || !(y1 >= y0)) return;  // also refuses NaN bounds
-    x0 -= kMargin, y0 -= kMargin, x1 += kMargin, y1 += kMargin;
+    constexpr float m = PixelBounds::kMargin;
+    x0 -= m, y0 -= m, x1 += m, y1 += m;
     if (x1 < 0.0f || y1 < 0.0f || x0 >= float(_width) || y0 >= float(_height)) return;
     const int c0 = std::max(0, int(x0) / kTile), r0 = std::max(0, int(y0) / kTile);
     const int c1 = std::min(_cols - 1, int(std::min(x1, float(_width - 1))) / kTile);

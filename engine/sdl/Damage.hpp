@@ -20,11 +20,13 @@ struct PixelRect {
 
 // Where an item may draw, in frame pixels; empty when it is nowhere on the frame.
 struct PixelBounds {
+    // Rasterised pixels may reach a little past bounds worked out in floats.
+    static constexpr float kMargin = 2.0f;
+
     float x0 = 1.0f, y0 = 1.0f, x1 = 0.0f, y1 = 0.0f;
     bool Empty() const { return !(x1 >= x0 && y1 >= y0); }
-    // With a margin for pixels that rasterise a little past bounds worked out in floats.
     bool Overlaps(const PixelRect& r) const {
-        constexpr float m = 2.0f;
+        constexpr float m = kMargin;
         return !Empty() && x1 + m >= float(r.x) && x0 - m < float(r.x + r.width) && y1 + m >= float(r.y) &&
                y0 - m < float(r.y + r.height);
     }
