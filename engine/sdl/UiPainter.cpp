@@ -81,10 +81,7 @@ void UiPainter::PaintText(const UiDrawList::Item& item, QuadBatch& batch) {
 
 void UiPainter::PaintParticles(const ParticleSystem& system, QuadBatch& batch) {
     // Flat on the screen; sizes scale with the canvas like everything else on it.
-    const Mat4 toWorld = system.SimulationToWorld();
-    const float scale = system.simulationSpace == SimulationSpace::Local
-                            ? glm::length(Vec3(toWorld[0]))
-                            : glm::length(Vec3(system.GetTransform()->LocalToWorldMatrix()[0]));
+    const float scale = glm::length(Vec3(system.GetTransform()->LocalToWorldMatrix()[0]));
     AddParticleQuads(batch, _icons, _atlas, system, Vec3(scale, 0.0f, 0.0f), Vec3(0.0f, scale, 0.0f),
                      [scale](float size, Vec3) { return size * scale; });
 }
