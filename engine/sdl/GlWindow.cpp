@@ -80,8 +80,7 @@ GlWindow::GlWindow(const GlWindowOptions& options) : _offscreen(options.offscree
 }
 
 GlWindow::~GlWindow() {
-    for (GLsync& f : _fences)
-        if (f) glDeleteSync(f);
+    if (_lastFrame) glDeleteSync(_lastFrame);
     FreeTarget();
     SDL_GL_DeleteContext(_context);
     SDL_DestroyWindow(_window);
@@ -184,33 +183,34 @@ void GlWindow::EndFrame() {
         // Nothing is swapped here, so the frame must be flushed: left queued, the driver would keep every
         // frame's streamed buffers alive.
         glFlush();
-        Throttle();
-        return;
+    } else {
+        int dw = 1, dh = 1;
+        DrawableSize(dw, dh);
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, _resolveFbo);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+        glViewport(0, 0, dw, dh);
+        glBlitFramebuffer(0, 0, _frameWidth, _frameHeight, 0, 0, dw, dh, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+        SDL_GL_SwapWindow(_window);
     }
-    int dw = 1, dh = 1;
-    DrawableSize(dw, dh);
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, _resolveFbo);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-    glViewport(0, 0, dw, dh);
-    glBlitFramebuffer(0, 0, _frameWidth, _frameHeight, 0, 0, dw, dh, GL_COLOR_BUFFER_BIT, GL_LINEAR);
-    SDL_GL_SwapWindow(_window);
     Throttle();
+    if (++_framesSinceTrim >= kFramesPerTrim) {
+        _framesSinceTrim = 0;
+        ReturnFreeHeap();
+    }
 }
 
 void GlWindow::Throttle() {
-    GLsync& slot = _fences[_nextFence];
-    _nextFence = (_nextFence + 1) % kFramesInFlight;
-    if (slot) {
-        // The frame kFramesInFlight ago; waiting longer than a second means the driver is stuck anyway.
-        glClientWaitSync(slot, GL_SYNC_FLUSH_COMMANDS_BIT, GLuint64(1000000000));
-        glDeleteSync(slot);
+    if (_lastFrame) {
+        // Waiting longer than a second means the driver is stuck anyway.
+        glClientWaitSync(_lastFrame, GL_SYNC_FLUSH_COMMANDS_BIT, GLuint64(1000000000));
+        glDeleteSync(_lastFrame);
     }
-    slot = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+    _lastFrame = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+}
+
+void GlWindow::ReturnFreeHeap() {
 #ifdef __GLIBC__
-    if (++_framesSinceTrim >= kFramesPerTrim) {
-        _framesSinceTrim = 0;
-        malloc_trim(0);
-    }
+    malloc_trim(0);
 #endif
 }
 

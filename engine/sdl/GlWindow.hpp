@@ -51,14 +51,14 @@ class GlWindow {
   private:
     void MakeTarget(int width, int height);
     void FreeTarget();
-    // Keeps at most kFramesInFlight frames queued: unthrottled (offscreen, no vsync) the CPU would run
-    // ahead and the driver would hold every queued frame's commands and vertices. One is enough: the
-    // rasteriser draws a frame while the next is prepared, and each frame queued costs memory and latency.
+    // Waits for the frame before this one, so at most one frame is queued: unthrottled (offscreen, no vsync)
+    // the CPU would run ahead and the driver would hold every queued frame's commands and vertices. One is
+    // enough: the rasteriser draws a frame while the next is prepared, and each frame queued costs memory
+    // and latency.
     void Throttle();
-
-    static constexpr int kFramesInFlight = 1;
     // Software GL allocates and frees each frame's bins on the heap, and the holes they leave stay resident
-    // unless handed back; every this many frames, the heap's free pages are returned to the system.
+    // unless handed back; every kFramesPerTrim frames the heap's free pages are returned to the system.
+    static void ReturnFreeHeap();
     static constexpr int kFramesPerTrim = 120;
 
     SDL_Window* _window = nullptr;
@@ -70,8 +70,7 @@ class GlWindow {
     bool _hasFrame = false;
     GLuint _resolveFbo = 0, _resolveColor = 0, _resolveDepth = 0;
     GLuint _msaaFbo = 0, _msaaColor = 0, _msaaDepth = 0;
-    GLsync _fences[kFramesInFlight] = {};
-    int _nextFence = 0;
+    GLsync _lastFrame = nullptr;  // fence after the frame last ended
     int _framesSinceTrim = 0;
 };
 
