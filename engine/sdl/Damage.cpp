@@ -8,15 +8,8 @@ namespace engine::sdl {
 namespace {
 
 constexpr std::uint64_t kEmptyTile = 0x2545F4914F6CDD1Dull;
-// Past this share of the frame one rectangle over everything costs no more than a few.
+// Past this share of the frame, clearing everything costs less than readying the changed tiles one by one.
 constexpr float kWholeShare = 0.75f;
-// Spans beyond this many are first merged row by row, which keeps the pairwise merge cheap.
-constexpr std::size_t kRowMergeAbove = 48;
-
-long UnionArea(int ax0, int ay0, int ax1, int ay1, int bx0, int by0, int bx1, int by1) {
-    return long(std::max(ax1, bx1) - std::min(ax0, bx0) + 1) *
-           long(std::max(ay1, by1) - std::min(ay0, by0) + 1);
-}
 
 }  // namespace
 
@@ -31,23 +24,33 @@ void DamageTracker::Begin(int width, int height, std::uint64_t frameKey) {
         _rows = (height + kTile - 1) / kTile;
         _tiles.assign(std::size_t(_cols) * std::size_t(_rows), kEmptyTile);
         _previous.assign(_tiles.size(), kEmptyTile);
+        _dirty.assign(_tiles.size(), 0);
+        _drawn.assign(_tiles.size(), 0);
+        _left.assign(_tiles.size(), 0);
     }
     _whole = !_valid || frameKey != _key;
     _key = frameKey;
     std::fill(_tiles.begin(), _tiles.end(), kEmptyTile);
 }
 
-void DamageTracker::Add(float x0, float y0, float x1, float y1, std::uint64_t hash) {
-    if (!(x1 >= x0) || !(y1 >= y0)) return;  // also refuses NaN bounds
+bool DamageTracker::TileRange(float x0, float y0, float x1, float y1, Span& out) const {
+    if (!(x1 >= x0) || !(y1 >= y0)) return false;  // also refuses NaN bounds
     constexpr float m = PixelBounds::kMargin;
     x0 -= m, y0 -= m, x1 += m, y1 += m;
-    if (x1 < 0.0f || y1 < 0.0f || x0 >= float(_width) || y0 >= float(_height)) return;
-    const int c0 = std::max(0, int(x0) / kTile), r0 = std::max(0, int(y0) / kTile);
-    const int c1 = std::min(_cols - 1, int(std::min(x1, float(_width - 1))) / kTile);
-    const int r1 = std::min(_rows - 1, int(std::min(y1, float(_height - 1))) / kTile);
-    for (int r = r0; r <= r1; ++r) {
+    if (x1 < 0.0f || y1 < 0.0f || x0 >= float(_width) || y0 >= float(_height)) return false;
+    out.x0 = std::max(0, int(x0) / kTile);
+    out.y0 = std::max(0, int(y0) / kTile);
+    out.x1 = std::min(_cols - 1, int(std::min(x1, float(_width - 1))) / kTile);
+    out.y1 = std::min(_rows - 1, int(std::min(y1, float(_height - 1))) / kTile);
+    return true;
+}
+
+void DamageTracker::Add(float x0, float y0, float x1, float y1, std::uint64_t hash) {
+    Span t;
+    if (!TileRange(x0, y0, x1, y1, t)) return;
+    for (int r = t.y0; r <= t.y1; ++r) {
         std::uint64_t* row = _tiles.data() + std::size_t(r) * std::size_t(_cols);
-        for (int c = c0; c <= c1; ++c) {
+        for (int c = t.x0; c <= t.x1; ++c) {
             std::uint64_t t = (row[c] ^ hash) * 0xC4CEB9FE1A85EC53ull;
             row[c] = t ^ (t >> 29);
         }
@@ -87,88 +90,97 @@ PixelBounds DamageTracker::AddProjected(const Mat4& viewProjection, const Vec3* 
     return b;
 }
 
-void DamageTracker::Whole() {
-    _rects.push_back({0, 0, _width, _height});
-    _share = 1.0f;
-}
-
-const std::vector<PixelRect>& DamageTracker::Finish() {
-    _rects.clear();
+void DamageTracker::Finish() {
+    _changed.clear();
+    _released.clear();
+    _bounds = {};
     _share = 0.0f;
     _valid = true;
-    if (_whole) {
-        Whole();
-    } else {
-        Merge();
+    long dirty = 0;
+    if (!_whole) {
+        for (std::size_t i = 0; i < _tiles.size(); ++i) {
+            _dirty[i] = _tiles[i] != _previous[i];
+            dirty += _dirty[i];
+        }
+        _whole = float(dirty) >= kWholeShare * float(_tiles.size());
     }
     std::swap(_tiles, _previous);
-    return _rects;
+    if (_whole) {
+        _bounds = {0, 0, _width, _height};
+        _changed.push_back(_bounds);
+        _share = 1.0f;
+        std::fill(_drawn.begin(), _drawn.end(), std::uint8_t(1));
+        return;
+    }
+    // A frame that draws nothing leaves the last drawn tiles to the next frame that does.
+    if (dirty == 0) return;
+    for (std::size_t i = 0; i < _tiles.size(); ++i)
+        _left[i] = _drawn[i] && !_dirty[i];
+    Cover(_dirty, _changed);
+    Cover(_left, _released);
+    std::copy(_dirty.begin(), _dirty.end(), _drawn.begin());
+    int x0 = _width, y0 = _height, x1 = 0, y1 = 0;
+    long pixels = 0;
+    for (const PixelRect& r : _changed) {
+        x0 = std::min(x0, r.x), y0 = std::min(y0, r.y);
+        x1 = std::max(x1, r.x + r.width), y1 = std::max(y1, r.y + r.height);
+        pixels += r.Area();
+    }
+    _bounds = {x0, y0, x1 - x0, y1 - y0};
+    _share = float(double(pixels) / (double(_width) * double(_height)));
 }
 
-void DamageTracker::Merge() {
-    // Runs of changed tiles along each row...
+bool DamageTracker::Touches(const PixelBounds& b) const {
+    if (_whole) return !b.Empty();
+    Span t;
+    if (!TileRange(b.x0, b.y0, b.x1, b.y1, t)) return false;
+    for (int r = t.y0; r <= t.y1; ++r) {
+        const std::uint8_t* row = _dirty.data() + std::size_t(r) * std::size_t(_cols);
+        for (int c = t.x0; c <= t.x1; ++c)
+            if (row[c]) return true;
+    }
+    return false;
+}
+
+void DamageTracker::Cover(const std::vector<std::uint8_t>& mask, std::vector<PixelRect>& out) {
+    // _open holds the rectangles reaching the row below, in order along it; a run lying exactly on one of
+    // them extends it upwards, and the rest are finished.
     _spans.clear();
+    _open.clear();
     for (int r = 0; r < _rows; ++r) {
-        const std::size_t row = std::size_t(r) * std::size_t(_cols);
+        const std::uint8_t* row = mask.data() + std::size_t(r) * std::size_t(_cols);
+        _stacked.clear();
+        std::size_t j = 0;
         for (int c = 0; c < _cols;) {
-            if (_tiles[row + std::size_t(c)] == _previous[row + std::size_t(c)]) {
+            if (!row[c]) {
                 ++c;
                 continue;
             }
             const int start = c;
-            while (c < _cols && _tiles[row + std::size_t(c)] != _previous[row + std::size_t(c)])
+            while (c < _cols && row[c])
                 ++c;
-            _spans.push_back({start, r, c - 1, r});
-        }
-    }
-    if (_spans.empty()) return;
-    // ...coarsened to one per row when there are many...
-    if (_spans.size() > kRowMergeAbove) {
-        std::size_t out = 0;
-        for (std::size_t i = 0; i < _spans.size(); ++i) {
-            if (out > 0 && _spans[out - 1].y0 == _spans[i].y0)
-                _spans[out - 1].x1 = _spans[i].x1;
-            else
-                _spans[out++] = _spans[i];
-        }
-        _spans.resize(out);
-    }
-    // ...then the pair whose union adds least is merged until few enough remain.
-    while (_spans.size() > std::size_t(kMaxRects)) {
-        std::size_t bi = 0, bj = 1;
-        long best = -1;
-        for (std::size_t i = 0; i < _spans.size(); ++i)
-            for (std::size_t j = i + 1; j < _spans.size(); ++j) {
-                const Span& a = _spans[i];
-                const Span& b = _spans[j];
-                const long cost =
-                    UnionArea(a.x0, a.y0, a.x1, a.y1, b.x0, b.y0, b.x1, b.y1) - a.Area() - b.Area();
-                if (best < 0 || cost < best) best = cost, bi = i, bj = j;
+            const int end = c - 1;
+            while (j < _open.size() && _open[j].x0 < start)
+                _spans.push_back(_open[j++]);
+            if (j < _open.size() && _open[j].x0 == start && _open[j].x1 == end) {
+                _stacked.push_back({start, _open[j++].y0, end, r});
+            } else {
+                _stacked.push_back({start, r, end, r});
             }
-        Span& a = _spans[bi];
-        const Span& b = _spans[bj];
-        a = {std::min(a.x0, b.x0), std::min(a.y0, b.y0), std::max(a.x1, b.x1), std::max(a.y1, b.y1)};
-        _spans[bj] = _spans.back();
-        _spans.pop_back();
+        }
+        _spans.insert(_spans.end(), _open.begin() + std::ptrdiff_t(j), _open.end());
+        std::swap(_open, _stacked);
     }
-    long area = 0;
-    for (const Span& s : _spans)
-        area += s.Area();
-    if (float(area) >= kWholeShare * float(_cols * _rows)) {
-        Whole();
-        return;
-    }
-    long pixels = 0;
+    _spans.insert(_spans.end(), _open.begin(), _open.end());
+    out.clear();
     for (const Span& s : _spans) {
-        PixelRect r;
-        r.x = s.x0 * kTile;
-        r.y = s.y0 * kTile;
-        r.width = std::min((s.x1 + 1) * kTile, _width) - r.x;
-        r.height = std::min((s.y1 + 1) * kTile, _height) - r.y;
-        pixels += r.Area();
-        _rects.push_back(r);
+        PixelRect p;
+        p.x = s.x0 * kTile;
+        p.y = s.y0 * kTile;
+        p.width = std::min((s.x1 + 1) * kTile, _width) - p.x;
+        p.height = std::min((s.y1 + 1) * kTile, _height) - p.y;
+        out.push_back(p);
     }
-    _share = float(double(pixels) / (double(_width) * double(_height)));
 }
 
 }  // namespace engine::sdl

@@ -1,8 +1,8 @@
 #pragma once
 // Which parts of the frame target changed since the last frame, so only those are drawn again. Every item
 // a frame draws folds a hash of its content, in draw order, into the 32-pixel tiles its bounds cover; tiles
-// whose fold differs from the last frame's are redrawn, merged into a few scissor rectangles. The frame
-// target keeps its pixels between frames, so an unchanged tile already shows what it would be drawn as.
+// whose fold differs from the last frame's are redrawn, exactly those and no others. The frame target
+// keeps its pixels between frames, so an unchanged tile already shows what it would be drawn as.
 
 #include <cstdint>
 #include <cstring>
@@ -25,11 +25,6 @@ struct PixelBounds {
 
     float x0 = 1.0f, y0 = 1.0f, x1 = 0.0f, y1 = 0.0f;
     bool Empty() const { return !(x1 >= x0 && y1 >= y0); }
-    bool Overlaps(const PixelRect& r) const {
-        constexpr float m = kMargin;
-        return !Empty() && x1 + m >= float(r.x) && x0 - m < float(r.x + r.width) && y1 + m >= float(r.y) &&
-               y0 - m < float(r.y + r.height);
-    }
 };
 
 // Folds words into a 64-bit value that changes with any of them and with their order.
@@ -58,8 +53,7 @@ class Hasher {
 
 class DamageTracker {
   public:
-    static constexpr int kTile = 32;
-    static constexpr int kMaxRects = 6;
+    static constexpr int kTile = 16;
 
     // Starts a frame of width x height pixels. `frameKey` stands for everything that changes every pixel at
     // once (size, clear colour, atlas contents); a different key from the last frame's redraws everything.
@@ -69,31 +63,47 @@ class DamageTracker {
     // The same for the hull of up to 8 points through `viewProjection`, clipped at the near plane; returns
     // the bounds it added.
     PixelBounds AddProjected(const Mat4& viewProjection, const Vec3* points, int count, std::uint64_t hash);
-    // The rectangles to draw this frame (at most kMaxRects, none when nothing changed).
-    const std::vector<PixelRect>& Finish();
+    // Decides what this frame redraws; the accessors below describe it until the next Begin.
+    void Finish();
     // The next frame is drawn whole (the target lost its pixels, or a caller wants a clean frame).
     void Invalidate() { _valid = false; }
 
+    // Every pixel is redrawn (Changed() is then the whole frame).
+    bool Whole() const { return _whole; }
+    // The changed tiles as disjoint rectangles within the frame; empty when nothing changed.
+    const std::vector<PixelRect>& Changed() const { return _changed; }
+    // Tiles the last frame that drew redrew and this one leaves alone (empty unless this one draws).
+    const std::vector<PixelRect>& Released() const { return _released; }
+    // The smallest rectangle holding every changed tile.
+    PixelRect Bounds() const { return _bounds; }
+    // Whether an item within `b` reaches a tile this frame redraws.
+    bool Touches(const PixelBounds& b) const;
+
     int Width() const { return _width; }
     int Height() const { return _height; }
-    // Share of the frame's pixels the last Finish asked to redraw, 0..1.
+    // Share of the frame's pixels this frame redraws, 0..1.
     float RedrawnShare() const { return _share; }
 
   private:
     struct Span {
         int x0, y0, x1, y1;  // tiles, inclusive
-        long Area() const { return long(x1 - x0 + 1) * long(y1 - y0 + 1); }
     };
-    void Merge();
-    void Whole();
+    // Tiles under pixel bounds widened by the margin, clamped to the frame; false when off it.
+    bool TileRange(float x0, float y0, float x1, float y1, Span& out) const;
+    // Covers the set tiles of `mask` with disjoint rectangles: runs along rows, stacked where rows agree.
+    void Cover(const std::vector<std::uint8_t>& mask, std::vector<PixelRect>& out);
 
     int _width = 0, _height = 0, _cols = 0, _rows = 0;
     std::uint64_t _key = 0;
     bool _valid = false;  // the last frame's tiles describe the target
     bool _whole = false;  // this frame redraws everything
     std::vector<std::uint64_t> _tiles, _previous;
-    std::vector<Span> _spans;
-    std::vector<PixelRect> _rects;
+    std::vector<std::uint8_t> _dirty;  // per tile: redrawn this frame
+    std::vector<std::uint8_t> _drawn;  // per tile: redrawn by the last frame that drew
+    std::vector<std::uint8_t> _left;   // per tile: drawn then, not now
+    std::vector<Span> _spans, _open, _stacked;
+    std::vector<PixelRect> _changed, _released;
+    PixelRect _bounds;
     float _share = 1.0f;
 };
 

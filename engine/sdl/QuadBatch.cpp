@@ -133,32 +133,30 @@ void QuadBatch::Survey(int segment, DamageTracker& damage, std::uint64_t salt) {
     }
 }
 
-void QuadBatch::Cull(const std::vector<PixelRect>& rects, bool whole) {
-    _culled = !whole;
-    if (whole) return;
+void QuadBatch::Cull(const DamageTracker& damage) {
+    _culled = !damage.Whole();
+    if (!_culled) return;
     _bounds.resize(_vertices.size() / 3);  // segments never surveyed draw nowhere
     _culledVertices.clear();
     _culledRuns.clear();
     _culledStart.clear();
-    for (const PixelRect& rect : rects)
-        for (const Segment& seg : _segments) {
-            _culledStart.push_back(_culledRuns.size());
-            for (std::size_t r = seg.firstRun; r < seg.endRun; ++r) {
-                const Run& run = _runs[r];
-                const auto first = std::uint32_t(_culledVertices.size());
-                for (std::uint32_t i = run.first; i + 2 < run.first + run.count; i += 3)
-                    if (_bounds[i / 3].Overlaps(rect))
-                        _culledVertices.insert(_culledVertices.end(), _vertices.begin() + i,
-                                               _vertices.begin() + i + 3);
-                const auto count = std::uint32_t(_culledVertices.size()) - first;
-                if (count == 0) continue;
-                if (!_culledRuns.empty() && _culledStart.back() < _culledRuns.size() &&
-                    _culledRuns.back().page == run.page)
-                    _culledRuns.back().count += count;
-                else
-                    _culledRuns.push_back({run.page, first, count});
-            }
+    for (const Segment& seg : _segments) {
+        _culledStart.push_back(_culledRuns.size());
+        for (std::size_t r = seg.firstRun; r < seg.endRun; ++r) {
+            const Run& run = _runs[r];
+            const auto first = std::uint32_t(_culledVertices.size());
+            for (std::uint32_t i = run.first; i + 2 < run.first + run.count; i += 3)
+                if (damage.Touches(_bounds[i / 3]))
+                    _culledVertices.insert(_culledVertices.end(), _vertices.begin() + i,
+                                           _vertices.begin() + i + 3);
+            const auto count = std::uint32_t(_culledVertices.size()) - first;
+            if (count == 0) continue;
+            if (_culledStart.back() < _culledRuns.size() && _culledRuns.back().page == run.page)
+                _culledRuns.back().count += count;
+            else
+                _culledRuns.push_back({run.page, first, count});
         }
+    }
     _culledStart.push_back(_culledRuns.size());
 }
 
@@ -168,15 +166,14 @@ void QuadBatch::Upload() {
         StreamArrayBuffer(_vbo, _capacity, vertices.data(), vertices.size() * sizeof(QuadVertex));
 }
 
-int QuadBatch::Draw(int segment, int rect) const {
+int QuadBatch::Draw(int segment) const {
     if (segment < 0) return 0;
     const Segment& seg = _segments[std::size_t(segment)];
     std::size_t first = seg.firstRun, end = seg.endRun;
     const std::vector<Run>* runs = &_runs;
-    if (_culled && rect >= 0) {
-        const std::size_t at = std::size_t(rect) * _segments.size() + std::size_t(segment);
-        first = _culledStart[at];
-        end = _culledStart[at + 1];
+    if (_culled) {
+        first = _culledStart[std::size_t(segment)];
+        end = _culledStart[std::size_t(segment) + 1];
         runs = &_culledRuns;
     }
     if (first == end) return 0;

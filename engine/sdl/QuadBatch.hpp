@@ -1,7 +1,7 @@
 #pragma once
 // Textured, coloured triangles from the atlas, collected in draw order and sent in as few draw calls as
 // the atlas pages allow. World sprites, texts and particles use it with the camera; the UI with the screen.
-// A frame's triangles are uploaded once and may then be drawn several times (once per redrawn rectangle).
+// A frame's triangles are uploaded once, after those that reach no redrawn tile are left out.
 
 #include <cstdint>
 #include <vector>
@@ -43,14 +43,12 @@ class QuadBatch {
     // Folds every triangle of `segment` into `damage`, each under its own content and `salt`, and keeps
     // where each lies for Cull.
     void Survey(int segment, DamageTracker& damage, std::uint64_t salt);
-    // Keeps, for each of `rects`, only the triangles that reach into it (none of this when `whole`: the
-    // frame is drawn in one piece).
-    void Cull(const std::vector<PixelRect>& rects, bool whole);
+    // Keeps only the triangles that reach a tile `damage` redraws (all of them in a whole frame).
+    void Cull(const DamageTracker& damage);
     // Sends the frame's triangles to the GPU; once, after Cull and before drawing any.
     void Upload();
-    // Draws one segment of the uploaded frame, within rectangle `rect` of Cull's (-1 when whole); blend and
-    // depth state are the caller's. Returns draw calls.
-    int Draw(int segment, int rect) const;
+    // Draws one segment of the uploaded frame; blend and depth state are the caller's. Returns draw calls.
+    int Draw(int segment) const;
 
   private:
     struct Run {
@@ -74,7 +72,7 @@ class QuadBatch {
     bool _culled = false;
     std::vector<QuadVertex> _culledVertices;
     std::vector<Run> _culledRuns;
-    std::vector<std::size_t> _culledStart;  // per (rect, segment), then one past the last: first culled run
+    std::vector<std::size_t> _culledStart;  // per segment, then one past the last: first culled run
 };
 
 }  // namespace engine::sdl

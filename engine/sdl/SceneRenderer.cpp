@@ -14,6 +14,7 @@
 #include "engine/Text.hpp"
 #include "engine/sdl/ParticleQuads.hpp"
 #include "engine/sdl/TextPainter.hpp"
+#include "engine/sdl/TileMask.hpp"
 #include "engine/sdl/Utf8.hpp"
 
 namespace engine::sdl {
@@ -134,27 +135,22 @@ void SceneRenderer::Prepare(const Scene& scene, const Camera& camera, int width,
     PrepareSeeThrough(damage);
 }
 
-void SceneRenderer::Cull(const std::vector<PixelRect>& rects, bool whole) {
-    _culled = !whole;
-    if (whole) return;
+void SceneRenderer::Cull(const DamageTracker& damage) {
+    _culled = !damage.Whole();
+    if (!_culled) return;
     _culledInstances.clear();
     _culledRuns.clear();
-    _culledStart.clear();
-    for (const PixelRect& rect : rects) {
-        _culledStart.push_back(_culledRuns.size());
-        for (std::size_t k = 0; k < _runs.size(); ++k) {
-            const MeshRun& run = _runs[k];
-            const std::size_t first = _culledInstances.size() / kInstanceFloats;
-            for (std::size_t i = run.firstInstance; i < run.firstInstance + std::size_t(run.instances); ++i)
-                if (_bounds[i].Overlaps(rect))
-                    _culledInstances.insert(_culledInstances.end(),
-                                            _instances.begin() + std::ptrdiff_t(i * kInstanceFloats),
-                                            _instances.begin() + std::ptrdiff_t((i + 1) * kInstanceFloats));
-            const std::size_t count = _culledInstances.size() / kInstanceFloats - first;
-            if (count > 0) _culledRuns.push_back({k, first, GLsizei(count)});
-        }
+    for (std::size_t k = 0; k < _runs.size(); ++k) {
+        const MeshRun& run = _runs[k];
+        const std::size_t first = _culledInstances.size() / kInstanceFloats;
+        for (std::size_t i = run.firstInstance; i < run.firstInstance + std::size_t(run.instances); ++i)
+            if (damage.Touches(_bounds[i]))
+                _culledInstances.insert(_culledInstances.end(),
+                                        _instances.begin() + std::ptrdiff_t(i * kInstanceFloats),
+                                        _instances.begin() + std::ptrdiff_t((i + 1) * kInstanceFloats));
+        const std::size_t count = _culledInstances.size() / kInstanceFloats - first;
+        if (count > 0) _culledRuns.push_back({k, first, GLsizei(count)});
     }
-    _culledStart.push_back(_culledRuns.size());
 }
 
 void SceneRenderer::Upload() {
@@ -164,14 +160,15 @@ void SceneRenderer::Upload() {
                           instances.size() * sizeof(float));
 }
 
-int SceneRenderer::Execute(int rect) const {
+int SceneRenderer::Execute() const {
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
+    glDepthRangef(kSceneDepthFloor, 1.0f);
     glFrontFace(GL_CW);  // the engine's meshes wind clockwise seen from the front
     int calls = 0;
     for (const Step& step : _steps) {
         if (!step.quads) {
-            calls += DrawRuns(step, rect);
+            calls += DrawRuns(step);
             continue;
         }
         glEnable(GL_BLEND);
@@ -181,12 +178,13 @@ int SceneRenderer::Execute(int rect) const {
         // Marks lie a hair above the faces they sit on; a few depth steps forward keep them from flickering.
         glEnable(GL_POLYGON_OFFSET_FILL);
         glPolygonOffset(-1.0f, -8.0f);
-        calls += _batch.Draw(step.segment, rect);
+        calls += _batch.Draw(step.segment);
         glDisable(GL_POLYGON_OFFSET_FILL);
     }
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
     glDepthMask(GL_TRUE);
+    glDepthRangef(0.0f, 1.0f);
     return calls;
 }
 
@@ -252,7 +250,7 @@ void SceneRenderer::PrepareMeshes(const MeshItem* items, std::size_t count, bool
     _steps.push_back(step);
 }
 
-int SceneRenderer::DrawRuns(const Step& step, int rect) const {
+int SceneRenderer::DrawRuns(const Step& step) const {
     if (step.first == step.end) return 0;
     glActiveTexture(GL_TEXTURE0);
     if (step.blended) {
@@ -265,10 +263,9 @@ int SceneRenderer::DrawRuns(const Step& step, int rect) const {
     }
     int calls = 0;
     const MeshProgram* program = nullptr;
-    if (_culled && rect >= 0) {
-        // The rectangle's culled runs are in run order; this step's lie between its bounds.
-        for (std::size_t c = _culledStart[std::size_t(rect)]; c < _culledStart[std::size_t(rect) + 1]; ++c) {
-            const CulledRun& culled = _culledRuns[c];
+    if (_culled) {
+        // Culled runs are in run order; this step's lie between its bounds.
+        for (const CulledRun& culled : _culledRuns) {
             if (culled.run < step.first || culled.run >= step.end) continue;
             DrawRun(_runs[culled.run], culled.firstInstance, culled.instances, program);
             ++calls;

@@ -1,8 +1,8 @@
 #pragma once
 // Draws the 3D scene through one camera: opaque meshes instanced per (mesh, material), then everything
 // see-through back to front (sprites, world texts, particles, transparent meshes) through the quad batch.
-// A frame is prepared once (what to draw, uploaded, and folded into the damage tiles) and then executed
-// once per rectangle the frame redraws.
+// A frame is prepared (what to draw, folded into the damage tiles), culled to the tiles it redraws,
+// uploaded and executed once.
 
 #include <vector>
 
@@ -36,13 +36,13 @@ class SceneRenderer {
     // Works out the frame of width x height pixels: collects and orders what is drawn, fills the quad
     // batch's segments and adds every item to `damage`.
     void Prepare(const Scene& scene, const Camera& camera, int width, int height, DamageTracker& damage);
-    // Keeps, for each of `rects`, only the instances that reach into it (none of this when `whole`).
-    void Cull(const std::vector<PixelRect>& rects, bool whole);
+    // Keeps only the instances that reach a tile `damage` redraws (all of them in a whole frame).
+    void Cull(const DamageTracker& damage);
     // Sends the prepared instances; once, after Cull and before any Execute.
     void Upload();
-    // Draws the prepared frame within rectangle `rect` of Cull's (-1 when whole) into the bound framebuffer
-    // (already cleared, scissor set by the caller) after the quad batch was uploaded; returns draw calls.
-    int Execute(int rect) const;
+    // Draws the prepared frame into the bound framebuffer, readied by the caller (cleared, or masked by a
+    // TileMask), after the quad batch was uploaded; returns draw calls.
+    int Execute() const;
 
   private:
     struct MeshItem {
@@ -88,7 +88,7 @@ class SceneRenderer {
     void PrepareSeeThrough(DamageTracker& damage);
     void PrepareMeshes(const MeshItem* items, std::size_t count, bool blended, DamageTracker& damage);
     void CloseQuads(DamageTracker& damage);
-    int DrawRuns(const Step& step, int rect) const;
+    int DrawRuns(const Step& step) const;
     void DrawRun(const MeshRun& run, std::size_t firstInstance, GLsizei instances,
                  const MeshProgram*& program) const;
     void AddSprite(const SpriteRenderer& sprite);
@@ -121,8 +121,7 @@ class SceneRenderer {
     bool _culled = false;
     std::vector<float> _culledInstances;
     std::vector<CulledRun> _culledRuns;
-    std::vector<std::size_t> _culledStart;  // per rect, then one past the last: first culled run
-    std::uint64_t _salt = 0;                // the camera's part of every item's hash
+    std::uint64_t _salt = 0;  // the camera's part of every item's hash
 
     Mat4 _viewProj{1.0f};
     Vec3 _cameraPos{0.0f}, _cameraForward{0, 0, 1}, _cameraRight{1, 0, 0}, _cameraUp{0, 1, 0};

@@ -22,6 +22,7 @@
 #include "engine/sdl/QuadBatch.hpp"
 #include "engine/sdl/SceneRenderer.hpp"
 #include "engine/sdl/SdlAudio.hpp"
+#include "engine/sdl/TileMask.hpp"
 #include "engine/sdl/UiPainter.hpp"
 
 namespace engine::sdl {
@@ -287,40 +288,45 @@ struct SdlBackend::Impl {
             batch.Survey(uiSegment, damage, kUiSalt);
         }
         stats = FrameStats{};
-        const std::vector<PixelRect>& rects = damage.Finish();
-        // Each rectangle draws only what reaches into it; a whole frame draws everything once.
-        const bool whole = rects.size() == 1 && rects[0].Area() == long(w) * long(h);
-        batch.Cull(rects, whole);
+        damage.Finish();
+        batch.Cull(damage);
         batch.Upload();
         if (camera) {
-            scene.Cull(rects, whole);
+            scene.Cull(damage);
             scene.Upload();
         }
-        for (std::size_t i = 0; i < rects.size(); ++i) {
-            const PixelRect& r = rects[i];
-            const int cull = whole ? -1 : int(i);
-            if (!whole) {
-                glEnable(GL_SCISSOR_TEST);
-                glScissor(r.x, r.y, r.width, r.height);
-            } else {
-                glDisable(GL_SCISSOR_TEST);
-            }
+        if (damage.Whole()) {
+            glDisable(GL_SCISSOR_TEST);
             glDepthMask(GL_TRUE);
             glClearColor(clear.r, clear.g, clear.b, 1.0f);
             glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-            if (camera) stats.sceneCalls += scene.Execute(cull);
+        } else if (!damage.Changed().empty()) {
+            stats.maskCalls = mask.Prepare(damage, clear);
+            // The rasteriser then skips its bins outside the changed tiles' bounds outright.
+            const PixelRect b = damage.Bounds();
+            glEnable(GL_SCISSOR_TEST);
+            glScissor(b.x, b.y, b.width, b.height);
+        }
+        if (!damage.Changed().empty()) {
+            if (camera) stats.sceneCalls = scene.Execute();
             if (uiSegment >= 0) {
                 glEnable(GL_BLEND);
                 glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-                glDisable(GL_DEPTH_TEST);
                 glDisable(GL_CULL_FACE);
-                stats.uiCalls += batch.Draw(uiSegment, cull);
+                glEnable(GL_DEPTH_TEST);
+                glDepthFunc(GL_LESS);
+                glDepthMask(GL_FALSE);
+                glDepthRangef(0.0f, 0.0f);
+                stats.uiCalls = batch.Draw(uiSegment);
+                glDepthRangef(0.0f, 1.0f);
+                glDepthMask(GL_TRUE);
+                glDisable(GL_DEPTH_TEST);
             }
         }
         glDisable(GL_SCISSOR_TEST);
         if (consoleShown) stats.consoleCalls = console->Draw(DebugConsole::Global(), w, h);
-        stats.drawCalls = stats.sceneCalls + stats.uiCalls + stats.consoleCalls;
-        stats.redrawnRects = int(rects.size());
+        stats.drawCalls = stats.maskCalls + stats.sceneCalls + stats.uiCalls + stats.consoleCalls;
+        stats.redrawnRects = int(damage.Changed().size());
         stats.redrawnShare = damage.RedrawnShare();
         window.EndFrame();
     }
@@ -336,6 +342,7 @@ struct SdlBackend::Impl {
     SceneRenderer scene;
     UiPainter ui;
     DamageTracker damage;
+    TileMask mask;
     std::uint64_t frames = 0;
     SdlAudio audio;
     std::unique_ptr<ConsoleWindow> console;

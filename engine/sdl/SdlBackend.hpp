@@ -34,13 +34,14 @@ struct WindowSettings {
     bool redrawWholeFrames = false;
 };
 
-// What a frame cost: draw calls by part (summed over the rectangles redrawn), and how much was redrawn.
+// What a frame cost: draw calls by part, and how much was redrawn.
 struct FrameStats {
     int drawCalls = 0;
+    int maskCalls = 0;  // readying the changed tiles
     int sceneCalls = 0;
     int uiCalls = 0;
     int consoleCalls = 0;
-    int redrawnRects = 0;       // 0: nothing had changed
+    int redrawnRects = 0;       // rectangles of changed tiles; 0: nothing had changed
     float redrawnShare = 0.0f;  // of the frame's pixels, 0..1
 };
 

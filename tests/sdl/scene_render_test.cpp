@@ -81,9 +81,9 @@ TEST_F(SceneRenderTest, EditingASharedMaterialRecoloursEveryUser) {
     Render();
     EXPECT_FAMILY(Family::Green, FamilyAtWorld(Vec3(-1.5f, 0, 0)));
     EXPECT_FAMILY(Family::Green, FamilyAtWorld(Vec3(1.5f, 0, 0)));
-    // Cubes of one material go out in one instanced draw for each rectangle redrawn.
+    // Cubes of one material go out in one instanced draw, however many rectangles were redrawn.
     EXPECT_GE(sdl->LastFrame().redrawnRects, 1);
-    EXPECT_EQ(sdl->LastFrame().sceneCalls, sdl->LastFrame().redrawnRects);
+    EXPECT_EQ(sdl->LastFrame().sceneCalls, 1);
 }
 
 TEST_F(SceneRenderTest, HidesInactiveAndDestroyedObjects) {

@@ -1,0 +1,79 @@
+#include "engine/sdl/TileMask.hpp"
+
+namespace engine::sdl {
+
+namespace {
+
+const char* const kVertex = R"(#version 300 es
+uniform float uDepth;
+layout(location = 0) in vec2 aPosition;
+void main() {
+    gl_Position = vec4(aPosition, uDepth, 1.0);
+}
+)";
+
+const char* const kFragment = R"(#version 300 es
+precision mediump float;
+uniform vec4 uColor;
+out vec4 fragColor;
+void main() {
+    fragColor = uColor;
+}
+)";
+
+}  // namespace
+
+TileMask::TileMask() : _program("tile mask", kVertex, kFragment) {
+    _uColor = _program.Uniform("uColor");
+    _uDepth = _program.Uniform("uDepth");
+    glGenVertexArrays(1, &_vao);
+    glGenBuffers(1, &_vbo);
+    glBindVertexArray(_vao);
+    glBindBuffer(GL_ARRAY_BUFFER, _vbo);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(Vec2), nullptr);
+    glBindVertexArray(0);
+}
+
+TileMask::~TileMask() {
+    glDeleteBuffers(1, &_vbo);
+    glDeleteVertexArrays(1, &_vao);
+}
+
+int TileMask::Prepare(const DamageTracker& damage, Color clear) {
+    const int w = damage.Width(), h = damage.Height();
+    glDisable(GL_SCISSOR_TEST);
+    glDisable(GL_BLEND);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_ALWAYS);
+    glDepthMask(GL_TRUE);
+    glDepthRangef(0.0f, 1.0f);
+    glUseProgram(_program.Id());
+    glBindVertexArray(_vao);
+    glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+    int calls = Fill(damage.Released(), -1.0f, w, h);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glUniform4f(_uColor, clear.r, clear.g, clear.b, 1.0f);
+    calls += Fill(damage.Changed(), 1.0f, w, h);
+    glBindVertexArray(0);
+    glDepthFunc(GL_LEQUAL);
+    return calls;
+}
+
+int TileMask::Fill(const std::vector<PixelRect>& rects, float depth, int width, int height) {
+    if (rects.empty()) return 0;
+    _vertices.clear();
+    const float sx = 2.0f / float(width), sy = 2.0f / float(height);
+    for (const PixelRect& r : rects) {
+        const Vec2 lo(float(r.x) * sx - 1.0f, float(r.y) * sy - 1.0f);
+        const Vec2 hi(float(r.x + r.width) * sx - 1.0f, float(r.y + r.height) * sy - 1.0f);
+        _vertices.insert(_vertices.end(), {lo, Vec2(hi.x, lo.y), hi, lo, hi, Vec2(lo.x, hi.y)});
+    }
+    StreamArrayBuffer(_vbo, _capacity, _vertices.data(), _vertices.size() * sizeof(Vec2));
+    glUniform1f(_uDepth, depth);
+    glDrawArrays(GL_TRIANGLES, 0, GLsizei(_vertices.size()));
+    return 1;
+}
+
+}  // namespace engine::sdl
