@@ -21,10 +21,12 @@ layout(location = 7) in vec4 aScale;
 #if TEXTURED
 out vec2 vUv;
 #endif
-#if LIT
+#if LIT && !BEVELED
 out vec3 vNormal;
-out vec3 vView;
-out vec3 vHalf;
+#endif
+#if LIT
+VIEW_VARYING out vec3 vView;
+VIEW_VARYING out vec3 vHalf;
 #endif
 #if BEVELED
 uniform float uBevel;
@@ -44,10 +46,16 @@ void main() {
 #endif
 #if LIT
     vec3 s = max(abs(aScale.xyz), vec3(1e-6));
+#if BEVELED
+    // The view and half vectors turn little across a box, so one flat pair from its centre serves all of
+    // it, and software GL interpolates two vectors fewer for every pixel.
+    vView = normalize(uCameraPos - aModel3.xyz);
+#else
     // Rotation times inverse scale keeps normals right under non-uniform scale.
     vNormal = mat3(model) * (aNormal / (s * s));
     // The view and half vectors turn little across a face, so they are worked out here, not per pixel.
     vView = normalize(uCameraPos - world.xyz);
+#endif
     vHalf = normalize(uLightDir + vView);
 #endif
 #if BEVELED
@@ -76,10 +84,12 @@ uniform vec3 uLightDir;
 #if TEXTURED
 in vec2 vUv;
 #endif
-#if LIT
+#if LIT && !BEVELED
 in vec3 vNormal;
-in vec3 vView;
-in vec3 vHalf;
+#endif
+#if LIT
+VIEW_VARYING in vec3 vView;
+VIEW_VARYING in vec3 vHalf;
 #endif
 #if BEVELED
 in vec3 vLocal;
@@ -139,6 +149,7 @@ std::string Source(const char* body, bool lit, bool beveled, bool textured) {
     s += "#define LIT " + std::to_string(int(lit)) + "\n";
     s += "#define BEVELED " + std::to_string(int(lit && beveled)) + "\n";
     s += "#define TEXTURED " + std::to_string(int(textured)) + "\n";
+    s += lit && beveled ? "#define VIEW_VARYING flat\n" : "#define VIEW_VARYING\n";
     return s + body;
 }
 
