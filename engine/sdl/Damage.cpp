@@ -46,11 +46,11 @@ bool DamageTracker::TileRange(float x0, float y0, float x1, float y1, Span& out)
 }
 
 void DamageTracker::Add(float x0, float y0, float x1, float y1, std::uint64_t hash) {
-    Span t;
-    if (!TileRange(x0, y0, x1, y1, t)) return;
-    for (int r = t.y0; r <= t.y1; ++r) {
+    Span span;
+    if (!TileRange(x0, y0, x1, y1, span)) return;
+    for (int r = span.y0; r <= span.y1; ++r) {
         std::uint64_t* row = _tiles.data() + std::size_t(r) * std::size_t(_cols);
-        for (int c = t.x0; c <= t.x1; ++c) {
+        for (int c = span.x0; c <= span.x1; ++c) {
             std::uint64_t t = (row[c] ^ hash) * 0xC4CEB9FE1A85EC53ull;
             row[c] = t ^ (t >> 29);
         }
@@ -132,11 +132,11 @@ void DamageTracker::Finish() {
 
 bool DamageTracker::Touches(const PixelBounds& b) const {
     if (_whole) return !b.Empty();
-    Span t;
-    if (!TileRange(b.x0, b.y0, b.x1, b.y1, t)) return false;
-    for (int r = t.y0; r <= t.y1; ++r) {
+    Span span;
+    if (!TileRange(b.x0, b.y0, b.x1, b.y1, span)) return false;
+    for (int r = span.y0; r <= span.y1; ++r) {
         const std::uint8_t* row = _dirty.data() + std::size_t(r) * std::size_t(_cols);
-        for (int c = t.x0; c <= t.x1; ++c)
+        for (int c = span.x0; c <= span.x1; ++c)
             if (row[c]) return true;
     }
     return false;
