@@ -176,9 +176,14 @@ int SceneRenderer::Execute() const {
         glDepthMask(GL_FALSE);
         glDisable(GL_CULL_FACE);
         // Marks lie a hair above the faces they sit on; a few depth steps forward keep them from flickering.
+        // The offset could carry a steep quad below the depth floor to 0, the depth of the tiles left alone;
+        // "less" keeps it out of them and passes all else "less or equal" would, the offset putting every
+        // quad strictly in front of the faces it lies on.
         glEnable(GL_POLYGON_OFFSET_FILL);
         glPolygonOffset(-1.0f, -8.0f);
+        glDepthFunc(GL_LESS);
         calls += _batch.Draw(step.segment);
+        glDepthFunc(GL_LEQUAL);
         glDisable(GL_POLYGON_OFFSET_FILL);
     }
     glDisable(GL_DEPTH_TEST);
