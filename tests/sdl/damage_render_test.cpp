@@ -38,9 +38,10 @@ int Differing(const std::vector<std::uint8_t>& a, const std::vector<std::uint8_t
 }
 
 // Plays the script with or without drawing whole frames; false when this machine has no OpenGL ES 3.
-bool Play(bool wholeFrames, Played& played) {
+bool Play(bool wholeFrames, int samples, Played& played) {
     engine::sdl::WindowSettings window;
     window.redrawWholeFrames = wholeFrames;
+    window.samples = samples;
     // A 5 x 5 board whose bottom row bursts at the first drop on (4, 0).
     std::unique_ptr<testing_support::RenderedGame> game;
     try {
@@ -76,9 +77,13 @@ bool Play(bool wholeFrames, Played& played) {
     return true;
 }
 
-TEST(DamageRenderTest, DrawingOnlyWhatChangedGivesTheSamePixelsAsDrawingEverything) {
+// Without multisampling, as offscreen, and with it, as windows have by default.
+class DamageRenderTest : public ::testing::TestWithParam<int> {};
+
+TEST_P(DamageRenderTest, DrawingOnlyWhatChangedGivesTheSamePixelsAsDrawingEverything) {
     Played partial, whole;
-    if (!Play(false, partial) || !Play(true, whole)) GTEST_SKIP() << "no OpenGL ES 3 context here";
+    if (!Play(false, GetParam(), partial) || !Play(true, GetParam(), whole))
+        GTEST_SKIP() << "no OpenGL ES 3 context here";
     ASSERT_EQ(partial.frames.size(), whole.frames.size());
     for (std::size_t i = 0; i < partial.frames.size(); ++i)
         ASSERT_EQ(Differing(partial.frames[i], whole.frames[i]), 0) << "frame " << i * kKeepEvery;
@@ -86,5 +91,7 @@ TEST(DamageRenderTest, DrawingOnlyWhatChangedGivesTheSamePixelsAsDrawingEverythi
     EXPECT_LT(partial.redrawn, 0.8);
     EXPECT_DOUBLE_EQ(whole.redrawn, 1.0);
 }
+
+INSTANTIATE_TEST_SUITE_P(Samples, DamageRenderTest, ::testing::Values(0, 2));
 
 }  // namespace
