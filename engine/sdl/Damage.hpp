@@ -1,6 +1,6 @@
 #pragma once
 // Which parts of the frame target changed since the last frame, so only those are drawn again. Every item
-// a frame draws folds a hash of its content, in draw order, into the 32-pixel tiles its bounds cover; tiles
+// a frame draws folds a hash of its content, in draw order, into the 16-pixel tiles its bounds cover; tiles
 // whose fold differs from the last frame's are redrawn, exactly those and no others. The frame target
 // keeps its pixels between frames, so an unchanged tile already shows what it would be drawn as.
 
