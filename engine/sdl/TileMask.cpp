@@ -41,7 +41,12 @@ TileMask::~TileMask() {
 }
 
 int TileMask::Prepare(const DamageTracker& damage, Color clear) {
-    const int w = damage.Width(), h = damage.Height();
+    // Both sets of quads go up in one buffer, drawn as two ranges.
+    _vertices.clear();
+    AddQuads(damage.Released(), damage.Width(), damage.Height());
+    const auto released = GLsizei(_vertices.size());
+    AddQuads(damage.Changed(), damage.Width(), damage.Height());
+    const auto changed = GLsizei(_vertices.size()) - released;
     glDisable(GL_SCISSOR_TEST);
     glDisable(GL_BLEND);
     glDisable(GL_CULL_FACE);
@@ -51,29 +56,34 @@ int TileMask::Prepare(const DamageTracker& damage, Color clear) {
     glDepthRangef(0.0f, 1.0f);
     glUseProgram(_program.Id());
     glBindVertexArray(_vao);
-    glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
-    int calls = Fill(damage.Released(), -1.0f, w, h);
-    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-    glUniform4f(_uColor, clear.r, clear.g, clear.b, 1.0f);
-    calls += Fill(damage.Changed(), 1.0f, w, h);
+    if (!_vertices.empty())
+        StreamArrayBuffer(_vbo, _capacity, _vertices.data(), _vertices.size() * sizeof(Vec2));
+    int calls = 0;
+    if (released > 0) {
+        glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+        glUniform1f(_uDepth, -1.0f);
+        glDrawArrays(GL_TRIANGLES, 0, released);
+        glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+        ++calls;
+    }
+    if (changed > 0) {
+        glUniform4f(_uColor, clear.r, clear.g, clear.b, 1.0f);
+        glUniform1f(_uDepth, 1.0f);
+        glDrawArrays(GL_TRIANGLES, released, changed);
+        ++calls;
+    }
     glBindVertexArray(0);
     glDepthFunc(GL_LEQUAL);
     return calls;
 }
 
-int TileMask::Fill(const std::vector<PixelRect>& rects, float depth, int width, int height) {
-    if (rects.empty()) return 0;
-    _vertices.clear();
+void TileMask::AddQuads(const std::vector<PixelRect>& rects, int width, int height) {
     const float sx = 2.0f / float(width), sy = 2.0f / float(height);
     for (const PixelRect& r : rects) {
         const Vec2 lo(float(r.x) * sx - 1.0f, float(r.y) * sy - 1.0f);
         const Vec2 hi(float(r.x + r.width) * sx - 1.0f, float(r.y + r.height) * sy - 1.0f);
         _vertices.insert(_vertices.end(), {lo, Vec2(hi.x, lo.y), hi, lo, hi, Vec2(lo.x, hi.y)});
     }
-    StreamArrayBuffer(_vbo, _capacity, _vertices.data(), _vertices.size() * sizeof(Vec2));
-    glUniform1f(_uDepth, depth);
-    glDrawArrays(GL_TRIANGLES, 0, GLsizei(_vertices.size()));
-    return 1;
 }
 
 }  // namespace engine::sdl

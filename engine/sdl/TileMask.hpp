@@ -27,7 +27,8 @@ class TileMask {
     int Prepare(const DamageTracker& damage, Color clear);
 
   private:
-    int Fill(const std::vector<PixelRect>& rects, float depth, int width, int height);
+    // Appends two triangles per rectangle, in clip space, to _vertices.
+    void AddQuads(const std::vector<PixelRect>& rects, int width, int height);
 
     GlProgram _program;
     GLint _uColor = -1, _uDepth = -1;
