@@ -269,10 +269,11 @@ int SceneRenderer::DrawRuns(const Step& step) const {
     int calls = 0;
     const MeshProgram* program = nullptr;
     if (_culled) {
-        // Culled runs are in run order; this step's lie between its bounds.
-        for (const CulledRun& culled : _culledRuns) {
-            if (culled.run < step.first || culled.run >= step.end) continue;
-            DrawRun(_runs[culled.run], culled.firstInstance, culled.instances, program);
+        // Culled runs are in run order, so this step's lie together.
+        auto c = std::lower_bound(_culledRuns.begin(), _culledRuns.end(), step.first,
+                                  [](const CulledRun& r, std::size_t run) { return r.run < run; });
+        for (; c != _culledRuns.end() && c->run < step.end; ++c) {
+            DrawRun(_runs[c->run], c->firstInstance, c->instances, program);
             ++calls;
         }
     } else {
