@@ -31,10 +31,16 @@ std::vector<PixelRect> Frame(DamageTracker& d, const std::vector<Item>& items, s
     return d.Changed();
 }
 
-bool Covered(const std::vector<PixelRect>& rects, int px, int py) {
+// Pixel (x, y) lies in how many of `rects`.
+int Count(const std::vector<PixelRect>& rects, int px, int py) {
+    int n = 0;
     for (const PixelRect& r : rects)
-        if (px >= r.x && px < r.x + r.width && py >= r.y && py < r.y + r.height) return true;
-    return false;
+        n += px >= r.x && px < r.x + r.width && py >= r.y && py < r.y + r.height;
+    return n;
+}
+
+bool Covered(const std::vector<PixelRect>& rects, int px, int py) {
+    return Count(rects, px, py) > 0;
 }
 
 long Area(const std::vector<PixelRect>& rects) {
@@ -104,14 +110,6 @@ TEST(DamageTest, ANewKeyOrSizeOrInvalidationRedrawsEverything) {
     const auto resized = d.Changed();
     ASSERT_EQ(resized.size(), 1u);
     EXPECT_EQ(resized[0].width, kW / 2);
-}
-
-// Pixel (x, y) lies in how many of `rects`.
-int Count(const std::vector<PixelRect>& rects, int px, int py) {
-    int n = 0;
-    for (const PixelRect& r : rects)
-        n += px >= r.x && px < r.x + r.width && py >= r.y && py < r.y + r.height;
-    return n;
 }
 
 TEST(DamageTest, ChangedTilesAreCoveredExactlyOnceAndNothingElseIs) {
