@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/sdl/Gl.hpp"
+#include "engine/gl/Gl.hpp"
 
 struct SDL_Window;
 

@@ -10,20 +10,22 @@
 #include "engine/Camera.hpp"
 #include "engine/Resources.hpp"
 #include "engine/Ui.hpp"
+#include "engine/desktop/SvgImages.hpp"
+#include "engine/gl/Atlas.hpp"
+#include "engine/gl/Damage.hpp"
+#include "engine/gl/Glyphs.hpp"
+#include "engine/gl/Icons.hpp"
+#include "engine/gl/QuadBatch.hpp"
+#include "engine/gl/SceneRenderer.hpp"
+#include "engine/gl/TileMask.hpp"
+#include "engine/gl/UiPainter.hpp"
 #include "engine/headless/HeadlessBackend.hpp"
-#include "engine/sdl/Atlas.hpp"
 #include "engine/sdl/ConsoleWindow.hpp"
-#include "engine/sdl/Damage.hpp"
 #include "engine/sdl/Fonts.hpp"
 #include "engine/sdl/GlWindow.hpp"
-#include "engine/sdl/Icons.hpp"
 #include "engine/sdl/KeyMap.hpp"
 #include "engine/sdl/PngFile.hpp"
-#include "engine/sdl/QuadBatch.hpp"
-#include "engine/sdl/SceneRenderer.hpp"
 #include "engine/sdl/SdlAudio.hpp"
-#include "engine/sdl/TileMask.hpp"
-#include "engine/sdl/UiPainter.hpp"
 
 namespace engine::sdl {
 
@@ -52,11 +54,13 @@ struct SdlBackend::Impl {
           assets(s.assets.empty() ? DefaultAssetFolder() : s.assets),
           headless(std::move(scripted)),
           window(WindowOptionsFor(s, headless.get())),
-          fonts(Folders(assets, "fonts"), atlas),
-          icons(Folders(assets, "icons"), atlas),
+          fonts(Folders(assets, "fonts")),
+          glyphs(fonts, atlas),
+          images(Folders(assets, "icons")),
+          icons(images, atlas),
           batch(atlas),
-          scene(atlas, fonts, icons, batch),
-          ui(fonts, icons, atlas),
+          scene(atlas, glyphs, icons, batch),
+          ui(glyphs, icons, atlas),
           audio(Folders(assets, "sounds"), s.audio && !headless) {
         if (!headless && !s.offscreen) StartControllers();
         lastCounter = 0;
@@ -272,7 +276,7 @@ struct SdlBackend::Impl {
         const bool consoleShown = console && console->Visible();
         ++frames;
         // What changes every pixel at once; the console is drawn over everything, so it redraws all.
-        Hasher key;
+        gl::Hasher key;
         key.Floats(&clear.r, 3);
         key.Word(std::uint64_t(camera != nullptr));
         key.Word(std::uint64_t(atlas.Resets()));
@@ -303,7 +307,7 @@ struct SdlBackend::Impl {
         } else if (!damage.Changed().empty()) {
             stats.maskCalls = mask.Prepare(damage, clear);
             // The rasteriser then skips its bins outside the changed tiles' bounds outright.
-            const PixelRect b = damage.Bounds();
+            const gl::PixelRect b = damage.Bounds();
             glEnable(GL_SCISSOR_TEST);
             glScissor(b.x, b.y, b.width, b.height);
         }
@@ -335,14 +339,16 @@ struct SdlBackend::Impl {
     std::filesystem::path assets;
     std::unique_ptr<HeadlessBackend> headless;
     GlWindow window;
-    Atlas atlas;
+    gl::Atlas atlas;
     FontLibrary fonts;
-    IconLibrary icons;
-    QuadBatch batch;
-    SceneRenderer scene;
-    UiPainter ui;
-    DamageTracker damage;
-    TileMask mask;
+    gl::Glyphs glyphs;
+    desktop::SvgImages images;
+    gl::IconLibrary icons;
+    gl::QuadBatch batch;
+    gl::SceneRenderer scene;
+    gl::UiPainter ui;
+    gl::DamageTracker damage;
+    gl::TileMask mask;
     std::uint64_t frames = 0;
     SdlAudio audio;
     std::unique_ptr<ConsoleWindow> console;
@@ -504,7 +510,7 @@ int RegisterIconSprites(ResourceStore& store, const std::filesystem::path& asset
     for (const auto& file : files) {
         const std::string name = file.stem().string();
         Vec2 size;
-        if (store.FindSprite(name) || !IconLibrary::ReadSize(file, size)) continue;
+        if (store.FindSprite(name) || !desktop::SvgImages::ReadSize(file, size)) continue;
         Sprite sprite;
         sprite.name = name;
         sprite.texture = name;
