@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -231,6 +232,33 @@ TEST_F(Flow, RestartAndRetryDuringALongComboOfferTheScriptedBlocks) {
         EXPECT_EQ(contexts().game.comboCounter().Value, 0);
         EXPECT_EQ(offered(), fresh);
     }
+}
+
+}  // namespace
+
+namespace {
+
+// A saved level number out of range: below 1 it plays, shows and reports level 1; at the top of the int
+// range it plays a replayed level and a win moves on without overflowing anything.
+TEST_F(Flow, ASavedLevelOutOfRangeReadsInsideIt) {
+    store.SetInt(Registry::LevelNoKey, -3);
+    Start(Levels(6));
+    Frames(2);
+    EXPECT_EQ(contexts().data.levelNumber().Number, 0);
+    EXPECT_EQ(LevelIndex(), 0);
+    EXPECT_EQ(LevelText(), "Level 1");
+    ASSERT_FALSE(Events().empty());
+    EXPECT_EQ(Events().front().levelNumber, 1);
+    session.reset();
+
+    store.SetInt(Registry::LevelNoKey, std::numeric_limits<int>::max());
+    Start(Levels(6));
+    Frames(2);
+    EXPECT_EQ(contexts().data.levelNumber().Number, Registry::MaxCount);
+    EXPECT_GE(LevelIndex(), 0);
+    WinAndClaim();
+    EXPECT_EQ(Registry::LevelNo(), Registry::MaxCount);
+    EXPECT_GE(LevelIndex(), 0);
 }
 
 }  // namespace
