@@ -33,6 +33,18 @@ class PlayPanel : public testing_support::UiFixture {
     }
     engine::Button* ButtonOf(const std::string& name) { return Find(name)->GetComponent<engine::Button>(); }
     std::string TextOf(engine::GameObject* object) { return object->GetComponent<engine::Text>()->text; }
+    // Level 5's hammer lesson: the hammer shown with an arrow over it, and the lesson's card.
+    void HammerLesson() {
+        TutorialStep step;
+        step.TutorialLevel = 5;
+        step.Type = TutorialType::HammerBooster;
+        step.TargetTilePositions = {{1, 1}};
+        step.ShowHammerBoosterButton = true;
+        step.ShowButtonArrow = true;
+        step.ShowTutorialPanel = true;
+        step.TutorialPanelHeaderText = "Hammer time";
+        configs.tutorialConfig.TutorialSteps({step});
+    }
     bool Selected(BoosterType type) {
         return contexts().game.hasBoosterUse() && contexts().game.boosterUse().BoosterType == type;
     }
@@ -88,7 +100,7 @@ TEST_F(PlayPanel, WithoutStockTheButtonIsDimmedUntilCoinsBuyOne) {
 TEST_F(PlayPanel, PressingTheOtherBoosterSwitchesToItOrCancelsWithoutSpending) {
     Registry::SetBoosterCount(BoosterType::ColorfulPaint, 0);
     store.SetInt(Registry::CoinCountKey, 400);
-    StartAt(9);  // both boosters open; one hammer in stock, no brush
+    StartAt(9);     // both boosters open; one hammer in stock, no brush
     Seconds(0.5f);  // the buttons have slid in
     auto* hammer = Find("hammer")->GetComponent<engine::RectTransform>();
     auto* brush = Find("brush")->GetComponent<engine::RectTransform>();
@@ -262,15 +274,7 @@ TEST_F(PlayPanel, TheBadgeStaysAwayAfterARelaunch) {
 }
 
 TEST_F(PlayPanel, ALessonsCardAndArrowOutlastTheBlackCubeCard) {
-    TutorialStep step;
-    step.TutorialLevel = 5;
-    step.Type = TutorialType::HammerBooster;
-    step.TargetTilePositions = {{1, 1}};
-    step.ShowHammerBoosterButton = true;
-    step.ShowButtonArrow = true;
-    step.ShowTutorialPanel = true;
-    step.TutorialPanelHeaderText = "Hammer time";
-    configs.tutorialConfig.TutorialSteps({step});
+    HammerLesson();
     StartAt(4);
     contexts().game.isBlackBlockTutorial(true);  // the level's pre-placed black cube
     Frames(1);
@@ -290,13 +294,7 @@ TEST_F(PlayPanel, ALessonsCardAndArrowOutlastTheBlackCubeCard) {
 }
 
 TEST_F(PlayPanel, TheArrowBouncesInCanvasUnits) {
-    TutorialStep step;
-    step.TutorialLevel = 5;
-    step.Type = TutorialType::HammerBooster;
-    step.TargetTilePositions = {{1, 1}};
-    step.ShowHammerBoosterButton = true;
-    step.ShowButtonArrow = true;
-    configs.tutorialConfig.TutorialSteps({step});
+    HammerLesson();
     StartAt(4);
     engine::Transform* arrow = Find("TutorialArrow")->GetTransform();
     float low = 1e9f, high = -1e9f;
