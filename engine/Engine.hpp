@@ -21,6 +21,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <string_view>
 #include <type_traits>
 #include <vector>
 
@@ -90,6 +91,9 @@ class Engine {
     void SetCanvas(UiSystem* canvas) { _canvas = canvas; }
     // The console a shown debug console lists; DebugConsole::Global() unless set.
     void SetConsole(DebugConsole* console) { _console = console; }
+    // A web address for the user's browser. Scripted runs never start other programs: the headless backend
+    // notes the address instead (HeadlessBackend::OpenedUrls). False when refused or not started.
+    bool OpenUrl(std::string_view url);
     // The backend as type B, or nullptr. Asked for the HeadlessBackend, a drawing backend that runs on a
     // scripted one answers with that.
     template <class B>
