@@ -258,6 +258,7 @@ json DumpState(GameSession& session, DumpCursor& cursor) {
     json urls = json::array();
     if (auto* headless = session.engine().BackendAs<engine::HeadlessBackend>()) urls = headless->OpenedUrls();
     d["openedUrls"] = urls;
+    d["progressNotSaved"] = session.store().WritesFailing();
     json registry = json::object();
     auto& store = session.store();
     for (const auto& k : kKeys) {

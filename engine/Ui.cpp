@@ -37,12 +37,16 @@ Selectable* NearestControl(GameObject* object) {
 
 UiSystem::UiSystem(Engine& engine) : _engine(engine) {
     _callback = _engine.AddUpdate([this] { Update(); });
+    _engine.SetCanvas(this);
     g_current = this;
 }
 
 UiSystem::~UiSystem() {
     // Outliving the engine is allowed: there is then no callback left to remove.
-    if (Engine::HasCurrent() && &Engine::Current() == &_engine) _engine.RemoveCallback(_callback);
+    if (Engine::HasCurrent() && &Engine::Current() == &_engine) {
+        _engine.RemoveCallback(_callback);
+        if (_engine.Canvas() == this) _engine.SetCanvas(nullptr);
+    }
     if (g_current == this) g_current = nullptr;
 }
 

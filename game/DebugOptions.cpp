@@ -1,6 +1,7 @@
 #include "game/DebugOptions.hpp"
 
 #include "config/Registry.hpp"
+#include "core/Saturating.hpp"
 #include "ecs/Contexts.hpp"
 #include "engine/DebugConsole.hpp"
 #include "engine/PreferenceStore.hpp"
@@ -13,7 +14,7 @@ bool consoleStarted = false;
 void RegisterDebugOptions(engine::PreferenceStore& store) {
     auto& console = engine::DebugConsole::Global();
     console.AddProperty(
-        "LevelNo", [] { return Registry::LevelNo() + 1; },
+        "LevelNo", [] { return SaturatingAdd(Registry::LevelNo(), 1); },
         [](int v) {
             // Below 1 there is no level: the index would point before the first one.
             if (v < 1) return;

@@ -6,6 +6,7 @@
 
 #include "config/BoosterConfig.hpp"
 #include "config/Registry.hpp"
+#include "core/Saturating.hpp"
 #include "engine/Button.hpp"
 #include "engine/GameObject.hpp"
 #include "engine/Graphic.hpp"
@@ -19,7 +20,7 @@ int Coins(Contexts& contexts) {
     return contexts.data.hasCurrency() ? contexts.data.currency().Count : 0;
 }
 int LevelShown(Contexts& contexts) {
-    return (contexts.data.hasLevelNumber() ? contexts.data.levelNumber().Number : 0) + 1;
+    return SaturatingAdd(contexts.data.hasLevelNumber() ? contexts.data.levelNumber().Number : 0, 1);
 }
 }  // namespace
 
@@ -104,7 +105,7 @@ void BoosterButtonBehaviour::OnBoosterButtonClicked() {
         return;
     }
     if (stock <= 0) {
-        Registry::SetBoosterCount(boosterType, stock + 1);
+        Registry::SetBoosterCount(boosterType, SaturatingAdd(stock, 1));
         _contexts->data.ReplaceCurrency(coins - price);
     }
     game.ReplaceBoosterUse(boosterType);

@@ -134,7 +134,8 @@ TEST_F(Flow, RetryPlaysTheSameLevelAgainWithTheQueueUntouched) {
                                             {Kind::Started, 8, {}, 0}}));
 }
 
-TEST_F(Flow, QuittingOnTheRewardResumesAtTheNextLevelWithoutIt) {
+// The reward is saved with the win, so quitting before the panel pays it loses nothing.
+TEST_F(Flow, QuittingOnTheRewardResumesAtTheNextLevelWithIt) {
     Start();
     Frames(2);
     engine::DebugConsole::Global().Run("ProgressGame");
@@ -144,7 +145,7 @@ TEST_F(Flow, QuittingOnTheRewardResumesAtTheNextLevelWithoutIt) {
     Start();
     Frames(2);
     EXPECT_EQ(Registry::LevelNo(), 1);
-    EXPECT_EQ(contexts().data.currency().Count, 0);
+    EXPECT_EQ(contexts().data.currency().Count, 75);
     EXPECT_EQ(LevelIndex(), 1);
     EXPECT_EQ(Events(), (std::vector<Event>{{Kind::Started, 2, {}, 0}}));
 }
