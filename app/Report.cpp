@@ -12,6 +12,7 @@
 #include "automation/Autoplayer.hpp"
 #include "automation/ScriptRunner.hpp"
 #include "config/AssetError.hpp"
+#include "config/AssetLoader.hpp"
 #include "config/LevelConfig.hpp"
 #include "config/Registry.hpp"
 #include "ecs/Contexts.hpp"
@@ -255,6 +256,8 @@ int RunReport(const Options& options) {
     std::vector<LevelReport> reports;
     try {
         // One level on one job is played here; otherwise worker processes take a run at a time.
+        // Checked once here, so a broken folder is one message and not one per worker.
+        if (levels.size() > 1 || jobs > 1) AssetLoader::Load(assets);
         if (levels.size() == 1 && jobs == 1) {
             reports.push_back(
                 PlayReportLevel(assets, levels.front(), options.reportRuns, options.reportSeed));
