@@ -5,6 +5,7 @@
 #include "ecs/Contexts.hpp"
 #include "engine/DebugConsole.hpp"
 #include "engine/PreferenceStore.hpp"
+#include "systems/AdjustLevelSystem.hpp"
 
 namespace {
 bool consoleStarted = false;
@@ -19,7 +20,10 @@ void RegisterDebugOptions(engine::PreferenceStore& store) {
             if (v < 1) return;
             auto& contexts = Contexts::sharedInstance();
             Registry::LevelNo(v - 1);
-            contexts.data.ReplaceLevelNumber(v - 1);
+            const int level = Registry::LevelNo();  // as bounded by the store
+            contexts.data.ReplaceLevelNumber(level);
+            // Now, not later this frame: the restart refills the slots from the level's own blocks.
+            AdjustLevelSystem::SelectLevel(contexts, level);
             contexts.level.ReplaceLevelStage(Stage::Restart);
         });
     console.AddProperty(

@@ -79,6 +79,11 @@ GameSession::GameSession(SessionSettings settings) : _store(settings.store) {
     controller.blockConfig = &_configs->blockConfig;
     controller.particleConfig = &_configs->particleConfig;
     controller.boosterConfig = &_configs->boosterConfig;
+    // Tutorial lookups follow the running level, not the saved number (a reset or an edited save parts them).
+    _configs->tutorialConfig.UseLevelNumber([] {
+        DataContext& data = Contexts::sharedInstance().data;
+        return data.hasLevelNumber() ? data.levelNumber().Number : Registry::LevelNo();
+    });
     controller.tutorialConfig = &_configs->tutorialConfig;
     controller.developmentBuild = settings.developmentBuild;
     controller.showFps = settings.showFps;
