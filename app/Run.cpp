@@ -8,6 +8,7 @@
 
 #include "app/Report.hpp"
 #include "app/Screenshots.hpp"
+#include "app/WindowMemory.hpp"
 #include "automation/Autoplayer.hpp"
 #include "automation/InputRecording.hpp"
 #include "automation/ScriptRunner.hpp"
@@ -37,16 +38,26 @@ std::filesystem::path SaveFile(const Options& options) {
     return options.save ? std::filesystem::path(*options.save) : engine::PreferenceStore::DefaultPath();
 }
 
+std::filesystem::path AssetFolder(const Options& options) {
+    return options.assets.empty() ? GameSession::DefaultAssetFolder() : std::filesystem::path(options.assets);
+}
+
 // The window, or for --headless --render an offscreen surface drawing the scripted run; null: plain headless.
-std::unique_ptr<engine::Backend> MakeBackend(const Options& options) {
+std::unique_ptr<engine::Backend> MakeBackend(const Options& options, engine::PreferenceStore& store) {
     if (options.headless && !options.render) return nullptr;
     engine::sdl::WindowSettings window;
-    if (!options.assets.empty()) window.assets = options.assets;
+    window.assets = AssetFolder(options);
     if (options.width > 0 && options.height > 0) {
         window.width = options.width;
         window.height = options.height;
     }
-    if (!options.headless) return engine::sdl::CreateBackend(window);
+    if (!options.headless) {
+        const RememberedWindow last = LoadWindowPlacement(store);
+        // An explicit --size is a new start; otherwise the window comes back where it was left.
+        if (window.width == 0) window.remembered = last.windowed;
+        window.fullscreen = options.fullscreen.value_or(last.fullscreen);
+        return engine::sdl::CreateBackend(window);
+    }
     auto scripted = std::make_unique<engine::HeadlessBackend>();
     if (options.width > 0 && options.height > 0) scripted->SetScreen(options.width, options.height);
     return engine::sdl::CreateRenderBackend(std::move(scripted), window);
@@ -57,7 +68,7 @@ int Play(const Options& options, engine::PreferenceStore& store) {
     if (options.replay) replay = LoadRecording(*options.replay);
 
     SessionSettings settings;
-    settings.assets = options.assets;
+    settings.assets = AssetFolder(options);
     settings.store = &store;
     // A window deals a new game each run unless a seed is asked for; headless runs repeat.
     const unsigned defaultSeed = options.headless ? kHeadlessSeed : std::random_device{}();
@@ -66,7 +77,7 @@ int Play(const Options& options, engine::PreferenceStore& store) {
     settings.developmentBuild = options.dev;
     settings.showFps = options.dev;
     if (options.analytics) settings.analyticsFile = *options.analytics;
-    settings.backend = MakeBackend(options);
+    settings.backend = MakeBackend(options, store);
     engine::sdl::SdlBackend* window = settings.backend ? engine::sdl::Find(*settings.backend) : nullptr;
     GameSession session(std::move(settings));
     std::unique_ptr<ScreenshotSaver> screenshots;
@@ -111,6 +122,8 @@ int Play(const Options& options, engine::PreferenceStore& store) {
         while (!session.engine().QuitRequested() &&
                (options.seconds <= 0 || engine::Time::UnscaledTime() < options.seconds))
             session.RunFrames(1);
+        if (auto placement = window ? window->WindowPlacement() : std::nullopt)
+            SaveWindowPlacement(store, *placement);
         return 0;
     }
     const int frames = options.seconds > 0 ? int(options.seconds * 60.0 + 0.5) : 60;
@@ -136,9 +149,18 @@ int Run(const Options& options) {
         return 0;
     }
     if (options.report) return RunReport(options);
+    if (std::error_code error; !std::filesystem::is_directory(AssetFolder(options), error)) {
+        std::fprintf(stderr,
+                     "hueblocks: no asset folder at %s; name one with --assets DIR or HUEBLOCKS_ASSETS=DIR\n",
+                     AssetFolder(options).c_str());
+        return 2;
+    }
     try {
         auto store = OpenStore(options);
         return Play(options, *store);
+    } catch (const engine::sdl::NoDisplay& e) {
+        std::fprintf(stderr, "hueblocks: %s; use --headless for scripted runs\n", e.what());
+        return 2;
     } catch (const AssetError& e) {
         std::fprintf(stderr, "hueblocks: %s\n", e.what());
         return 2;

@@ -8,6 +8,7 @@
 #include "engine/Canvas.hpp"
 #include "engine/Engine.hpp"
 #include "engine/GameObject.hpp"
+#include "engine/ProgramPaths.hpp"
 #include "engine/Random.hpp"
 #include "engine/RumbleHapticSink.hpp"
 #include "engine/Text.hpp"
@@ -26,6 +27,8 @@
 
 std::filesystem::path GameSession::DefaultAssetFolder() {
     if (const char* env = std::getenv("HUEBLOCKS_ASSETS"); env && *env) return env;
+    // An installed game's own assets win over the tree it was built from, which may since have changed.
+    if (auto installed = engine::InstalledBeside("share/hueblocks"); !installed.empty()) return installed;
     return HB_SOURCE_ASSETS;
 }
 

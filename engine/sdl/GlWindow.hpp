@@ -3,9 +3,11 @@
 // off-screen framebuffer (multisampled when asked), shown in the window afterwards and kept for read-back.
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "engine/WindowFit.hpp"
 #include "engine/sdl/Gl.hpp"
 
 struct SDL_Window;
@@ -14,8 +16,10 @@ namespace engine::sdl {
 
 struct GlWindowOptions {
     std::string title;
-    int width = 540, height = 960;  // window size in screen coordinates
-    bool offscreen = false;         // SDL's offscreen video driver: no display, nothing shown
+    int width = 0, height = 0;  // window size in screen coordinates; 0: fitted to the display
+    // Where the window was left last time (windowed position and size); used while it is still reachable.
+    std::optional<ScreenRect> remembered;
+    bool offscreen = false;  // SDL's offscreen video driver: no display, nothing shown
     bool fullscreen = false;
     bool vsync = true;
     int samples = 4;  // multisampling of the frame target; 0 or 1: none
@@ -23,7 +27,8 @@ struct GlWindowOptions {
 
 class GlWindow {
   public:
-    // Throws std::runtime_error naming what failed when no window or context can be had.
+    // Throws NoDisplay without a display, else std::runtime_error naming what failed when no window or
+    // context can be had.
     explicit GlWindow(const GlWindowOptions& options);
     ~GlWindow();
     GlWindow(const GlWindow&) = delete;
@@ -37,7 +42,11 @@ class GlWindow {
     // Window size in screen coordinates (what mouse events use).
     void WindowSize(int& width, int& height) const;
     float Dpi() const;
-    void ToggleFullscreen();
+    bool Fullscreen() const { return _fullscreen; }
+    void SetFullscreen(bool fullscreen);
+    void ToggleFullscreen() { SetFullscreen(!_fullscreen); }
+    // The window's windowed position and size (kept while fullscreen), in screen coordinates.
+    ScreenRect WindowedRect() const;
 
     // Binds the frame target at width x height (remade when the size changes) and sets the viewport.
     void BeginFrame(int width, int height);
@@ -49,6 +58,7 @@ class GlWindow {
     bool ReadFrame(std::vector<std::uint8_t>& rgba, int& width, int& height) const;
 
   private:
+    ScreenRect ChooseRect(const GlWindowOptions& options) const;
     void MakeTarget(int width, int height);
     void FreeTarget();
     // Waits for the frame before this one, so at most one frame is queued: unthrottled (offscreen, no vsync)
@@ -64,6 +74,8 @@ class GlWindow {
     SDL_Window* _window = nullptr;
     void* _context = nullptr;
     bool _offscreen = false;
+    bool _fullscreen = false;
+    ScreenRect _windowed;  // where the window was before going fullscreen
     bool _videoStarted = false;
     int _samples = 0;
     int _frameWidth = 0, _frameHeight = 0;

@@ -73,6 +73,7 @@ struct SdlBackend::Impl {
         o.title = s.title;
         o.width = s.width;
         o.height = s.height;
+        o.remembered = s.remembered;
         o.fullscreen = s.fullscreen;
         o.offscreen = s.offscreen || scripted;
         o.vsync = s.vsync;
@@ -447,6 +448,16 @@ bool SdlBackend::SaveScreenshot(const std::filesystem::path& file) {
     if (m.window.ReadFrame(m.pixels, w, h) && WritePng(file, m.pixels, w, h, error)) return true;
     std::fprintf(stderr, "hueblocks: screenshot %s not written: %s\n", file.c_str(), error.c_str());
     return false;
+}
+
+std::optional<SdlBackend::Placement> SdlBackend::WindowPlacement() const {
+    const GlWindow& w = _impl->window;
+    if (w.Offscreen()) return std::nullopt;
+    return Placement{w.WindowedRect(), w.Fullscreen()};
+}
+
+void SdlBackend::SetFullscreen(bool fullscreen) {
+    _impl->window.SetFullscreen(fullscreen);
 }
 
 void SdlBackend::EnableDebugConsole(bool enabled) {
