@@ -57,11 +57,29 @@ engine::Key KeyNamed(const std::string& name) {
         return engine::Key(int(engine::Key::A) + (name[0] - 'a'));
     if (name.size() == 1 && name[0] >= '0' && name[0] <= '9')
         return engine::Key(int(engine::Key::Alpha0) + (name[0] - '0'));
-    static const std::pair<const char*, engine::Key> named[] = {
-        {"Space", engine::Key::Space},   {"Return", engine::Key::Return},
-        {"Escape", engine::Key::Escape}, {"Backspace", engine::Key::Backspace},
-        {"Tab", engine::Key::Tab},       {"BackQuote", engine::Key::BackQuote},
-        {"F11", engine::Key::F11}};
+    static const std::pair<const char*, engine::Key> named[] = {{"Space", engine::Key::Space},
+                                                                {"Return", engine::Key::Return},
+                                                                {"Escape", engine::Key::Escape},
+                                                                {"Backspace", engine::Key::Backspace},
+                                                                {"Tab", engine::Key::Tab},
+                                                                {"BackQuote", engine::Key::BackQuote},
+                                                                {"F11", engine::Key::F11},
+                                                                {"Left", engine::Key::LeftArrow},
+                                                                {"Right", engine::Key::RightArrow},
+                                                                {"Up", engine::Key::UpArrow},
+                                                                {"Down", engine::Key::DownArrow},
+                                                                {"PadA", engine::Key::PadA},
+                                                                {"PadB", engine::Key::PadB},
+                                                                {"PadX", engine::Key::PadX},
+                                                                {"PadY", engine::Key::PadY},
+                                                                {"PadBack", engine::Key::PadBack},
+                                                                {"PadStart", engine::Key::PadStart},
+                                                                {"PadLB", engine::Key::PadLeftShoulder},
+                                                                {"PadRB", engine::Key::PadRightShoulder},
+                                                                {"PadUp", engine::Key::PadUp},
+                                                                {"PadDown", engine::Key::PadDown},
+                                                                {"PadLeft", engine::Key::PadLeft},
+                                                                {"PadRight", engine::Key::PadRight}};
     for (auto [n, k] : named)
         if (name == n) return k;
     throw ScriptError("unknown key '" + name + "'");

@@ -184,6 +184,7 @@ json DumpState(GameSession& session, DumpCursor& cursor) {
                      ? NameOrNull(kStageNames, int(contexts.level.levelStage().Stage))
                      : json(nullptr);
     d["panel"] = probes.shownPanel ? NameOrNull(kPanelNames, probes.shownPanel()) : json(nullptr);
+    d["paused"] = probes.paused ? probes.paused() : false;
     d["level"] = contexts.data.hasLevelNumber() ? json(contexts.data.levelNumber().Number) : json(nullptr);
     d["score"] = game.hasScore() ? json(game.score().Value) : json(nullptr);
     const ILevelConfig* level =

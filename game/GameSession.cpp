@@ -17,6 +17,7 @@
 #include "game/GameController.hpp"
 #include "ui/GameUi.hpp"
 #include "ui/GuiManager.hpp"
+#include "ui/PauseMenuBehaviour.hpp"
 #include "ui/UiFactory.hpp"
 #include "views/GameScene.hpp"
 #include "views/TileBehaviour.hpp"
@@ -67,6 +68,7 @@ GameSession::GameSession(SessionSettings settings) : _store(settings.store) {
             if (gui->Panels[std::size_t(i)] && gui->Panels[std::size_t(i)]->ActiveInHierarchy()) return i;
         return -1;
     };
+    _probes.paused = [pause = ui.pauseMenu] { return pause->Paused(); };
     _probes.tileGlow = [](GameEntity* tile) {
         auto* view = tile->hasView() ? dynamic_cast<TileBehaviour*>(tile->view().IView) : nullptr;
         if (!view) return std::pair<bool, bool>{false, false};

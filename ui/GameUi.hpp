@@ -8,6 +8,8 @@
 //   retry (extraTime and skip exist but stay hidden)                           (level fail)
 //   restart, settings                                                          (in-play buttons)
 //   sound, vibration, privacy, settingsClose                                   (settings panel)
+//   pauseResume, pauseRestart, pauseSettings, pauseQuit                        (pause menu)
+//   restartConfirm, restartCancel                                              (restart question)
 // Sprites are looked up by name and are optional (an image without one draws its colour):
 //   ui_coin, ui_hammer, ui_brush, ui_switch, ui_palette, ui_lock, ui_arrow, ui_hand, ui_black_block,
 //   ui_restart, ui_settings, ui_switch_track, ui_switch_on, ui_switch_off.
@@ -32,6 +34,7 @@ class IncrementalButtonBehaviour;
 class LevelCompletedPanelBehaviour;
 class LevelFailPanel;
 class LevelTextBehaviour;
+class PauseMenuBehaviour;
 class PlayPanelBehaviour;
 class ScorePanelBehaviour;
 class SettingsPanelBehaviour;
@@ -74,6 +77,7 @@ struct GameUi {
     SettingsPanelBehaviour* settingsPanel = nullptr;
     SettingsSwitchBehaviour* soundSwitch = nullptr;
     SettingsSwitchBehaviour* vibrationSwitch = nullptr;
+    PauseMenuBehaviour* pauseMenu = nullptr;
 };
 
 // Builds the interface in the current engine's scene against Contexts::sharedInstance() and creates every

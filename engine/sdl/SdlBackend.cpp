@@ -146,6 +146,68 @@ struct SdlBackend::Impl {
         out.push_back(e);
     }
 
+    // Controller buttons arrive as keys of their own, so scripts, recordings and the game treat them alike.
+    void PadKey(std::vector<BackendEvent>& out, Key key, bool down) {
+        const auto index = std::size_t(key);
+        if (down == heldKeys[index]) return;
+        heldKeys[index] = down;
+        BackendEvent e;
+        e.type = down ? BackendEvent::Type::KeyDown : BackendEvent::Type::KeyUp;
+        e.key = key;
+        out.push_back(e);
+    }
+
+    static Key PadButton(Uint8 button) {
+        switch (button) {
+            case SDL_CONTROLLER_BUTTON_A:
+                return Key::PadA;
+            case SDL_CONTROLLER_BUTTON_B:
+                return Key::PadB;
+            case SDL_CONTROLLER_BUTTON_X:
+                return Key::PadX;
+            case SDL_CONTROLLER_BUTTON_Y:
+                return Key::PadY;
+            case SDL_CONTROLLER_BUTTON_BACK:
+                return Key::PadBack;
+            case SDL_CONTROLLER_BUTTON_START:
+                return Key::PadStart;
+            case SDL_CONTROLLER_BUTTON_LEFTSHOULDER:
+                return Key::PadLeftShoulder;
+            case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER:
+                return Key::PadRightShoulder;
+            case SDL_CONTROLLER_BUTTON_DPAD_UP:
+                return Key::PadUp;
+            case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
+                return Key::PadDown;
+            case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
+                return Key::PadLeft;
+            case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
+                return Key::PadRight;
+            default:
+                return Key::None;
+        }
+    }
+
+    // The left stick works as the d-pad: pushed past half way it presses, back under a third it lets go.
+    void PadStick(std::vector<BackendEvent>& out, Uint8 axis, Sint16 value) {
+        if (axis != SDL_CONTROLLER_AXIS_LEFTX && axis != SDL_CONTROLLER_AXIS_LEFTY) return;
+        const bool x = axis == SDL_CONTROLLER_AXIS_LEFTX;
+        PadStickSide(out, x ? 0 : 1, x ? Key::PadLeft : Key::PadUp, -int(value));
+        PadStickSide(out, x ? 2 : 3, x ? Key::PadRight : Key::PadDown, int(value));
+    }
+
+    void PadStickSide(std::vector<BackendEvent>& out, int side, Key key, int amount) {
+        constexpr int kPress = 16384, kRelease = 10922;
+        bool& held = stickHeld[std::size_t(side)];
+        if (!held && amount > kPress) {
+            held = true;
+            PadKey(out, key, true);
+        } else if (held && amount < kRelease) {
+            held = false;
+            PadKey(out, key, false);
+        }
+    }
+
     void Focus(std::vector<BackendEvent>& out, bool focused) {
         BackendEvent e;
         e.type = focused ? BackendEvent::Type::FocusGained : BackendEvent::Type::FocusLost;
@@ -210,6 +272,14 @@ struct SdlBackend::Impl {
             case SDL_KEYDOWN:
             case SDL_KEYUP:
                 KeyEvent(out, ev.key);
+                break;
+            case SDL_CONTROLLERBUTTONDOWN:
+            case SDL_CONTROLLERBUTTONUP:
+                if (const Key key = PadButton(ev.cbutton.button); key != Key::None)
+                    PadKey(out, key, ev.type == SDL_CONTROLLERBUTTONDOWN);
+                break;
+            case SDL_CONTROLLERAXISMOTION:
+                PadStick(out, ev.caxis.axis, ev.caxis.value);
                 break;
             case SDL_CONTROLLERDEVICEADDED:
                 if (!controller && controllersStarted) controller = SDL_GameControllerOpen(ev.cdevice.which);
@@ -355,6 +425,7 @@ struct SdlBackend::Impl {
     SDL_FingerID finger = kNoFinger;
     std::array<bool, 3> heldButtons{};
     std::array<bool, std::size_t(Key::Count)> heldKeys{};
+    std::array<bool, 4> stickHeld{};  // the left stick pushed left, up, right, down
     Uint64 lastCounter = 0;
     FrameStats stats;
     std::vector<std::uint8_t> pixels;
@@ -427,6 +498,12 @@ void SdlBackend::Rumble(float intensity, float seconds) {
     const float s = std::isfinite(seconds) ? std::clamp(seconds, 0.0f, 10.0f) : 0.0f;
     const auto strength = Uint16(i * 65535.0f);
     SDL_GameControllerRumble(m.controller, strength, strength, Uint32(s * 1000.0f));
+}
+
+bool SdlBackend::CanRumble() const {
+    const Impl& m = *_impl;
+    if (m.headless) return m.headless->CanRumble();
+    return m.controller && SDL_GameControllerHasRumble(m.controller);
 }
 
 void SdlBackend::AddResources(ResourceStore& store) {

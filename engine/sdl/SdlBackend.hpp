@@ -74,6 +74,7 @@ class SdlBackend final : public Backend {
     void StopAudio(VoiceId voice) override;
     bool IsAudioPlaying(VoiceId voice) const override;
     void Rumble(float intensity, float seconds) override;
+    bool CanRumble() const override;
     // A sprite for every icon file the store does not have yet (RegisterIconSprites).
     void AddResources(ResourceStore& store) override;
 

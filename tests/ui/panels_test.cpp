@@ -7,6 +7,7 @@
 #include "engine/Button.hpp"
 #include "engine/Image.hpp"
 #include "engine/Text.hpp"
+#include "engine/Time.hpp"
 #include "engine/Toggle.hpp"
 #include "engine/UrlOpener.hpp"
 #include "ui/GuiManager.hpp"
@@ -79,16 +80,65 @@ TEST_F(Panels, AWinHidesTheInPlayButtonsAtOnce) {
     EXPECT_TRUE(Shown("PlayPanel"));
 }
 
-TEST_F(Panels, RestartRequestsRestartUnlessTheLevelIsAlreadyEnding) {
+TEST_F(Panels, RestartAsksFirstAndIsRefusedOnceTheLevelIsAlreadyEnding) {
     Build();
     Frames(2);
     contexts().game.isInputInterruption(true);
     Press("restart");
+    EXPECT_FALSE(Shown("RestartPanel"));
     EXPECT_EQ(contexts().level.levelStage().Stage, Stage::GameStage);
 
     contexts().game.isInputInterruption(false);
     Press("restart");
+    ASSERT_TRUE(Shown("RestartPanel"));
+    EXPECT_EQ(engine::Time::TimeScale(), 0.0f) << "the game stands while the question is open";
+    Press("restartCancel");
+    EXPECT_FALSE(Shown("RestartPanel"));
+    EXPECT_EQ(engine::Time::TimeScale(), 1.0f);
+    EXPECT_EQ(contexts().level.levelStage().Stage, Stage::GameStage);
+
+    Press("restart");
+    Press("restartConfirm");
     EXPECT_EQ(contexts().level.levelStage().Stage, Stage::Restart);
+    EXPECT_EQ(engine::Time::TimeScale(), 1.0f);
+}
+
+TEST_F(Panels, EscapeOpensThePauseMenuAndStepsBackOneLayerAtATime) {
+    Build();
+    Frames(2);
+    const auto key = [&](engine::Key k) {
+        headless->PressKey(k);
+        Frames(1);
+    };
+    key(engine::Key::Escape);
+    ASSERT_TRUE(Shown("PausePanel"));
+    EXPECT_EQ(engine::Time::TimeScale(), 0.0f);
+    Press("pauseSettings");
+    EXPECT_TRUE(Shown("SettingsPanel"));
+    key(engine::Key::Escape);
+    EXPECT_FALSE(Shown("SettingsPanel"));
+    EXPECT_TRUE(Shown("PausePanel"));
+    Press("pauseRestart");
+    EXPECT_TRUE(Shown("RestartPanel"));
+    key(engine::Key::Escape);
+    EXPECT_FALSE(Shown("RestartPanel"));
+    EXPECT_TRUE(Shown("PausePanel")) << "cancelling the question keeps the menu asked from";
+    key(engine::Key::PadStart);
+    EXPECT_FALSE(Shown("PausePanel"));
+    EXPECT_EQ(engine::Time::TimeScale(), 1.0f);
+    key(engine::Key::PadStart);
+    EXPECT_TRUE(Shown("PausePanel"));
+    Press("pauseResume");
+    EXPECT_FALSE(Shown("PausePanel"));
+
+    key(engine::Key::Escape);
+    Press("pauseQuit");
+    EXPECT_TRUE(engine->QuitRequested());
+
+    // No menu over a level that is already ending.
+    contexts().game.isInputInterruption(true);
+    key(engine::Key::Escape);
+    EXPECT_FALSE(Shown("PausePanel"));
 }
 
 TEST_F(Panels, ClaimPaysTheRewardOnceWithTwoPulsesOneSecondApart) {
