@@ -24,6 +24,7 @@ bool PauseMenuBehaviour::CanPause() const {
 void PauseMenuBehaviour::Stop() {
     if (_paused) return;
     _paused = true;
+    Contexts::sharedInstance().uI.isPaused(true);
     _timeScale = engine::Time::TimeScale();
     engine::Time::SetTimeScale(0.0f);
 }
@@ -39,6 +40,7 @@ void PauseMenuBehaviour::Resume() {
     if (confirmPanel) confirmPanel->SetActive(false);
     if (!_paused) return;
     _paused = false;
+    Contexts::sharedInstance().uI.isPaused(false);
     engine::Time::SetTimeScale(_timeScale);
 }
 

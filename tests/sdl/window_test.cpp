@@ -211,6 +211,48 @@ TEST_F(WindowTest, PlaceSizeAndFullscreenComeBackAfterARelaunch) {
     EXPECT_LT(after.GetInt("WindowX"), kScreenWidth);
 }
 
+TEST_F(WindowTest, ControllerButtonsAndTheLeftStickArriveAsPadKeys) {
+    Open();
+    const auto push = [](SDL_Event e) { SDL_PushEvent(&e); };
+    const auto button = [&](Uint8 b, bool down) {
+        SDL_Event e{};
+        e.type = down ? SDL_CONTROLLERBUTTONDOWN : SDL_CONTROLLERBUTTONUP;
+        e.cbutton.button = b;
+        e.cbutton.state = down ? SDL_PRESSED : SDL_RELEASED;
+        push(e);
+    };
+    const auto axis = [&](Uint8 a, Sint16 value) {
+        SDL_Event e{};
+        e.type = SDL_CONTROLLERAXISMOTION;
+        e.caxis.axis = a;
+        e.caxis.value = value;
+        push(e);
+    };
+    button(SDL_CONTROLLER_BUTTON_A, true);
+    button(SDL_CONTROLLER_BUTTON_A, false);
+    button(SDL_CONTROLLER_BUTTON_START, true);
+    button(SDL_CONTROLLER_BUTTON_DPAD_LEFT, true);
+    // The stick presses past half way and lets go only back under a third: jitter around the middle of
+    // its travel gives one press, not many.
+    axis(SDL_CONTROLLER_AXIS_LEFTX, 20000);
+    axis(SDL_CONTROLLER_AXIS_LEFTX, 14000);
+    axis(SDL_CONTROLLER_AXIS_LEFTX, 20000);
+    axis(SDL_CONTROLLER_AXIS_LEFTX, 0);
+    axis(SDL_CONTROLLER_AXIS_LEFTY, -32768);
+
+    std::vector<engine::BackendEvent> events;
+    window->PollEvents(events);
+    std::vector<std::pair<engine::Key, bool>> keys;
+    for (const auto& e : events)
+        if (e.type == engine::BackendEvent::Type::KeyDown || e.type == engine::BackendEvent::Type::KeyUp)
+            keys.emplace_back(e.key, e.type == engine::BackendEvent::Type::KeyDown);
+    using engine::Key;
+    const std::vector<std::pair<Key, bool>> want = {
+        {Key::PadA, true},     {Key::PadA, false},     {Key::PadStart, true}, {Key::PadLeft, true},
+        {Key::PadRight, true}, {Key::PadRight, false}, {Key::PadUp, true}};
+    EXPECT_EQ(keys, want);
+}
+
 TEST(NoDisplay, SaysSoAndStopsInsteadOfRunningUnseen) {
     testing_support::TempDir dir;
     const Ran ran = RunGame("-u DISPLAY -u SDL_VIDEODRIVER HOME=" + dir.Path().string() +
