@@ -80,6 +80,24 @@ bool UrlOpener::Open(std::string_view url) {
     return started;
 }
 
+bool UrlOpener::OpenFile(const std::filesystem::path& file) {
+    const std::string name = file.string();
+    std::error_code error;
+    bool plain = !name.empty() && name.size() <= kMaxUrlLength;
+    for (unsigned char c : name)
+        plain = plain && c >= 0x20 && c != 0x7F;
+    if (!plain || !file.is_absolute() || !std::filesystem::is_regular_file(file, error)) {
+        std::fprintf(stderr, "hueblocks: refusing to open \"%s\": not a file of the game's\n",
+                     Printable(name).c_str());
+        return false;
+    }
+    const std::vector<std::string> argv{"xdg-open", name};
+    const bool started = CurrentSpawner() ? CurrentSpawner()(argv) : Spawn(argv);
+    if (!started)
+        std::fprintf(stderr, "hueblocks: could not start xdg-open for %s\n", Printable(name).c_str());
+    return started;
+}
+
 bool UrlOpener::Spawn(const std::vector<std::string>& argv) {
     if (argv.empty()) return false;
     std::vector<char*> args;

@@ -6,6 +6,7 @@
 #include "engine/Canvas.hpp"
 #include "engine/GameObject.hpp"
 #include "engine/Image.hpp"
+#include "engine/ProgramPaths.hpp"
 #include "engine/RectTransform.hpp"
 #include "engine/Text.hpp"
 #include "engine/Toggle.hpp"
@@ -212,6 +213,7 @@ void BuildSettings(GameUi& ui, engine::RectTransform* root, const GameUiOptions&
                       ->GetRectTransform();
     auto* behaviour = panel->GetGameObject()->AddComponent<SettingsPanelBehaviour>();
     behaviour->Url = options.privacyPolicyUrl;
+    behaviour->File = options.privacyPolicyFile;
     ui.settingsPanel = behaviour;
     auto* window =
         MakeImage("Window", panel, Place::At(kCenter, {0.0f, 0.0f}, {820.0f, 900.0f}), kPanel, {}, true)
@@ -219,8 +221,9 @@ void BuildSettings(GameUi& ui, engine::RectTransform* root, const GameUiOptions&
     MakeText("Header", window, Place::At(kTop, {0.0f, -100.0f}, {760.0f, 120.0f}), "SETTINGS", 80, kWhite);
 
     auto makeSwitch = [&](const char* name, const char* label, float y, bool vibration) {
-        MakeText(std::string(name) + "Label", window, Place::At(kTop, {-150.0f, y}, {400.0f, 100.0f}), label,
-                 56);
+        auto* text = MakeText(std::string(name) + "Label", window,
+                              Place::At(kTop, {-150.0f, y}, {400.0f, 100.0f}), label, 56);
+        if (vibration) behaviour->vibrationRow.push_back(text->GetGameObject());
         engine::GameObject* on = nullptr;
         engine::GameObject* off = nullptr;
         auto* toggle = MakeToggle(name, window, Place::At(kTop, {230.0f, y}, {220.0f, 100.0f}), &on, &off);
@@ -230,6 +233,7 @@ void BuildSettings(GameUi& ui, engine::RectTransform* root, const GameUiOptions&
         sw->Toggle = toggle;
         sw->Vibration = vibration;
         toggle->OnValueChanged().AddListener([sw](bool) { sw->Switch(); });
+        if (vibration) behaviour->vibrationRow.push_back(toggle->GetGameObject());
         widgets.push_back(sw);
         return sw;
     };
@@ -251,6 +255,16 @@ void BuildSettings(GameUi& ui, engine::RectTransform* root, const GameUiOptions&
 
 }  // namespace
 }  // namespace ui
+
+std::filesystem::path ShippedPrivacyPolicy() {
+    if (auto installed = engine::InstalledBeside("share/doc/hueblocks/privacy.md"); !installed.empty())
+        return installed;
+#ifdef HB_SOURCE_DOCS
+    return std::filesystem::path(HB_SOURCE_DOCS) / "privacy.md";
+#else
+    return {};
+#endif
+}
 
 GameUi BuildGameUi(const GameUiOptions& options) {
     GameUi ui;

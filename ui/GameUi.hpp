@@ -15,6 +15,7 @@
 //   ui_restart, ui_settings, ui_switch_track, ui_switch_on, ui_switch_off.
 
 #include <array>
+#include <filesystem>
 #include <string>
 
 #include "ui/BuildSettings.hpp"
@@ -42,9 +43,14 @@ class SettingsSwitchBehaviour;
 class TapToStartBehaviour;
 class TutorialHandBehaviour;
 
+// The privacy page shipped with the game: an install's share/doc/hueblocks/privacy.md beside the program,
+// else the source tree's docs/privacy.md.
+std::filesystem::path ShippedPrivacyPolicy();
+
 // Settings of one build of the UI.
 struct GameUiOptions {
-    std::string privacyPolicyUrl = PrivacyPolicyUrl;
+    std::string privacyPolicyUrl = PrivacyPolicyUrl;  // wins over the file when set
+    std::filesystem::path privacyPolicyFile = ShippedPrivacyPolicy();
 };
 
 // The built interface: the canvas and every widget, owned by the scene.

@@ -39,6 +39,8 @@ class HeadlessBackend final : public Backend {
     void SetScreen(int width, int height, float dpi = 0.0f);
     void SetFocus(bool focused);
     void RequestQuit();
+    // Whether a rumble could be felt (a desktop's controller with a motor); yes unless told otherwise.
+    void SetRumbleAvailable(bool available) { _rumbleAvailable = available; }
 
     const std::vector<AudioRecord>& PlayedAudio() const { return _played; }
     // Voices stopped while still playing.
@@ -56,6 +58,7 @@ class HeadlessBackend final : public Backend {
     void StopAudio(VoiceId voice) override;
     bool IsAudioPlaying(VoiceId voice) const override;
     void Rumble(float intensity, float seconds) override;
+    bool CanRumble() const override { return _rumbleAvailable; }
 
   private:
     struct Voice {
@@ -76,6 +79,7 @@ class HeadlessBackend final : public Backend {
     VoiceId _nextVoice = 1;
     long _drawCount = 0;
     const Camera* _lastCamera = nullptr;
+    bool _rumbleAvailable = true;
 };
 
 }  // namespace engine

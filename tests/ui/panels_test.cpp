@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -225,6 +226,20 @@ TEST_F(Panels, SwitchesAreSavedAtOnceAndShownAsSavedWhenReopened) {
     }
 }
 
+TEST_F(Panels, VibrationIsOfferedOnlyWhereARumbleCanBeFelt) {
+    Build();
+    Frames(2);
+    for (bool rumble : {false, true, false}) {
+        SCOPED_TRACE(rumble);
+        headless->SetRumbleAvailable(rumble);
+        Press("settings");
+        EXPECT_EQ(Shown("vibration"), rumble);
+        EXPECT_EQ(Shown("vibrationLabel"), rumble);
+        EXPECT_TRUE(Shown("sound"));
+        Press("settingsClose");
+    }
+}
+
 class PrivacyPolicy : public testing_support::UiFixture {
   protected:
     void SetUp() override {
@@ -237,13 +252,35 @@ class PrivacyPolicy : public testing_support::UiFixture {
     std::vector<std::vector<std::string>> launched;
 };
 
-TEST_F(PrivacyPolicy, OpensTheBuildsAddressInTheBrowser) {
+TEST_F(PrivacyPolicy, OpensThePageShippedWithTheGameAsAFile) {
+    Build();
+    Frames(2);
+    Press("settings");
+    Press("privacy");
+    ASSERT_EQ(launched.size(), 1u);
+    const std::filesystem::path page = launched[0].back();
+    EXPECT_EQ(page.filename(), "privacy.md");
+    EXPECT_TRUE(page.is_absolute());
+    std::ifstream text(page);
+    std::string all((std::istreambuf_iterator<char>(text)), std::istreambuf_iterator<char>());
+    EXPECT_NE(all.find("sends nothing"), std::string::npos) << page;
+}
+
+TEST_F(PrivacyPolicy, AWebAddressChosenAtTheBuildWinsOverThePage) {
+    options.privacyPolicyUrl = "https://example.org/hueblocks/privacy";
     Build();
     Frames(2);
     Press("settings");
     Press("privacy");
     ASSERT_EQ(launched.size(), 1u);
     EXPECT_EQ(launched[0].back(), "https://example.org/hueblocks/privacy");
+}
+
+TEST_F(PrivacyPolicy, APageThatIsNotAFileIsNeverStarted) {
+    for (const char* file : {"docs/privacy.md", "/nonexistent/privacy.md", "/tmp", "/tmp/a\nb"}) {
+        EXPECT_FALSE(engine::UrlOpener::OpenFile(file)) << file;
+    }
+    EXPECT_TRUE(launched.empty());
 }
 
 TEST_F(PrivacyPolicy, AnAddressThatIsNotAWebPageIsNeverStarted) {
