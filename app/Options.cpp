@@ -12,6 +12,7 @@ constexpr const char* kHelpFooter = R"(Keys:
   Mouse             drag the block from the main slot onto the board; press buttons
   Arrows, WASD      move the board cursor
   Space, Enter      pick up the main block, then drop it at the cursor; aim an armed booster
+  Backspace         put the carried block back
   Tab, X            switch the two offered blocks
   H, B              arm the hammer or the brush (again: put it away)
   Escape            pause menu: resume, restart, settings, quit (Escape again resumes)
@@ -19,8 +20,8 @@ constexpr const char* kHelpFooter = R"(Keys:
   K                 save a screenshot
 
 Gamepad:
-  D-pad, left stick move the board cursor;  A pick up, drop, aim;  B back;  X switch blocks
-  LB, RB            hammer, brush;  Start pause menu
+  D-pad, left stick move the board cursor;  A pick up, drop, aim;  B put back, step back
+  X                 switch the two offered blocks;  LB, RB hammer, brush;  Start pause menu
 
 Files:
   $XDG_DATA_HOME/hueblocks/prefs.sqlite3
@@ -28,13 +29,15 @@ Files:
                     (XDG_DATA_HOME defaults to ~/.local/share)
   PICTURES/hueblocks/hueblocks-N.png
                     screenshots, PICTURES being the folder `xdg-user-dir PICTURES` names
+                    ($XDG_PICTURES_DIR, else $XDG_CONFIG_HOME/user-dirs.dirs)
   PREFIX/share/hueblocks
                     the game's assets, found from the program's own folder (PREFIX/bin)
 
 Environment:
   HUEBLOCKS_ASSETS  asset folder, as --assets
   XDG_DATA_HOME     where the save file goes
-  XDG_CONFIG_HOME   where user-dirs.dirs names the pictures folder
+  XDG_PICTURES_DIR  the pictures folder
+  XDG_CONFIG_HOME   where user-dirs.dirs is (~/.config)
   DISPLAY, WAYLAND_DISPLAY
                     the display to open; without either the game says so and stops,
                     unless --headless is given
@@ -58,8 +61,9 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& options) {
     cli.add_option("--record", options.record, "Write the seed and every input of the run to this file");
     cli.add_option("--replay", options.replay, "Headless: play a recorded run back");
     cli.add_flag("--autoplay", options.autoplay, "Let the built-in player make the moves");
+    // A day at most: the frame count must fit an int.
     cli.add_option("--seconds", options.seconds, "Seconds of game time to run (windowed: until closed)")
-        ->check(CLI::NonNegativeNumber);
+        ->check(CLI::Range(0.0, 86400.0));
     std::string size;
     cli.add_option("--size", size, "WxH: window size (540x960), or with --render the frame (1080x1920)")
         ->check([](const std::string& text) {

@@ -7,7 +7,7 @@
 #include "config/Registry.hpp"
 #include "ecs/Contexts.hpp"
 #include "engine/Engine.hpp"
-#include "engine/XdgPaths.hpp"
+#include "engine/desktop/XdgPaths.hpp"
 #include "engine/sdl/SdlBackend.hpp"
 
 std::filesystem::path ScreenshotFolder(const std::filesystem::path& saveFile) {

@@ -22,6 +22,8 @@ class UrlOpener {
     static bool OpenFile(const std::filesystem::path& file);
     // http:// or https:// followed by a host, printable ASCII only, no spaces.
     static bool IsAllowed(std::string_view url);
+    // An absolute path to a regular file whose name has no control characters.
+    static bool IsAllowedFile(const std::filesystem::path& file);
     // Replaces how the program is started (tests); an empty spawner restores the real one.
     static void SetSpawner(Spawner spawner);
     // The real spawner: posix_spawnp with stdin from /dev/null; the child is reaped in the background.

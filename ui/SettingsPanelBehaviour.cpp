@@ -3,12 +3,11 @@
 #include "ecs/Contexts.hpp"
 #include "engine/Engine.hpp"
 #include "engine/GameObject.hpp"
-#include "engine/UrlOpener.hpp"
 
 void SettingsPanelBehaviour::OnShow() {
     Contexts::sharedInstance().uI.ReplaceSettingsPanel(true);
     // Asked each time: a controller may have come or gone since.
-    const bool rumble = engine::Engine::HasCurrent() && engine::Engine::Current().GetBackend().CanRumble();
+    const bool rumble = engine::Engine::HasCurrent() && engine::Engine::Current().GetPlatform().CanRumble();
     for (engine::GameObject* part : vibrationRow)
         if (part && part->ActiveSelf() != rumble) part->SetActive(rumble);
 }
@@ -18,5 +17,6 @@ void SettingsPanelBehaviour::OnHide() {
 }
 
 bool SettingsPanelBehaviour::OpenPrivacyPolicy() {
-    return Url.empty() ? engine::UrlOpener::OpenFile(File) : engine::UrlOpener::Open(Url);
+    engine::Engine& engine = engine::Engine::Current();
+    return Url.empty() ? engine.OpenFile(File) : engine.OpenUrl(Url);
 }

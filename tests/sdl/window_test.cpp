@@ -10,7 +10,7 @@
 
 #include "common/TempDir.hpp"
 #include "common/VirtualDisplay.hpp"
-#include "engine/SqlitePreferenceStore.hpp"
+#include "engine/desktop/SqlitePreferenceStore.hpp"
 #include "engine/sdl/SdlBackend.hpp"
 
 namespace {
@@ -70,7 +70,7 @@ class WindowTest : public ::testing::Test {
 
     // Lets the X server and SDL settle what was asked of them.
     void Pump() {
-        std::vector<engine::BackendEvent> events;
+        std::vector<engine::PlatformEvent> events;
         for (int i = 0; i < 10; ++i) {
             window->PollEvents(events);
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
@@ -240,12 +240,12 @@ TEST_F(WindowTest, ControllerButtonsAndTheLeftStickArriveAsPadKeys) {
     axis(SDL_CONTROLLER_AXIS_LEFTX, 0);
     axis(SDL_CONTROLLER_AXIS_LEFTY, -32768);
 
-    std::vector<engine::BackendEvent> events;
+    std::vector<engine::PlatformEvent> events;
     window->PollEvents(events);
     std::vector<std::pair<engine::Key, bool>> keys;
     for (const auto& e : events)
-        if (e.type == engine::BackendEvent::Type::KeyDown || e.type == engine::BackendEvent::Type::KeyUp)
-            keys.emplace_back(e.key, e.type == engine::BackendEvent::Type::KeyDown);
+        if (e.type == engine::PlatformEvent::Type::KeyDown || e.type == engine::PlatformEvent::Type::KeyUp)
+            keys.emplace_back(e.key, e.type == engine::PlatformEvent::Type::KeyDown);
     using engine::Key;
     const std::vector<std::pair<Key, bool>> want = {
         {Key::PadA, true},     {Key::PadA, false},     {Key::PadStart, true}, {Key::PadLeft, true},

@@ -252,13 +252,15 @@ class PrivacyPolicy : public testing_support::UiFixture {
     std::vector<std::vector<std::string>> launched;
 };
 
+// Headless, the page is noted for the dump and no viewer is started.
 TEST_F(PrivacyPolicy, OpensThePageShippedWithTheGameAsAFile) {
     Build();
     Frames(2);
     Press("settings");
     Press("privacy");
-    ASSERT_EQ(launched.size(), 1u);
-    const std::filesystem::path page = launched[0].back();
+    EXPECT_TRUE(launched.empty());
+    ASSERT_EQ(headless->OpenedUrls().size(), 1u);
+    const std::filesystem::path page = headless->OpenedUrls()[0];
     EXPECT_EQ(page.filename(), "privacy.md");
     EXPECT_TRUE(page.is_absolute());
     std::ifstream text(page);
@@ -272,8 +274,8 @@ TEST_F(PrivacyPolicy, AWebAddressChosenAtTheBuildWinsOverThePage) {
     Frames(2);
     Press("settings");
     Press("privacy");
-    ASSERT_EQ(launched.size(), 1u);
-    EXPECT_EQ(launched[0].back(), "https://example.org/hueblocks/privacy");
+    EXPECT_TRUE(launched.empty());
+    EXPECT_EQ(headless->OpenedUrls(), std::vector<std::string>{"https://example.org/hueblocks/privacy"});
 }
 
 TEST_F(PrivacyPolicy, APageThatIsNotAFileIsNeverStarted) {
@@ -290,6 +292,7 @@ TEST_F(PrivacyPolicy, AnAddressThatIsNotAWebPageIsNeverStarted) {
     Press("settings");
     Press("privacy");
     EXPECT_TRUE(launched.empty());
+    EXPECT_TRUE(headless->OpenedUrls().empty());
 }
 
 }  // namespace
