@@ -2,22 +2,15 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <string>
+
+#include "common/ProgramRun.hpp"
 
 namespace {
 
 std::pair<int, std::string> RunProgram(const std::string& args) {
-    const std::string command =
-        std::string("env -u HUEBLOCKS_ASSETS '") + HB_HUEBLOCKS_EXE + "' " + args + " 2>&1";
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) return {-1, ""};
-    std::string out;
-    char buffer[4096];
-    for (std::size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;)
-        out.append(buffer, n);
-    const int status = pclose(pipe);
-    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, out};
+    return testing_support::RunCommandLine(std::string("env -u HUEBLOCKS_ASSETS '") + HB_HUEBLOCKS_EXE +
+                                           "' " + args);
 }
 
 TEST(Help, NamesTheKeysTheFilesAndTheEnvironment) {

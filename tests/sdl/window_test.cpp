@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <thread>
 
+#include "common/ProgramRun.hpp"
 #include "common/TempDir.hpp"
 #include "common/VirtualDisplay.hpp"
 #include "engine/desktop/SqlitePreferenceStore.hpp"
@@ -27,17 +28,10 @@ struct Ran {
 
 // Runs the game itself with `environment` (VAR=value words) and `args`, output and errors together.
 Ran RunGame(const std::string& environment, const std::string& args) {
-    const std::string command = "env -u WAYLAND_DISPLAY -u HUEBLOCKS_ASSETS " + environment +
-                                " ASAN_OPTIONS=detect_leaks=0 '" + HB_HUEBLOCKS_EXE + "' " + args + " 2>&1";
-    Ran ran;
-    std::unique_ptr<FILE, int (*)(FILE*)> out(popen(command.c_str(), "r"), pclose);
-    if (!out) return ran;
-    char buffer[512];
-    while (std::fgets(buffer, sizeof buffer, out.get()))
-        ran.output += buffer;
-    const int status = pclose(out.release());
-    ran.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return ran;
+    const auto [code, output] =
+        testing_support::RunCommandLine("env -u WAYLAND_DISPLAY -u HUEBLOCKS_ASSETS " + environment +
+                                        " ASAN_OPTIONS=detect_leaks=0 '" + HB_HUEBLOCKS_EXE + "' " + args);
+    return Ran{code, output};
 }
 
 class WindowTest : public ::testing::Test {
