@@ -271,6 +271,8 @@ GameUi BuildGameUi(const GameUiOptions& options) {
     auto* root = engine::GameObject::Create("GameUi");
     ui.canvas = root->AddComponent<engine::Canvas>();
     ui.canvas->SetSortingOrder(10);
+    // A window narrower than 9:16 would cut the top bar and the booster row off at the sides.
+    ui.canvas->SetKeepReferenceVisible(true);
     auto* rootRect = ui.canvas->GetRectTransform();
     ui.gui = root->AddComponent<GuiManager>();
 
