@@ -2,8 +2,10 @@
 
 #include <vector>
 
+#include "engine/Behaviour.hpp"
 #include "engine/Button.hpp"
 #include "engine/Canvas.hpp"
+#include "engine/Engine.hpp"
 #include "engine/GameObject.hpp"
 #include "engine/Image.hpp"
 #include "engine/RectTransform.hpp"
@@ -19,8 +21,32 @@
 #include "ui/SettingsSwitchBehaviour.hpp"
 #include "ui/TapToStartBehaviour.hpp"
 #include "ui/UiFactory.hpp"
+#include "views/BoardFraming.hpp"
 
 namespace ui {
+namespace {
+
+// On screens narrower than the reference the canvas follows the width, so nothing is cut at the sides.
+class CanvasFit final : public engine::Behaviour {
+  public:
+    explicit CanvasFit(engine::Canvas* canvas) : _canvas(canvas) {}
+
+  protected:
+    void Awake() override { Fit(); }
+    void Update() override { Fit(); }
+
+  private:
+    void Fit() {
+        if (!engine::Engine::HasCurrent()) return;
+        const engine::ScreenMetrics& screen = engine::Engine::Current().GetScreen();
+        if (screen.width <= 0 || screen.height <= 0) return;
+        const float aspect = float(screen.width) / float(screen.height);
+        _canvas->SetMatchWidthOrHeight(screen_bands::FollowsWidth(aspect) ? 0.0f : 1.0f);
+    }
+    engine::Canvas* _canvas;
+};
+
+}  // namespace
 
 engine::RectTransform* BuildCoinCounter(GameUi& ui, int slot, engine::RectTransform* parent,
                                         std::vector<Widget*>& widgets) {
@@ -203,6 +229,7 @@ GameUi BuildGameUi(const GameUiOptions& options) {
     auto* root = engine::GameObject::Create("GameUi");
     ui.canvas = root->AddComponent<engine::Canvas>();
     ui.canvas->SetSortingOrder(10);
+    root->AddComponent<ui::CanvasFit>(ui.canvas);
     auto* rootRect = ui.canvas->GetRectTransform();
     ui.gui = root->AddComponent<GuiManager>();
 
