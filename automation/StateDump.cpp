@@ -223,11 +223,15 @@ json DumpState(GameSession& session, DumpCursor& cursor) {
     json sounds = json::array();
     if (auto* headless = session.engine().BackendAs<engine::HeadlessBackend>()) {
         const auto& played = headless->PlayedAudio();
-        for (std::size_t i = std::min(cursor.soundsSeen, played.size()); i < played.size(); ++i)
-            sounds.push_back(played[i].clip);
-        cursor.soundsSeen = played.size();
+        const std::size_t total = headless->PlayedAudioTotal(), first = total - played.size();
+        for (std::size_t n = std::max(cursor.soundsSeen, first); n < total; ++n)
+            sounds.push_back(played[n - first].clip);
+        cursor.soundsSeen = total;
     }
     d["sounds"] = sounds;
+    json urls = json::array();
+    if (auto* headless = session.engine().BackendAs<engine::HeadlessBackend>()) urls = headless->OpenedUrls();
+    d["openedUrls"] = urls;
     json registry = json::object();
     auto& store = session.store();
     for (const auto& k : kKeys) {

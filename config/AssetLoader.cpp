@@ -1,10 +1,10 @@
 #include "config/AssetLoader.hpp"
 
 #include <fstream>
-#include <regex>
 #include <sstream>
 
 #include "config/AssetReaders.hpp"
+#include "core/JsonText.hpp"
 
 namespace {
 
@@ -16,15 +16,6 @@ struct Document {
     nlohmann::json json;
     AssetNode Root() const { return AssetNode(name, json, ""); }
 };
-
-// The parser quotes the bytes it stopped at; a message must not carry a file's raw control or non-ASCII
-// bytes.
-std::string Printable(const std::string& text) {
-    std::string out;
-    for (unsigned char c : text)
-        out += c >= 0x20 && c < 0x7f ? std::string(1, char(c)) : fmt::format("\\x{:02x}", c);
-    return out;
-}
 
 Document Parse(const fs::path& path, std::string name) {
     std::error_code error;
@@ -39,17 +30,24 @@ Document Parse(const fs::path& path, std::string name) {
     if (!in && !in.eof()) throw AssetError(name, "", "expected a readable file");
 
     Document document{std::move(name), {}};
+    const std::string source = text.str();
+    if (const auto at = json_text::TooDeepAt(source)) {
+        const auto p = json_text::PositionOf(source, *at);
+        throw AssetError(
+            document.name, fmt::format("line {}, column {}", p.line, p.column),
+            fmt::format("expected at most {} levels of nested lists and objects", json_text::MaxDepth));
+    }
     try {
-        document.json = nlohmann::json::parse(text.str());
+        document.json = nlohmann::json::parse(source);
     } catch (const nlohmann::json::parse_error& e) {
-        // The parser's text reads "... parse error at line L, column C: reason".
-        static const std::regex where(R"(line (\d+), column (\d+): (.*))");
-        std::smatch match;
-        const std::string what = e.what();
-        if (std::regex_search(what, match, where))
-            throw AssetError(document.name, fmt::format("line {}, column {}", match[1].str(), match[2].str()),
-                             "expected valid JSON (" + Printable(match[3].str()) + ")");
-        throw AssetError(document.name, fmt::format("byte {}", e.byte), "expected valid JSON");
+        // The byte the parser stopped at is 1-based.
+        const auto p = json_text::PositionOf(source, e.byte == 0 ? 0 : e.byte - 1);
+        throw AssetError(document.name, fmt::format("line {}, column {}", p.line, p.column),
+                         "expected valid JSON (" + json_text::Reason(e.what()) + ")");
+    } catch (const nlohmann::json::exception& e) {
+        // A number beyond double range ("1e400") is refused by the parser, not by our field checks.
+        throw AssetError(document.name, "",
+                         "expected valid JSON with numbers in range (" + json_text::Reason(e.what()) + ")");
     }
     return document;
 }

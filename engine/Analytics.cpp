@@ -7,8 +7,6 @@
 #include <cstdio>
 #include <nlohmann/json.hpp>
 
-#include "engine/XdgPaths.hpp"
-
 namespace engine {
 
 namespace {
@@ -27,10 +25,6 @@ nlohmann::json Event(const char* name) {
 double ShortestDouble(float f) {
     if (!std::isfinite(f)) return 0.0;
     return std::stod(fmt::format("{}", f));
-}
-
-std::filesystem::path JsonLinesAnalyticsSink::DefaultPath() {
-    return XdgAppFile("XDG_STATE_HOME", ".local/state", "analytics.jsonl");
 }
 
 JsonLinesAnalyticsSink::JsonLinesAnalyticsSink(std::filesystem::path file) : _file(std::move(file)) {}

@@ -11,6 +11,7 @@
 #include "engine/Routines.hpp"
 #include "engine/Scene.hpp"
 #include "engine/Tween.hpp"
+#include "engine/UrlOpener.hpp"
 #include "engine/VirtualCamera.hpp"
 #include "engine/headless/HeadlessBackend.hpp"
 
@@ -250,6 +251,14 @@ bool Application::IsPaused() {
 }
 void Application::Quit() {
     Engine::Current().RequestQuit();
+}
+
+bool Engine::OpenUrl(std::string_view url) {
+    auto* headless = BackendAs<HeadlessBackend>();
+    if (!headless) return UrlOpener::Open(url);
+    if (!UrlOpener::IsAllowed(url)) return false;
+    headless->OpenUrl(std::string(url));
+    return true;
 }
 
 }  // namespace engine

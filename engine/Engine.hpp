@@ -20,6 +20,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <string_view>
 #include <type_traits>
 #include <vector>
 
@@ -77,6 +78,9 @@ class Engine {
     RoutineRunner& GetRoutines() { return *_routines; }
     ResourceStore& GetResources() { return *_resources; }
     Backend& GetBackend() { return *_backend; }
+    // A web address for the user's browser. Scripted runs never start other programs: the headless backend
+    // notes the address instead (HeadlessBackend::OpenedUrls). False when refused or not started.
+    bool OpenUrl(std::string_view url);
     // The backend as type B, or nullptr. Asked for the HeadlessBackend, a drawing backend that runs on a
     // scripted one answers with that.
     template <class B>

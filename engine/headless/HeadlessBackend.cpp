@@ -7,6 +7,19 @@
 
 namespace engine {
 
+namespace {
+
+// Drops the older half once a list holds twice what is kept, so appending stays cheap on average.
+template <class T>
+std::size_t Trim(std::vector<T>& records) {
+    if (records.size() < 2 * HeadlessBackend::KeptRecords) return 0;
+    const std::size_t dropped = records.size() - HeadlessBackend::KeptRecords;
+    records.erase(records.begin(), records.begin() + std::ptrdiff_t(dropped));
+    return dropped;
+}
+
+}  // namespace
+
 HeadlessBackend::HeadlessBackend() {
     _pending.reserve(32);
     _releaseNext.reserve(8);
@@ -14,7 +27,8 @@ HeadlessBackend::HeadlessBackend() {
 }
 
 void HeadlessBackend::SetFrameDelta(double seconds) {
-    if (seconds > 0.0 && std::isfinite(seconds)) _frameDelta = seconds;
+    // A window's first frame lasts 0 seconds, so replays of one accept that too.
+    if (seconds >= 0.0 && std::isfinite(seconds)) _frameDelta = seconds;
 }
 
 void HeadlessBackend::SetPointer(float x, float y, bool down) {
@@ -64,8 +78,10 @@ void HeadlessBackend::RequestQuit() {
 }
 
 void HeadlessBackend::ClearRecords() {
+    _playedDropped += _played.size();
     _played.clear();
     _stopped.clear();
+    _openedUrls.clear();
     _rumbles.clear();
     _drawCount = 0;
 }
@@ -97,6 +113,7 @@ VoiceId HeadlessBackend::PlayAudio(const AudioClip& clip, float volume, bool loo
     // Forget voices that ran out, so long runs keep the list short.
     std::erase_if(_voices, [&](const Voice& v) { return v.endTime >= 0.0 && _realTime >= v.endTime; });
     const VoiceId id = _nextVoice++;
+    _playedDropped += Trim(_played);
     _played.push_back(AudioRecord{clip.name, volume, loop, _realTime, id});
     const double end = loop || clip.length <= 0.0f ? -1.0 : _realTime + clip.length;
     _voices.push_back(Voice{id, end});
@@ -108,7 +125,9 @@ void HeadlessBackend::StopAudio(VoiceId voice) {
     if (it == _voices.end()) return;
     const bool playing = it->endTime < 0.0 || _realTime < it->endTime;
     _voices.erase(it);
-    if (playing) _stopped.push_back(voice);  // a voice that ran out was not stopped
+    if (!playing) return;  // a voice that ran out was not stopped
+    Trim(_stopped);
+    _stopped.push_back(voice);
 }
 
 bool HeadlessBackend::IsAudioPlaying(VoiceId voice) const {
@@ -117,7 +136,13 @@ bool HeadlessBackend::IsAudioPlaying(VoiceId voice) const {
 }
 
 void HeadlessBackend::Rumble(float intensity, float seconds) {
+    Trim(_rumbles);
     _rumbles.push_back(RumbleRecord{intensity, seconds, _realTime});
+}
+
+void HeadlessBackend::OpenUrl(std::string url) {
+    Trim(_openedUrls);
+    _openedUrls.push_back(std::move(url));
 }
 
 }  // namespace engine

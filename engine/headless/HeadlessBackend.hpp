@@ -40,10 +40,19 @@ class HeadlessBackend final : public Backend {
     void SetFocus(bool focused);
     void RequestQuit();
 
+    // Long runs keep only the latest records: between KeptRecords and twice that many of each kind.
+    static constexpr std::size_t KeptRecords = 4096;
+
     const std::vector<AudioRecord>& PlayedAudio() const { return _played; }
+    // Clips played since the start, including those no longer kept; PlayedAudio()[i] is play number
+    // PlayedAudioTotal() - PlayedAudio().size() + i.
+    std::size_t PlayedAudioTotal() const { return _playedDropped + _played.size(); }
     // Voices stopped while still playing.
     const std::vector<VoiceId>& StoppedAudio() const { return _stopped; }
     const std::vector<RumbleRecord>& Rumbles() const { return _rumbles; }
+    // What the game asked to open in a browser: headless runs never start other programs.
+    const std::vector<std::string>& OpenedUrls() const { return _openedUrls; }
+    void OpenUrl(std::string url);
     long DrawCount() const { return _drawCount; }
     const Camera* LastDrawCamera() const { return _lastCamera; }
     void ClearRecords();
@@ -70,6 +79,8 @@ class HeadlessBackend final : public Backend {
     std::vector<BackendEvent> _pending;
     std::vector<Key> _releaseNext, _releaseLater;
     std::vector<AudioRecord> _played;
+    std::size_t _playedDropped = 0;
+    std::vector<std::string> _openedUrls;
     std::vector<VoiceId> _stopped;
     std::vector<RumbleRecord> _rumbles;
     std::vector<Voice> _voices;

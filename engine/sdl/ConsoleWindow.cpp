@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <string>
 
-#include "engine/sdl/ImGuiGles3.hpp"
+#include "engine/gl/ImGuiGles3.hpp"
 
 namespace engine::sdl {
 
@@ -18,7 +18,7 @@ ConsoleWindow::ConsoleWindow(SDL_Window* window, void* glContext) {
     io.IniFilename = nullptr;  // nothing written next to the program
     ImGui::StyleColorsDark();
     ImGui_ImplSDL2_InitForOpenGL(window, glContext);
-    _renderer = std::make_unique<ImGuiGles3>();
+    _renderer = std::make_unique<gl::ImGuiGles3>();
 }
 
 ConsoleWindow::~ConsoleWindow() {

@@ -8,9 +8,11 @@
 struct SDL_Window;
 union SDL_Event;
 
-namespace engine::sdl {
-
+namespace engine::gl {
 class ImGuiGles3;
+}  // namespace engine::gl
+
+namespace engine::sdl {
 
 // Int fields for properties (typed values apply on Enter, the step buttons at once), plain values for
 // read-only ones, and a button per action. Owns the ImGui context while it exists.
@@ -34,7 +36,7 @@ class ConsoleWindow {
   private:
     void Build(DebugConsole& console);
 
-    std::unique_ptr<ImGuiGles3> _renderer;
+    std::unique_ptr<gl::ImGuiGles3> _renderer;
     bool _visible = false;
 };
 

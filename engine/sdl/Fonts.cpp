@@ -8,20 +8,14 @@
 #include <cstdio>
 #include <map>
 
-#include "engine/sdl/Utf8.hpp"
+#include "engine/Utf8.hpp"
 
 namespace engine::sdl {
 
 namespace {
 
 constexpr int kMeasureSize = 128;
-constexpr std::array<int, 20> kRasterSizes = {10, 12, 14, 16, 20,  24,  28,  32,  40,  48,
-                                              56, 64, 80, 96, 112, 128, 160, 192, 224, 256};
 const char* const kFallbackName = "DejaVuSans";
-
-std::uint64_t GlyphKey(int font, int size, char32_t cp) {
-    return (std::uint64_t(font) << 40) | (std::uint64_t(size) << 24) | std::uint64_t(cp);
-}
 
 }  // namespace
 
@@ -39,8 +33,8 @@ struct FontLibrary::Face {
     }
 };
 
-FontLibrary::FontLibrary(std::vector<std::filesystem::path> searchFolders, Atlas& atlas)
-    : _folders(std::move(searchFolders)), _atlas(atlas) {
+FontLibrary::FontLibrary(std::vector<std::filesystem::path> searchFolders)
+    : _folders(std::move(searchFolders)) {
     _ttfStarted = TTF_Init() == 0;  // counted: every start has its own quit
     if (!_ttfStarted) {
         std::fprintf(stderr, "hueblocks: no text: %s\n", TTF_GetError());
@@ -128,12 +122,6 @@ float FontLibrary::LineHeight(const std::string& fontName, int fontSize) const {
     return FaceOf(font)->lineSkip * float(fontSize) / float(kMeasureSize);
 }
 
-int FontLibrary::RasterSize(float pixelSize) {
-    for (int size : kRasterSizes)
-        if (float(size) >= pixelSize) return size;
-    return kRasterSizes.back();
-}
-
 TTF_Font* FontLibrary::Sized(int font, int size) {
     Face* face = FaceOf(font);
     if (!face) return nullptr;
@@ -144,33 +132,17 @@ TTF_Font* FontLibrary::Sized(int font, int size) {
     return sized;
 }
 
-const Glyph& FontLibrary::GetGlyph(int font, int size, char32_t cp) {
-    static const Glyph kNone;
-    if (_atlasResets != _atlas.Resets()) {
-        _glyphs.clear();  // their atlas regions are gone
-        _atlasResets = _atlas.Resets();
-    }
-    const std::uint64_t key = GlyphKey(font, size, cp);
-    const std::uint64_t atlasKey = key | (std::uint64_t(1) << 62);
-    if (auto it = _glyphs.find(key); it != _glyphs.end()) {
-        Glyph& cached = it->second;
-        if (!cached.region) return cached;  // nothing inked
-        // Looked up again each time, which keeps it in the atlas; gone when its shelf was reused.
-        cached.region = _atlas.Find(atlasKey);
-        if (cached.region) return cached;
-        _glyphs.erase(it);
-    }
-    if (cp == U' ' || cp == U'\t') return _glyphs.emplace(key, Glyph{}).first->second;
-
+gl::GlyphRaster FontLibrary::Raster(int font, int size, char32_t cp, std::vector<std::uint8_t>& rgba,
+                                    int& width, int& height, Vec2& offset) {
     TTF_Font* ttf = Sized(font, size);
-    if (!ttf) return kNone;
+    if (!ttf) return gl::GlyphRaster::Failed;
     int minx = 0, maxx = 0, miny = 0, maxy = 0, advance = 0;
     TTF_GlyphMetrics32(ttf, Uint32(cp), &minx, &maxx, &miny, &maxy, &advance);
     SDL_Surface* surface = TTF_RenderGlyph32_Blended(ttf, Uint32(cp), SDL_Color{255, 255, 255, 255});
-    if (!surface) return _glyphs.emplace(key, Glyph{}).first->second;
+    if (!surface) return gl::GlyphRaster::Blank;
     SDL_Surface* argb = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0);
     SDL_FreeSurface(surface);
-    if (!argb) return kNone;
+    if (!argb) return gl::GlyphRaster::Failed;
 
     // Keep only the inked box; the surface's top-left is at the pen (moved left by a negative bearing),
     // one ascent above the baseline.
@@ -186,25 +158,24 @@ const Glyph& FontLibrary::GetGlyph(int font, int size, char32_t cp) {
                 x0 = std::min(x0, x), x1 = std::max(x1, x);
                 y0 = std::min(y0, y), y1 = std::max(y1, y);
             }
-    Glyph glyph;
-    if (x1 >= x0) {
+    const bool inked = x1 >= x0;
+    if (inked) {
         const int w = x1 - x0 + 1, h = y1 - y0 + 1;
-        _pixels.resize(std::size_t(w) * std::size_t(h) * 4);
+        rgba.resize(std::size_t(w) * std::size_t(h) * 4);
         for (int y = 0; y < h; ++y)
             for (int x = 0; x < w; ++x) {
                 const std::uint8_t a = alphaAt(x0 + x, y0 + y);
-                std::uint8_t* p = &_pixels[(std::size_t(y) * std::size_t(w) + std::size_t(x)) * 4];
+                std::uint8_t* p = &rgba[(std::size_t(y) * std::size_t(w) + std::size_t(x)) * 4];
                 p[0] = p[1] = p[2] = p[3] = a;  // white, premultiplied
             }
-        glyph.region = _atlas.Add(atlasKey, w, h, _pixels.data());
         const float ascent = float(TTF_FontAscent(ttf));
-        glyph.offset = Vec2(float(std::min(0, minx) + x0), ascent - float(y1 + 1));
-        glyph.size = Vec2(float(w), float(h));
+        offset = Vec2(float(std::min(0, minx) + x0), ascent - float(y1 + 1));
+        width = w;
+        height = h;
     }
     SDL_UnlockSurface(argb);
     SDL_FreeSurface(argb);
-    if (x1 >= x0 && !glyph.region) return kNone;  // no room this frame; try again in the next
-    return _glyphs.emplace(key, glyph).first->second;
+    return inked ? gl::GlyphRaster::Inked : gl::GlyphRaster::Blank;
 }
 
 }  // namespace engine::sdl

@@ -5,33 +5,26 @@
 #include <algorithm>
 #include <array>
 #include <cstdio>
-#include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/Camera.hpp"
 #include "engine/Resources.hpp"
 #include "engine/Ui.hpp"
+#include "engine/desktop/SvgImages.hpp"
+#include "engine/gl/FrameRenderer.hpp"
+#include "engine/gl/FrameTarget.hpp"
 #include "engine/headless/HeadlessBackend.hpp"
-#include "engine/sdl/Atlas.hpp"
 #include "engine/sdl/ConsoleWindow.hpp"
-#include "engine/sdl/Damage.hpp"
 #include "engine/sdl/Fonts.hpp"
-#include "engine/sdl/GlWindow.hpp"
-#include "engine/sdl/Icons.hpp"
 #include "engine/sdl/KeyMap.hpp"
 #include "engine/sdl/PngFile.hpp"
-#include "engine/sdl/QuadBatch.hpp"
-#include "engine/sdl/SceneRenderer.hpp"
 #include "engine/sdl/SdlAudio.hpp"
-#include "engine/sdl/TileMask.hpp"
-#include "engine/sdl/UiPainter.hpp"
+#include "engine/sdl/SdlWindow.hpp"
 
 namespace engine::sdl {
 
 namespace {
 
 constexpr SDL_FingerID kNoFinger = -1;
-// Sets the UI's items apart from scene items with the same triangles.
-constexpr std::uint64_t kUiSalt = 0x5D1A3B7C11E0F00Dull;
 
 std::vector<std::filesystem::path> Folders(const std::filesystem::path& assets, const char* sub) {
     std::vector<std::filesystem::path> folders{assets / sub};
@@ -52,11 +45,10 @@ struct SdlBackend::Impl {
           assets(s.assets.empty() ? DefaultAssetFolder() : s.assets),
           headless(std::move(scripted)),
           window(WindowOptionsFor(s, headless.get())),
-          fonts(Folders(assets, "fonts"), atlas),
-          icons(Folders(assets, "icons"), atlas),
-          batch(atlas),
-          scene(atlas, fonts, icons, batch),
-          ui(fonts, icons, atlas),
+          target(SamplesFor(s, headless.get())),
+          fonts(Folders(assets, "fonts")),
+          images(Folders(assets, "icons")),
+          renderer(fonts, images),
           audio(Folders(assets, "sounds"), s.audio && !headless) {
         if (!headless && !s.offscreen) StartControllers();
         lastCounter = 0;
@@ -68,15 +60,20 @@ struct SdlBackend::Impl {
         if (controllersStarted) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
     }
 
-    static GlWindowOptions WindowOptionsFor(const WindowSettings& s, const HeadlessBackend* scripted) {
-        GlWindowOptions o;
+    // The offscreen driver gets no multisampling unless asked.
+    static int SamplesFor(const WindowSettings& s, const HeadlessBackend* scripted) {
+        const bool offscreen = s.offscreen || scripted;
+        return offscreen && s.samples == WindowSettings{}.samples ? 0 : s.samples;
+    }
+
+    static SdlWindowOptions WindowOptionsFor(const WindowSettings& s, const HeadlessBackend* scripted) {
+        SdlWindowOptions o;
         o.title = s.title;
         o.width = s.width;
         o.height = s.height;
         o.fullscreen = s.fullscreen;
         o.offscreen = s.offscreen || scripted;
         o.vsync = s.vsync;
-        o.samples = o.offscreen && s.samples == WindowSettings{}.samples ? 0 : s.samples;
         if (scripted) {
             // The console lays itself out in window units: make them the frame's pixels.
             o.width = scripted->Screen().width;
@@ -263,87 +260,28 @@ struct SdlBackend::Impl {
     }
 
     void Draw(const Scene& s, const Camera* camera) {
-        atlas.BeginFrame();
         HandMeasurer();
         const ScreenMetrics screen = Screen();
-        window.BeginFrame(screen.width, screen.height);
-        const int w = window.FrameWidth(), h = window.FrameHeight();
-        const Color clear = camera ? camera->backgroundColor : Color(0.19f, 0.3f, 0.47f, 1.0f);
+        target.BeginFrame(screen.width, screen.height);
+        // The console is drawn over everything, so with it shown every pixel is redrawn.
         const bool consoleShown = console && console->Visible();
-        ++frames;
-        // What changes every pixel at once; the console is drawn over everything, so it redraws all.
-        Hasher key;
-        key.Floats(&clear.r, 3);
-        key.Word(std::uint64_t(camera != nullptr));
-        key.Word(std::uint64_t(atlas.Resets()));
-        key.Word(settings.redrawWholeFrames || consoleShown ? frames : 0);
-        damage.Begin(w, h, key.Value());
-
-        batch.BeginFrame();
-        if (camera) scene.Prepare(s, *camera, w, h, damage);
-        int uiSegment = -1;
-        if (UiSystem* current = UiSystem::Current()) {
-            ui.Paint(*current, batch);
-            uiSegment = batch.EndSegment(glm::ortho(0.0f, float(w), 0.0f, float(h), -1.0f, 1.0f));
-            batch.Survey(uiSegment, damage, kUiSalt);
+        renderer.Draw(target, s, camera, UiSystem::Current(), settings.redrawWholeFrames || consoleShown);
+        if (consoleShown) {
+            FrameStats& stats = renderer.Stats();
+            stats.consoleCalls = console->Draw(DebugConsole::Global(), target.Width(), target.Height());
+            stats.drawCalls += stats.consoleCalls;
         }
-        stats = FrameStats{};
-        damage.Finish();
-        batch.Cull(damage);
-        batch.Upload();
-        if (camera) {
-            scene.Cull(damage);
-            scene.Upload();
-        }
-        if (damage.Whole()) {
-            glDisable(GL_SCISSOR_TEST);
-            glDepthMask(GL_TRUE);
-            glClearColor(clear.r, clear.g, clear.b, 1.0f);
-            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-        } else if (!damage.Changed().empty()) {
-            stats.maskCalls = mask.Prepare(damage, clear);
-            // The rasteriser then skips its bins outside the changed tiles' bounds outright.
-            const PixelRect b = damage.Bounds();
-            glEnable(GL_SCISSOR_TEST);
-            glScissor(b.x, b.y, b.width, b.height);
-        }
-        if (!damage.Changed().empty()) {
-            if (camera) stats.sceneCalls = scene.Execute();
-            if (uiSegment >= 0) {
-                glEnable(GL_BLEND);
-                glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-                glDisable(GL_CULL_FACE);
-                glEnable(GL_DEPTH_TEST);
-                glDepthFunc(GL_LESS);
-                glDepthMask(GL_FALSE);
-                glDepthRangef(0.0f, 0.0f);
-                stats.uiCalls = batch.Draw(uiSegment);
-                glDepthRangef(0.0f, 1.0f);
-                glDepthMask(GL_TRUE);
-                glDisable(GL_DEPTH_TEST);
-            }
-        }
-        glDisable(GL_SCISSOR_TEST);
-        if (consoleShown) stats.consoleCalls = console->Draw(DebugConsole::Global(), w, h);
-        stats.drawCalls = stats.maskCalls + stats.sceneCalls + stats.uiCalls + stats.consoleCalls;
-        stats.redrawnRects = int(damage.Changed().size());
-        stats.redrawnShare = damage.RedrawnShare();
-        window.EndFrame();
+        window.Present(target);
     }
 
     WindowSettings settings;
     std::filesystem::path assets;
     std::unique_ptr<HeadlessBackend> headless;
-    GlWindow window;
-    Atlas atlas;
+    SdlWindow window;
+    gl::FrameTarget target;
     FontLibrary fonts;
-    IconLibrary icons;
-    QuadBatch batch;
-    SceneRenderer scene;
-    UiPainter ui;
-    DamageTracker damage;
-    TileMask mask;
-    std::uint64_t frames = 0;
+    desktop::SvgImages images;
+    gl::FrameRenderer renderer;
     SdlAudio audio;
     std::unique_ptr<ConsoleWindow> console;
     bool consoleEnabled = false;
@@ -355,7 +293,6 @@ struct SdlBackend::Impl {
     std::array<bool, 3> heldButtons{};
     std::array<bool, std::size_t(Key::Count)> heldKeys{};
     Uint64 lastCounter = 0;
-    FrameStats stats;
     std::vector<std::uint8_t> pixels;
 };
 
@@ -437,14 +374,14 @@ void SdlBackend::Finish() {
 }
 
 bool SdlBackend::ReadFrame(std::vector<std::uint8_t>& rgba, int& width, int& height) const {
-    return _impl->window.ReadFrame(rgba, width, height);
+    return _impl->target.ReadFrame(rgba, width, height);
 }
 
 bool SdlBackend::SaveScreenshot(const std::filesystem::path& file) {
     Impl& m = *_impl;
     int w = 0, h = 0;
     std::string error = "nothing drawn yet";
-    if (m.window.ReadFrame(m.pixels, w, h) && WritePng(file, m.pixels, w, h, error)) return true;
+    if (m.target.ReadFrame(m.pixels, w, h) && WritePng(file, m.pixels, w, h, error)) return true;
     std::fprintf(stderr, "hueblocks: screenshot %s not written: %s\n", file.c_str(), error.c_str());
     return false;
 }
@@ -472,7 +409,7 @@ const TextMeasurer& SdlBackend::Measurer() const {
 }
 
 const FrameStats& SdlBackend::LastFrame() const {
-    return _impl->stats;
+    return _impl->renderer.Stats();
 }
 
 bool SdlBackend::HasAudioDevice() const {
@@ -504,7 +441,7 @@ int RegisterIconSprites(ResourceStore& store, const std::filesystem::path& asset
     for (const auto& file : files) {
         const std::string name = file.stem().string();
         Vec2 size;
-        if (store.FindSprite(name) || !IconLibrary::ReadSize(file, size)) continue;
+        if (store.FindSprite(name) || !desktop::SvgImages::ReadSize(file, size)) continue;
         Sprite sprite;
         sprite.name = name;
         sprite.texture = name;

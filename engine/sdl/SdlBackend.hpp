@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/Backend.hpp"
+#include "engine/gl/FrameStats.hpp"
 
 namespace engine {
 class HeadlessBackend;
@@ -34,16 +35,7 @@ struct WindowSettings {
     bool redrawWholeFrames = false;
 };
 
-// What a frame cost: draw calls by part, and how much was redrawn.
-struct FrameStats {
-    int drawCalls = 0;
-    int maskCalls = 0;  // readying the changed tiles
-    int sceneCalls = 0;
-    int uiCalls = 0;
-    int consoleCalls = 0;
-    int redrawnRects = 0;       // rectangles of changed tiles; 0: nothing had changed
-    float redrawnShare = 0.0f;  // of the frame's pixels, 0..1
-};
+using gl::FrameStats;
 
 // The SDL backend. Draws the main camera's scene, then the current UiSystem's canvas, then the console.
 // Screen() is the drawable size in pixels; pointer events are in those pixels, origin bottom-left.

@@ -1,0 +1,40 @@
+#pragma once
+// Readies the frame target for a frame that redraws only its changed tiles, so that the frame is then drawn
+// in one pass whatever the shape of what changed. Changed tiles are cleared to the background and to
+// the far depth; every other tile holds depth 0, which nothing drawn afterwards passes: the scene draws at
+// depths from kSceneDepthFloor up and tests LEQUAL, the canvas draws at depth 0 and tests LESS. A software
+// rasteriser rejects such pixels before running their shaders.
+
+#include <vector>
+
+#include "engine/Math.hpp"
+#include "engine/gl/Damage.hpp"
+#include "engine/gl/Gl.hpp"
+
+namespace engine::gl {
+
+inline constexpr float kSceneDepthFloor = 1.0f / 256.0f;
+
+class TileMask {
+  public:
+    TileMask();
+    ~TileMask();
+    TileMask(const TileMask&) = delete;
+    TileMask& operator=(const TileMask&) = delete;
+
+    // For a partial frame of `damage`'s size: shuts the tiles it released and clears the changed ones to
+    // `clear`. Leaves the scissor test off; returns draw calls.
+    int Prepare(const DamageTracker& damage, Color clear);
+
+  private:
+    // Appends two triangles per rectangle, in clip space, to _vertices.
+    void AddQuads(const std::vector<PixelRect>& rects, int width, int height);
+
+    GlProgram _program;
+    GLint _uColor = -1, _uDepth = -1;
+    GLuint _vao = 0, _vbo = 0;
+    std::size_t _capacity = 0;
+    std::vector<Vec2> _vertices;
+};
+
+}  // namespace engine::gl

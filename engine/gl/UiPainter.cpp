@@ -1,0 +1,89 @@
+#include "engine/gl/UiPainter.hpp"
+
+#include <algorithm>
+#include <glm/geometric.hpp>
+
+#include "engine/Image.hpp"
+#include "engine/Text.hpp"
+#include "engine/Transform.hpp"
+#include "engine/gl/ParticleQuads.hpp"
+#include "engine/gl/TextPainter.hpp"
+
+namespace engine::gl {
+
+void UiPainter::Paint(UiSystem& ui, QuadBatch& batch) {
+    ui.BuildDrawList(_list);
+    for (const UiDrawList::Item& item : _list.items) {
+        if (item.graphic)
+            PaintGraphic(item, batch);
+        else if (item.text)
+            PaintText(item, batch);
+        else if (item.particles)
+            PaintParticles(*item.particles, batch);
+    }
+}
+
+void UiPainter::PaintGraphic(const UiDrawList::Item& item, QuadBatch& batch) {
+    if (item.count < 3) return;
+    const UiVertex* v = _list.vertices.data() + item.first;
+    // Invisible hit areas (clear backdrops that close a panel) would still cost a full-screen blend.
+    bool visible = false;
+    for (std::uint32_t i = 0; i < item.count && !visible; ++i)
+        visible = v[i].color.a > 0.002f;
+    if (!visible) return;
+    const auto* image = dynamic_cast<const Image*>(item.graphic);
+    SpriteImage sprite;
+    if (image && image->GetSprite()) {
+        // Size on screen of the whole sprite: the drawn part's extent over its share of the sprite.
+        Vec2 lo(1e30f), hi(-1e30f), uvLo(1e30f), uvHi(-1e30f);
+        for (std::uint32_t i = 0; i < item.count; ++i) {
+            lo = glm::min(lo, v[i].position), hi = glm::max(hi, v[i].position);
+            uvLo = glm::min(uvLo, v[i].uv), uvHi = glm::max(uvHi, v[i].uv);
+        }
+        const Vec2 span = glm::max(uvHi - uvLo, Vec2(1e-3f));
+        const Vec2 pixels = (hi - lo) / span;
+        sprite = ResolveSprite(_icons, *image->GetSprite(), std::max(pixels.x, pixels.y));
+    }
+    const AtlasRegion& white = _atlas.White();
+    const int page = sprite.region ? sprite.region->page : white.page;
+    for (std::uint32_t i = 0; i + 2 < item.count; i += 3) {
+        QuadVertex q[3];
+        for (int k = 0; k < 3; ++k) {
+            const UiVertex& src = v[i + std::uint32_t(k)];
+            q[k] = QuadBatch::Vertex(Vec3(src.position, 0.0f), sprite.region ? sprite.At(src.uv) : white.uv0,
+                                     src.color);
+        }
+        batch.Triangle(page, q[0], q[1], q[2]);
+    }
+}
+
+void UiPainter::PaintText(const UiDrawList::Item& item, QuadBatch& batch) {
+    const Text& text = *item.text;
+    const int font = _fonts.FontIndex(text.fontName);
+    if (font < 0 || text.fontSize <= 0) return;
+    const std::string_view s = text.text;
+    for (std::uint32_t i = 0; i < item.count; ++i) {
+        const UiTextLine& line = _list.lines[item.first + i];
+        if (line.begin + line.length > s.size() || line.pixelSize <= 0.0f) continue;
+        // Corners: bottom-left, top-left, top-right, bottom-right; the axes follow any rotation.
+        const Vec2 across = line.corners[3] - line.corners[0], down = line.corners[1] - line.corners[0];
+        const float width = glm::length(across), height = glm::length(down);
+        TextPlacement at;
+        at.top = Vec3(line.corners[1], 0.0f);
+        // A zero-width line (a lone space) still needs an axis; take the unrotated one.
+        at.right = width > 1e-4f ? Vec3(across / width, 0.0f) : Vec3(1, 0, 0);
+        at.up = height > 1e-4f ? Vec3(down / height, 0.0f) : Vec3(0, 1, 0);
+        at.size = line.pixelSize;
+        at.screenPixels = line.pixelSize;
+        PaintTextLine(batch, _fonts, font, s.substr(line.begin, line.length), at, text.color);
+    }
+}
+
+void UiPainter::PaintParticles(const ParticleSystem& system, QuadBatch& batch) {
+    // Flat on the screen; sizes scale with the canvas like everything else on it.
+    const float scale = glm::length(Vec3(system.GetTransform()->LocalToWorldMatrix()[0]));
+    AddParticleQuads(batch, _icons, _atlas, system, Vec3(scale, 0.0f, 0.0f), Vec3(0.0f, scale, 0.0f),
+                     [scale](float size, Vec3) { return size * scale; });
+}
+
+}  // namespace engine::gl
