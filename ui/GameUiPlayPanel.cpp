@@ -192,15 +192,28 @@ void BuildPlayPanel(GameUi& ui, engine::RectTransform* root, std::vector<Widget*
     ui.comboPanel->fillImage->SetType(engine::Image::Type::Filled);
     play->comboPanelBehaviour = ui.comboPanel;
 
-    // Combo effects: glows along the screen edges with a burst of sparks each.
-    const Place glows[3] = {Place{{0.0f, 0.0f}, {0.0f, 1.0f}, {40.0f, 0.0f}, {80.0f, 0.0f}, {0.5f, 0.5f}},
-                            Place{{1.0f, 0.0f}, {1.0f, 1.0f}, {-40.0f, 0.0f}, {80.0f, 0.0f}, {0.5f, 0.5f}},
-                            Place{{0.0f, 1.0f}, {1.0f, 1.0f}, {0.0f, -40.0f}, {0.0f, 80.0f}, {0.5f, 0.5f}}};
+    // Combo effects: soft glows fading in from the left, right and bottom edges, below the top bar, each
+    // with a burst of sparks.
+    const float below = screen_bands::HudBottom;
+    struct EdgeGlow {
+        Place place;
+        const char* sprite;
+        float turn;
+    };
+    const EdgeGlow glows[3] = {
+        {Place{{0.0f, 0.0f}, {0.0f, 1.0f}, {80.0f, -below / 2}, {160.0f, -below}, {0.5f, 0.5f}},
+         "ui_edge_glow", 0.0f},
+        {Place{{1.0f, 0.0f}, {1.0f, 1.0f}, {-80.0f, -below / 2}, {160.0f, -below}, {0.5f, 0.5f}},
+         "ui_edge_glow", 180.0f},
+        {Place{{0.0f, 0.0f}, {1.0f, 0.0f}, {0.0f, 80.0f}, {0.0f, 160.0f}, {0.5f, 0.5f}}, "ui_edge_glow_up",
+         0.0f}};
     for (int i = 0; i < 3; ++i) {
         auto* parent = MakeRect("ComboVisual" + std::to_string(i), panel, Place::Fill());
         ComboVisualSetup setup;
         setup.Parent = parent->GetGameObject();
-        setup.Glow = MakeImage("Glow", parent, glows[i], Color(1.0f, 1.0f, 1.0f, 0.35f));
+        setup.Glow =
+            MakeImage("Glow", parent, glows[i].place, Color(1.0f, 1.0f, 1.0f, 0.8f), glows[i].sprite);
+        setup.Glow->GetTransform()->SetLocalEulerAngles(Float3(0.0f, 0.0f, glows[i].turn));
         auto* sparks = MakeParticles("Sparks", parent, {0.0f, 0.0f}, kWhite, 128);
         sparks->playOnAwake = true;
         sparks->bursts = {{0.0f, 40}};

@@ -124,10 +124,18 @@ void RegisterTile(const ViewTemplateConfig& config, int layer) {
 
 void RegisterToastText() {
     engine::Resources::RegisterTemplate("ToastText", [](GameObject& root) {
+        // A dark copy just behind and below, so the number reads on pale tiles and bright cubes alike.
+        GameObject* shadowObject = GameObject::Create("Shadow", root.GetTransform());
+        shadowObject->GetTransform()->SetLocalPosition(Vec3(0.04f, -0.04f, 0.02f));
+        auto* shadow = shadowObject->AddComponent<engine::Text>();
+        shadow->fontSize = 48;
         auto* text = root.AddComponent<engine::Text>();
         text->fontSize = 48;
-        root.AddComponent<ToastTextBehaviour>(text);
+        root.AddComponent<ToastTextBehaviour>(text, shadow);
     });
+    // The combo banner shows praise; its entity needs no world text.
+    engine::Resources::RegisterTemplate("PraiseText",
+                                        [](GameObject& root) { root.AddComponent<ToastTextBehaviour>(); });
 }
 
 void RegisterSound(const std::string& name) {
@@ -180,7 +188,8 @@ void RegisterParticle(const std::string& name, const BurstLook& look) {
 
 void EnsureMaterials(const ViewTemplateConfig& config) {
     const IBlockConfig& b = config.block;
-    EnsureMaterial(b.RainbowMaterial(), Color(0.95f, 0.95f, 0.95f, 1));
+    // Banded in every hue with a star, so it never passes for an empty tile or a white cube.
+    EnsureMaterial(b.RainbowMaterial(), Color(1.0f, 1.0f, 1.0f, 1), "rainbow_face");
     EnsureMaterial(b.BlackMaterial(), Color(0.15f, 0.15f, 0.17f, 1), "mark_black");
     EnsureMaterial(b.PinkMaterial(), Color(1.0f, 0.42f, 0.7f, 1), "mark_pink");
     EnsureMaterial(b.YellowMaterial(), Color(1.0f, 0.85f, 0.2f, 1), "mark_yellow");
