@@ -229,17 +229,23 @@ void BuildPlayPanel(GameUi& ui, engine::RectTransform* root, std::vector<Widget*
 
     // Bottom: booster description layer behind the buttons, then the buttons.
     auto* layer = MakeRect("BoosterDescriptionLayer", panel, Place::Fill());
-    play->gradientImage = MakeImage(
-        "Gradient", layer, Place{{0.0f, 0.0f}, {1.0f, 0.0f}, {0.0f, 330.0f}, {0.0f, 660.0f}, {0.5f, 0.5f}},
-        Color(0.05f, 0.05f, 0.12f, 0.85f));
+    // The armed booster's description takes the card's place; the shade stays under the controls, so the
+    // board and the offered blocks stay in plain sight.
+    play->gradientImage = MakeImage("Gradient", layer,
+                                    Place{{0.0f, 0.0f},
+                                          {1.0f, 0.0f},
+                                          {0.0f, screen_bands::ControlsTop / 2},
+                                          {0.0f, screen_bands::ControlsTop},
+                                          {0.5f, 0.5f}},
+                                    Color(0.05f, 0.05f, 0.12f, 0.6f), "ui_edge_glow_up");
     auto* description = MakeImage("BoosterDescriptionPanel", layer,
-                                  Place::At(kBottom, {0.0f, 400.0f}, {560.0f, 200.0f}), kPanel, {}, true)
+                                  Place::At(kTop, {0.0f, -CardCentre}, {760.0f, 220.0f}), kPanel, {}, true)
                             ->GetRectTransform();
     play->boosterDescriptionPanel = description;
     play->boosterDescriptionImage =
         MakeImage("Icon", description, Place::At({0.0f, 0.5f}, {75.0f, 0.0f}, {110.0f, 110.0f}), kWhite);
     play->boosterDescriptionText =
-        MakeText("Description", description, Place::At(kCenter, {55.0f, 0.0f}, {360.0f, 210.0f}), "", 34);
+        MakeText("Description", description, Place::At(kCenter, {55.0f, 0.0f}, {520.0f, 190.0f}), "", 38);
     auto* close = MakeButton("boosterInfoClose", description,
                              Place::At(kTopRight, {-10.0f, -10.0f}, {70.0f, 70.0f}), kAccent, "X", 40);
     close->OnClick().AddListener([play] { play->CloseBoosterInfo(); });

@@ -15,6 +15,7 @@ namespace {
 
 // A low slab over the whole tile: its rim shows around the lifted block that hangs over it.
 constexpr float GhostHeight = 0.22f;
+constexpr float GhostSize = 1.04f;  // a little past the tile, into the gaps
 // The most cubes a block has; more ghosts are made only if a block ever has more.
 constexpr std::size_t UsualGhosts = 3;
 
@@ -61,7 +62,7 @@ void LandingPreviewBehaviour::OnAnyLandingPreview(GameEntity*, bool show, bool a
             engine::Transform* t = ghost->GetTransform();
             const Float3 p = tile->position().Value;
             t->SetPosition(Float3(p.x, p.y + (TileSlabTop + GhostHeight * 0.5f) * s + 0.01f, p.z));
-            t->SetLocalScale(Float3(TileSlabSize * s, GhostHeight * s, TileSlabSize * s));
+            t->SetLocalScale(Float3(GhostSize * s, GhostHeight * s, GhostSize * s));
             ghost->sharedMaterial = material;
             ghost->GetGameObject()->SetActive(true);
         }

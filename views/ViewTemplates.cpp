@@ -203,9 +203,9 @@ void EnsureMaterials(const ViewTemplateConfig& config) {
           &b.RedMaterial(), &b.PurpleMaterial(), &b.GreenMaterial()}) {
         const engine::MaterialPtr cube = ViewMaterial(*name);
         const Color c = cube->color;
-        EnsureMaterial(GhostMaterialName(*name), Color(c.r, c.g, c.b, 0.55f), cube->texture.c_str());
+        EnsureMaterial(GhostMaterialName(*name), Color(c.r, c.g, c.b, 0.8f), cube->texture.c_str());
     }
-    EnsureMaterial(RefusedGhostMaterial, Color(0.95f, 0.2f, 0.2f, 0.45f), "mark_black");
+    EnsureMaterial(RefusedGhostMaterial, Color(0.95f, 0.2f, 0.2f, 0.7f), "mark_black");
     const ITileConfig& t = config.tile;
     EnsureMaterial(t.UnlockedMaterial(), Color(0.82f, 0.84f, 0.88f, 1));
     EnsureMaterial(t.LockedMaterial(), Color(0.45f, 0.47f, 0.52f, 1));
