@@ -46,16 +46,23 @@ AutoplayerBoard::AutoplayerBoard(Int2 size) : _size(glm::max(size, Int2(0))) {
 }
 
 AutoplayerBoard AutoplayerBoard::Of(Contexts& contexts) {
+    AutoplayerBoard board;
+    board.Read(contexts);
+    return board;
+}
+
+void AutoplayerBoard::Read(Contexts& contexts) {
     const ILevelConfig* level =
         contexts.config.hasLevelConfig() ? contexts.config.levelConfig().value : nullptr;
-    AutoplayerBoard board(level ? level->GridSize() : Int2(0));
+    _size = glm::max(level ? level->GridSize() : Int2(0), Int2(0));
+    _cells.assign(std::size_t(_size.x) * std::size_t(_size.y), CellState{});
     auto& group = contexts.game.GetGroup(
         GameMatcher::AllOf({GameComponentsLookup::Tile}).NoneOf({GameComponentsLookup::Destroyed}));
     for (ecs::Entity* entity : group.entities()) {
         auto* e = static_cast<GameEntity*>(entity);
         const Int2 p = e->tile().Position;
-        if (!board.Inside(p)) continue;
-        CellState& cell = board.At(p);
+        if (!Inside(p)) continue;
+        CellState& cell = At(p);
         if (e->hasBlockColor()) {
             cell.cube = true;
             cell.color = e->blockColor().Value;
@@ -69,7 +76,20 @@ AutoplayerBoard AutoplayerBoard::Of(Contexts& contexts) {
             cell.target = tile.target;
         }
     }
-    return board;
+}
+
+void AutoplayerBoard::Restore(const AutoplayerBoard& original, const std::vector<Int2>& placed) {
+    static constexpr Int2 kAround[] = {{0, 0}, {1, 0}, {-1, 0}, {0, 1}, {0, -1}};
+    auto put = [&](Int2 p) {
+        for (const Int2 d : kAround)
+            if (Inside(p + d)) At(p + d) = original.At(p + d);
+    };
+    for (const Int2& p : placed)
+        put(p);
+    // Explode emptied these and broke the wood next to them.
+    for (const Int2& p : _explodeCells)
+        put(p);
+    _explodeCells.clear();
 }
 
 const CellState& AutoplayerBoard::At(Int2 p) const {
@@ -86,13 +106,10 @@ CellState& AutoplayerBoard::At(Int2 p) {
 
 bool AutoplayerBoard::Place(const AutoBlock& block, Int2 anchor, bool canChange, std::vector<Int2>& placed) {
     placed.clear();
-    auto accepts = [&](Int2 p) { return DropRule(At(p), block.color, canChange) == DropOutcome::Accepted; };
-    if (!accepts(anchor)) return false;
-    placed.push_back(anchor);
-    for (const Int2& o : block.offsets) {
-        if (!accepts(anchor + o)) return false;
-        placed.push_back(anchor + o);
-    }
+    const BlockShape shape = block.Shape();
+    if (!CanPlaceBlock(*this, anchor, shape, canChange)) return false;
+    for (std::size_t i = 0; i < shape.Cubes(); ++i)
+        placed.push_back(shape.CellOf(anchor, i));
     for (const Int2& p : placed) {
         CellState& cell = At(p);
         if (cell.empty && !cell.cube) {
@@ -171,33 +188,16 @@ void AutoplayerBoard::Paint(Int2 p) {
     cell.color = Int3(0);
 }
 
-bool AutoplayerBoard::Fits(const AutoBlock& block) const {
-    for (int y = 0; y < _size.y; ++y)
-        for (int x = 0; x < _size.x; ++x) {
-            const Int2 anchor(x, y);
-            if (!At(anchor).tile || !FitRule(At(anchor), block.color)) continue;
-            bool all = true;
-            for (const Int2& o : block.offsets)
-                if (!FitRule(At(anchor + o), block.color)) {
-                    all = false;
-                    break;
-                }
-            if (all) return true;
-        }
-    return false;
+bool AutoplayerBoard::Fits(const AutoBlock& block, bool canChange) const {
+    return CanPlaceBlockAnywhere(*this, _size, block.Shape(), canChange);
 }
 
 int AutoplayerBoard::Mobility(const AutoBlock& block, bool canChange) const {
+    const BlockShape shape = block.Shape();
     int count = 0;
     for (int y = 0; y < _size.y; ++y)
-        for (int x = 0; x < _size.x; ++x) {
-            const Int2 anchor(x, y);
-            bool all = DropRule(At(anchor), block.color, canChange) == DropOutcome::Accepted;
-            for (std::size_t i = 0; all && i < block.offsets.size(); ++i)
-                all =
-                    DropRule(At(anchor + block.offsets[i]), block.color, canChange) == DropOutcome::Accepted;
-            count += all;
-        }
+        for (int x = 0; x < _size.x; ++x)
+            count += CanPlaceBlock(*this, Int2(x, y), shape, canChange);
     return count;
 }
 
@@ -216,29 +216,26 @@ int BestPoints(const AutoplayerBoard& board, const AutoBlock& block, const AutoR
     const int combo = block.rainbow ? 0 : rules.comboCounter;
     int best = 0;
     const Int2 size = board.Size();
+    // One copy of the board; each try puts back the few cells it changed.
+    scratch = board;
     for (int y = 0; y < size.y; ++y)
         for (int x = 0; x < size.x; ++x) {
-            // Only cells the block can land on are worth copying the board for.
-            if (DropRule(board.At({x, y}), block.color, rules.canChangeColorLevel2) != DropOutcome::Accepted)
-                continue;
-            scratch = board;
-            if (!scratch.Place(block, {x, y}, rules.canChangeColorLevel2, placed)) continue;
-            int exploded = 0;
-            best = std::max(best, scratch.Explode(placed, rules.blockConfig, combo, exploded));
+            // Only cells the block can land on are worth trying.
+            if (!CanPlaceBlock(board, {x, y}, block.Shape(), rules.canChangeColorLevel2)) continue;
+            if (scratch.Place(block, {x, y}, rules.canChangeColorLevel2, placed)) {
+                int exploded = 0;
+                best = std::max(best, scratch.Explode(placed, rules.blockConfig, combo, exploded));
+            }
+            scratch.Restore(board, placed);
         }
     return best;
 }
 
 MoveOutcome TryPlacement(const AutoplayerBoard& board, const AutoBlock& block, Int2 anchor,
-                         const std::vector<AutoBlock>& waiting, const AutoRules& rules,
+                         std::span<const AutoBlock> waiting, const AutoRules& rules,
                          AutoplayerBoard& scratch) {
     // Most anchors are refused: find out before copying the board.
-    auto accepts = [&](Int2 p) {
-        return DropRule(board.At(p), block.color, rules.canChangeColorLevel2) == DropOutcome::Accepted;
-    };
-    if (!accepts(anchor)) return {};
-    for (const Int2& o : block.offsets)
-        if (!accepts(anchor + o)) return {};
+    if (!CanPlaceBlock(board, anchor, block.Shape(), rules.canChangeColorLevel2)) return {};
     scratch = board;
     static thread_local std::vector<Int2> placed;
     if (!scratch.Place(block, anchor, rules.canChangeColorLevel2, placed)) return {};
@@ -250,7 +247,7 @@ MoveOutcome TryPlacement(const AutoplayerBoard& board, const AutoBlock& block, I
 }
 
 MoveOutcome ValueBoard(const AutoplayerBoard& after, int points, int exploded,
-                       const std::vector<AutoBlock>& waiting, const AutoRules& rules) {
+                       std::span<const AutoBlock> waiting, const AutoRules& rules) {
     MoveOutcome outcome;
     outcome.valid = true;
     outcome.points = points;
@@ -264,8 +261,9 @@ MoveOutcome ValueBoard(const AutoplayerBoard& after, int points, int exploded,
     const int free = after.FreeTiles();
     if (after.TileCount() > 0 && free == 0) value += kFullBoard;
     if (!waiting.empty()) {
-        const bool anyFits =
-            std::any_of(waiting.begin(), waiting.end(), [&](const AutoBlock& b) { return after.Fits(b); });
+        const bool anyFits = std::any_of(waiting.begin(), waiting.end(), [&](const AutoBlock& b) {
+            return after.Fits(b, rules.canChangeColorLevel2);
+        });
         if (!anyFits) value += kNothingFits;
         value += kNextPoint * BestPoints(after, waiting.front(), rules);
         const int mobility = after.Mobility(waiting.front(), rules.canChangeColorLevel2);

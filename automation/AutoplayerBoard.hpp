@@ -4,6 +4,7 @@
 // with the game about what a drop does.
 
 #include <cstdint>
+#include <span>
 #include <vector>
 
 #include "core/Types.hpp"
@@ -17,6 +18,7 @@ struct AutoBlock {
     Int3 color{0};
     bool rainbow = false;
     std::vector<Int2> offsets;  // further cubes from the main one, as stored
+    BlockShape Shape() const { return {color, offsets}; }
 };
 
 // What the rules need besides the board.
@@ -41,6 +43,11 @@ class AutoplayerBoard {
   public:
     // The board of the running level; cubes still flagged Destroyed are left out.
     static AutoplayerBoard Of(Contexts& contexts);
+    // The same, into this board, reusing its storage.
+    void Read(Contexts& contexts);
+    // Puts back the cells of `original` (the board this one was copied from) that a Place and Explode with
+    // the last `placed` cells can have changed, so one copy serves many tries.
+    void Restore(const AutoplayerBoard& original, const std::vector<Int2>& placed);
     AutoplayerBoard() = default;
     explicit AutoplayerBoard(Int2 size);
 
@@ -49,6 +56,8 @@ class AutoplayerBoard {
     // Outside the grid: a cell without a tile.
     const CellState& At(Int2 p) const;
     CellState& At(Int2 p);
+    // The board as the drop rule reads it.
+    const CellState& operator()(Int2 p) const { return At(p); }
 
     // Lands the block with its main cube at `anchor` when the drop rule accepts every cell; `placed` gets
     // the cells in landing order.
@@ -60,8 +69,8 @@ class AutoplayerBoard {
     // The brush: a rainbow cube in the cell (painted over the cube there).
     void Paint(Int2 cell);
 
-    // The fail test: some anchor takes every cube of the waiting block by the fit rule.
-    bool Fits(const AutoBlock& block) const;
+    // The fail test: the drop rule takes the waiting block somewhere.
+    bool Fits(const AutoBlock& block, bool canChangeColorLevel2) const;
     // Anchors where the drop rule takes the whole block.
     int Mobility(const AutoBlock& block, bool canChangeColorLevel2) const;
     int FreeTiles() const;
@@ -78,11 +87,11 @@ class AutoplayerBoard {
 // Tries `block` at `anchor` on a copy of `board` and values the result; `waiting` are the other offered
 // blocks (the next to be played first).
 MoveOutcome TryPlacement(const AutoplayerBoard& board, const AutoBlock& block, Int2 anchor,
-                         const std::vector<AutoBlock>& waiting, const AutoRules& rules,
+                         std::span<const AutoBlock> waiting, const AutoRules& rules,
                          AutoplayerBoard& scratch);
 // The most points one drop of the block can score on the board.
 int BestPoints(const AutoplayerBoard& board, const AutoBlock& block, const AutoRules& rules);
 // Values a board after a move that scored `points` (already applied) and whose explosions counted
 // `exploded` cubes.
 MoveOutcome ValueBoard(const AutoplayerBoard& after, int points, int exploded,
-                       const std::vector<AutoBlock>& waiting, const AutoRules& rules);
+                       std::span<const AutoBlock> waiting, const AutoRules& rules);

@@ -1,5 +1,4 @@
 // Dropping the held block: the tutorial path, the normal drop rule, and landing the cubes.
-#include "config/BlockConfig.hpp"
 #include "config/GameConfig.hpp"
 #include "config/Registry.hpp"
 #include "config/TutorialConfig.hpp"
@@ -79,33 +78,17 @@ void ProcessInputSystem::CountTutorialPlacement(GameEntity* hitTile, const Tutor
 
 bool ProcessInputSystem::PlanNormalDrop(GameEntity* block, GameEntity* hitTile,
                                         std::vector<GameEntity*>& tiles, bool pulse) {
-    const std::size_t expected = 1 + (block->hasBlockGroup() ? block->blockGroup().Positions.size() : 0);
-    const Int3 held = block->blockColor().Value;
-    const bool canChange = _contexts.config.hasBlockConfig() && _contexts.config.blockConfig().value &&
-                           _contexts.config.blockConfig().value->CanChangeColorLevel2();
-    const Int2 base = hitTile->tile().Position;
-
-    auto consider = [&](Int2 position) {
-        GameEntity* tile = ContextExtension::GetTileWithPosition(_contexts, position);
-        GameEntity* cube =
-            tile ? ContextExtension::GetBlockInTileWithTilePosition(_contexts, position) : nullptr;
-        switch (DropRule(tile, cube, held, canChange)) {
-            case DropOutcome::Accepted:
-                tiles.push_back(tile);
-                break;
-            case DropOutcome::RejectedWithPulse:
-                if (pulse) cube->isDotsIconAnimation(true);
-                break;
-            case DropOutcome::Rejected:
-                break;
-        }
-    };
-    consider(base);
-    if (block->hasBlockGroup()) {
-        for (const Int2& o : block->blockGroup().Positions)
-            consider(base + o);
-    }
-    return tiles.size() == expected;
+    // Every cube is judged, so on a drop each refusing cube pulses.
+    return JudgeBlockDrop(EntityCells{_contexts}, hitTile->tile().Position, ShapeOf(block),
+                          CanChangeColorLevel2(_contexts), [&](Int2 cell, DropOutcome outcome) {
+                              if (outcome == DropOutcome::Accepted) {
+                                  tiles.push_back(ContextExtension::GetTileWithPosition(_contexts, cell));
+                              } else if (pulse && outcome == DropOutcome::RejectedWithPulse) {
+                                  ContextExtension::GetBlockInTileWithTilePosition(_contexts, cell)
+                                      ->isDotsIconAnimation(true);
+                              }
+                              return true;
+                          });
 }
 
 void ProcessInputSystem::UpdatePreview() {

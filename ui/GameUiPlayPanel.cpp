@@ -265,9 +265,9 @@ void BuildPlayPanel(GameUi& ui, engine::RectTransform* root, std::vector<Widget*
         MakeImage("Icon", colorRefRect, Place::At(kCenter, {0.0f, 0.0f}, {96.0f, 96.0f}), kWhite,
                   "ui_palette")
             ->GetRectTransform();
-    play->colorRefInfoImage =
-        MakeImage("Badge", colorRefRect, Place::At(kTopRight, {-8.0f, -8.0f}, {40.0f, 40.0f}), kAccent)
-            ->GetRectTransform();
+    play->colorRefInfoImage = MakeImage("colorinfoBadge", colorRefRect,
+                                        Place::At(kTopRight, {-8.0f, -8.0f}, {40.0f, 40.0f}), kAccent)
+                                  ->GetRectTransform();
     MakeText("Label", play->colorRefInfoImage, Place::Fill(), "!", 36);
     colorRef->OnClick().AddListener([play] { play->ShowColorMergeInfoPanel(true); });
 

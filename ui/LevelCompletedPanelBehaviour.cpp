@@ -3,6 +3,7 @@
 #include <string>
 
 #include "config/LevelConfig.hpp"
+#include "core/Saturating.hpp"
 #include "engine/GameObject.hpp"
 #include "engine/Haptics.hpp"
 #include "engine/Random.hpp"
@@ -107,7 +108,7 @@ void LevelCompletedPanelBehaviour::LandFirstCoin() {
     auto& data = _contexts->data;
     int count = data.hasCurrency() ? data.currency().Count : 0;
     int earning = data.hasEarning() ? data.earning().Value : 0;
-    data.ReplaceCurrency(count + earning);
+    data.ReplaceCurrency(SaturatingAdd(count, earning));
     Extentions::RequestHaptic(*_contexts, engine::HapticPreset::LightImpact);
     Continue();
 }

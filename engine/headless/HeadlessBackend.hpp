@@ -57,13 +57,13 @@ class HeadlessBackend final : public Backend {
     const Camera* LastDrawCamera() const { return _lastCamera; }
     void ClearRecords();
 
-    void PollEvents(std::vector<BackendEvent>& events) override;
-    double BeginFrame(int targetFrameRate) override;
+    void PollEvents(std::vector<PlatformEvent>& events) override;
+    double FrameTime() override;
     ScreenMetrics Screen() const override { return _screen; }
-    void Draw(const Scene& scene, const Camera* camera) override;
-    VoiceId PlayAudio(const AudioClip& clip, float volume, bool loop) override;
-    void StopAudio(VoiceId voice) override;
-    bool IsAudioPlaying(VoiceId voice) const override;
+    void Draw(const Frame& frame) override;
+    VoiceId Play(const AudioClip& clip, float volume, bool loop) override;
+    void Stop(VoiceId voice) override;
+    bool IsPlaying(VoiceId voice) const override;
     void Rumble(float intensity, float seconds) override;
 
   private:
@@ -76,7 +76,7 @@ class HeadlessBackend final : public Backend {
     double _realTime = 0.0;
     ScreenMetrics _screen;
     bool _pointerDown = false;
-    std::vector<BackendEvent> _pending;
+    std::vector<PlatformEvent> _pending;
     std::vector<Key> _releaseNext, _releaseLater;
     std::vector<AudioRecord> _played;
     std::size_t _playedDropped = 0;

@@ -105,15 +105,15 @@ struct SdlBackend::Impl {
         return Vec2(x * float(dw) / float(ww), float(dh) - y * float(dh) / float(wh));
     }
 
-    void Pointer(std::vector<BackendEvent>& out, BackendEvent::Type type, Vec2 at, int button) {
-        BackendEvent e;
+    void Pointer(std::vector<PlatformEvent>& out, PlatformEvent::Type type, Vec2 at, int button) {
+        PlatformEvent e;
         e.type = type;
         e.position = at;
         e.button = button;
-        if (type == BackendEvent::Type::PointerDown) {
+        if (type == PlatformEvent::Type::PointerDown) {
             if (console && console->WantsPointer()) return;
             heldButtons[std::size_t(button)] = true;
-        } else if (type == BackendEvent::Type::PointerUp) {
+        } else if (type == PlatformEvent::Type::PointerUp) {
             // Only releases of presses the game saw; the console keeps its own.
             if (!heldButtons[std::size_t(button)]) return;
             heldButtons[std::size_t(button)] = false;
@@ -121,7 +121,7 @@ struct SdlBackend::Impl {
         out.push_back(e);
     }
 
-    void KeyEvent(std::vector<BackendEvent>& out, const SDL_KeyboardEvent& k) {
+    void KeyEvent(std::vector<PlatformEvent>& out, const SDL_KeyboardEvent& k) {
         const Key key = KeyFromSdl(k.keysym);
         const bool down = k.type == SDL_KEYDOWN;
         if (down && k.repeat) return;
@@ -136,25 +136,25 @@ struct SdlBackend::Impl {
             if (!heldKeys[index]) return;
             heldKeys[index] = false;
         }
-        BackendEvent e;
-        e.type = down ? BackendEvent::Type::KeyDown : BackendEvent::Type::KeyUp;
+        PlatformEvent e;
+        e.type = down ? PlatformEvent::Type::KeyDown : PlatformEvent::Type::KeyUp;
         e.key = key;
         out.push_back(e);
     }
 
-    void Focus(std::vector<BackendEvent>& out, bool focused) {
-        BackendEvent e;
-        e.type = focused ? BackendEvent::Type::FocusGained : BackendEvent::Type::FocusLost;
+    void Focus(std::vector<PlatformEvent>& out, bool focused) {
+        PlatformEvent e;
+        e.type = focused ? PlatformEvent::Type::FocusGained : PlatformEvent::Type::FocusLost;
         out.push_back(e);
         this->focused = focused;
         audio.SetPaused(!focused);
     }
 
-    void Translate(const SDL_Event& ev, std::vector<BackendEvent>& out) {
-        using T = BackendEvent::Type;
+    void Translate(const SDL_Event& ev, std::vector<PlatformEvent>& out) {
+        using T = PlatformEvent::Type;
         switch (ev.type) {
             case SDL_QUIT: {
-                BackendEvent e;
+                PlatformEvent e;
                 e.type = T::Quit;
                 out.push_back(e);
                 break;
@@ -163,7 +163,7 @@ struct SdlBackend::Impl {
                 if (ev.window.event == SDL_WINDOWEVENT_FOCUS_LOST) Focus(out, false);
                 if (ev.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) Focus(out, true);
                 if (ev.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
-                    BackendEvent e;
+                    PlatformEvent e;
                     e.type = T::Resize;
                     e.screen = Screen();
                     out.push_back(e);
@@ -227,48 +227,47 @@ struct SdlBackend::Impl {
         console->SetVisible(!console->Visible());
     }
 
-    void HandMeasurer() {
-        if (!fonts.Available()) return;
-        UiSystem* current = UiSystem::Current();
-        if (current && &current->GetTextMeasurer() != &fonts) current->SetTextMeasurer(&fonts);
-    }
-
-    double Pace(int targetFrameRate) {
-        const Uint64 frequency = SDL_GetPerformanceFrequency();
-        Uint64 now = SDL_GetPerformanceCounter();
+    double FrameTime() {
+        const Uint64 now = SDL_GetPerformanceCounter();
         if (lastCounter == 0) {
             lastCounter = now;
             return 0.0;
         }
-        // Unfocused windows idle at a few frames a second; events still wake them.
-        const int rate = !focused ? 10 : targetFrameRate;
-        if (rate > 0) {
-            const Uint64 period = frequency / Uint64(rate);
-            const Uint64 due = lastCounter + period;
-            while (now + frequency / 1000 < due) {
-                const auto ms = Uint32((due - now) * 1000 / frequency);
-                if (!focused)
-                    SDL_WaitEventTimeout(nullptr, int(std::max<Uint32>(ms, 1)));
-                else
-                    SDL_Delay(ms > 1 ? ms - 1 : 1);
-                now = SDL_GetPerformanceCounter();
-            }
-        }
-        const double seconds = double(now - lastCounter) / double(frequency);
+        const double seconds = double(now - lastCounter) / double(SDL_GetPerformanceFrequency());
         lastCounter = now;
         return seconds;
     }
 
-    void Draw(const Scene& s, const Camera* camera) {
-        HandMeasurer();
+    double TimeToNextFrame(int targetFrameRate) const {
+        // Unfocused windows idle at a few frames a second; events still wake them.
+        const int rate = !focused ? 10 : targetFrameRate;
+        if (lastCounter == 0 || rate <= 0) return 0.0;
+        const Uint64 frequency = SDL_GetPerformanceFrequency();
+        const Uint64 now = SDL_GetPerformanceCounter();
+        const Uint64 due = lastCounter + frequency / Uint64(rate);
+        // Within a millisecond is on time.
+        if (now + frequency / 1000 >= due) return 0.0;
+        return double(due - now) / double(frequency);
+    }
+
+    void Wait(double seconds) {
+        const auto ms = Uint32(std::clamp(seconds, 0.0, 1.0) * 1000.0);
+        if (!focused)
+            SDL_WaitEventTimeout(nullptr, int(std::max<Uint32>(ms, 1)));
+        else
+            SDL_Delay(ms > 1 ? ms - 1 : 1);
+    }
+
+    void Draw(const Frame& frame) {
         const ScreenMetrics screen = Screen();
         target.BeginFrame(screen.width, screen.height);
         // The console is drawn over everything, so with it shown every pixel is redrawn.
-        const bool consoleShown = console && console->Visible();
-        renderer.Draw(target, s, camera, UiSystem::Current(), settings.redrawWholeFrames || consoleShown);
+        const bool consoleShown = console && console->Visible() && frame.console;
+        renderer.Draw(target, frame.scene, frame.camera, frame.canvas,
+                      settings.redrawWholeFrames || consoleShown);
         if (consoleShown) {
             FrameStats& stats = renderer.Stats();
-            stats.consoleCalls = console->Draw(DebugConsole::Global(), target.Width(), target.Height());
+            stats.consoleCalls = console->Draw(*frame.console, target.Width(), target.Height());
             stats.drawCalls += stats.consoleCalls;
         }
         window.Present(target);
@@ -300,9 +299,8 @@ SdlBackend::SdlBackend(std::unique_ptr<Impl> impl) : _impl(std::move(impl)) {}
 
 SdlBackend::~SdlBackend() = default;
 
-void SdlBackend::PollEvents(std::vector<BackendEvent>& events) {
+void SdlBackend::PollEvents(std::vector<PlatformEvent>& events) {
     Impl& m = *_impl;
-    m.HandMeasurer();
     SDL_Event ev;
     if (m.headless) {
         // The window is invisible; its events only matter to the console.
@@ -311,7 +309,7 @@ void SdlBackend::PollEvents(std::vector<BackendEvent>& events) {
         const std::size_t first = events.size();
         m.headless->PollEvents(events);
         for (std::size_t i = first; i < events.size(); ++i)
-            if (events[i].type == BackendEvent::Type::KeyDown && events[i].key == Key::BackQuote &&
+            if (events[i].type == PlatformEvent::Type::KeyDown && events[i].key == Key::BackQuote &&
                 m.consoleEnabled)
                 m.ToggleConsole();
         return;
@@ -322,33 +320,46 @@ void SdlBackend::PollEvents(std::vector<BackendEvent>& events) {
     }
 }
 
-double SdlBackend::BeginFrame(int targetFrameRate) {
-    return _impl->headless ? _impl->headless->BeginFrame(targetFrameRate) : _impl->Pace(targetFrameRate);
+double SdlBackend::FrameTime() {
+    return _impl->headless ? _impl->headless->FrameTime() : _impl->FrameTime();
+}
+
+double SdlBackend::TimeToNextFrame(int targetFrameRate) const {
+    return _impl->headless ? _impl->headless->TimeToNextFrame(targetFrameRate)
+                           : _impl->TimeToNextFrame(targetFrameRate);
+}
+
+void SdlBackend::Wait(double seconds) {
+    if (!_impl->headless) _impl->Wait(seconds);
 }
 
 ScreenMetrics SdlBackend::Screen() const {
     return _impl->Screen();
 }
 
-void SdlBackend::Draw(const Scene& scene, const Camera* camera) {
-    if (_impl->headless) _impl->headless->Draw(scene, camera);
-    _impl->Draw(scene, camera);
+void SdlBackend::Draw(const Frame& frame) {
+    if (_impl->headless) _impl->headless->Draw(frame);
+    _impl->Draw(frame);
 }
 
-VoiceId SdlBackend::PlayAudio(const AudioClip& clip, float volume, bool loop) {
-    return _impl->headless ? _impl->headless->PlayAudio(clip, volume, loop)
+const TextMeasurer* SdlBackend::Measurer() const {
+    return _impl->fonts.Available() ? &_impl->fonts : nullptr;
+}
+
+VoiceId SdlBackend::Play(const AudioClip& clip, float volume, bool loop) {
+    return _impl->headless ? _impl->headless->Play(clip, volume, loop)
                            : _impl->audio.Play(clip, volume, loop);
 }
 
-void SdlBackend::StopAudio(VoiceId voice) {
+void SdlBackend::Stop(VoiceId voice) {
     if (_impl->headless)
-        _impl->headless->StopAudio(voice);
+        _impl->headless->Stop(voice);
     else
         _impl->audio.Stop(voice);
 }
 
-bool SdlBackend::IsAudioPlaying(VoiceId voice) const {
-    return _impl->headless ? _impl->headless->IsAudioPlaying(voice) : _impl->audio.IsPlaying(voice);
+bool SdlBackend::IsPlaying(VoiceId voice) const {
+    return _impl->headless ? _impl->headless->IsPlaying(voice) : _impl->audio.IsPlaying(voice);
 }
 
 void SdlBackend::Rumble(float intensity, float seconds) {
@@ -377,12 +388,15 @@ bool SdlBackend::ReadFrame(std::vector<std::uint8_t>& rgba, int& width, int& hei
     return _impl->target.ReadFrame(rgba, width, height);
 }
 
-bool SdlBackend::SaveScreenshot(const std::filesystem::path& file) {
+bool SdlBackend::SaveScreenshot(const std::filesystem::path& file, std::string* why) {
     Impl& m = *_impl;
     int w = 0, h = 0;
     std::string error = "nothing drawn yet";
     if (m.target.ReadFrame(m.pixels, w, h) && WritePng(file, m.pixels, w, h, error)) return true;
-    std::fprintf(stderr, "hueblocks: screenshot %s not written: %s\n", file.c_str(), error.c_str());
+    if (why)
+        *why = error;
+    else
+        std::fprintf(stderr, "hueblocks: screenshot %s not written: %s\n", file.c_str(), error.c_str());
     return false;
 }
 
@@ -402,10 +416,6 @@ void SdlBackend::SetDebugConsoleVisible(bool visible) {
 
 HeadlessBackend* SdlBackend::Scripted() {
     return _impl->headless.get();
-}
-
-const TextMeasurer& SdlBackend::Measurer() const {
-    return _impl->fonts;
 }
 
 const FrameStats& SdlBackend::LastFrame() const {
