@@ -10,6 +10,7 @@
 #include "config/LevelConfig.hpp"
 #include "config/Registry.hpp"
 #include "config/TutorialConfig.hpp"
+#include "core/Saturating.hpp"
 #include "ecs/Contexts.hpp"
 #include "engine/Engine.hpp"
 #include "engine/Ui.hpp"
@@ -244,7 +245,7 @@ std::optional<Autoplayer::Decision> Autoplayer::Decide() {
     if ((!have || bestValue < kRescueBelow) && !_boostersRefused) {
         const IBoosterConfig* boosters =
             c.config.hasBoosterConfig() ? c.config.boosterConfig().value : nullptr;
-        const int levelShown = (c.data.hasLevelNumber() ? c.data.levelNumber().Number : 0) + 1;
+        const int levelShown = SaturatingAdd(c.data.hasLevelNumber() ? c.data.levelNumber().Number : 0, 1);
         for (Kind kind : {Kind::Hammer, Kind::Brush}) {
             const BoosterType type = BoosterOf(kind);
             if (!boosters || levelShown < boosters->GetOpeningLevel(type)) continue;
@@ -392,6 +393,7 @@ bool Autoplayer::Step() {
         _stuck = true;
         if (_settings.playOn && ControlVisible("restart")) {
             _gestures.Click("restart");
+            _gestures.Click("restartConfirm");
             return true;
         }
     }
