@@ -270,16 +270,21 @@ def gen_context_header(ctx, comps):
         out.append("    void Remove%s()%s { RemoveComponent(%s); }\n" % (c.name, ov, idx))
         if c.listener_kind:
             iface = "I" + c.name
-            out.append("    void Add%s(%s* value) {\n        std::vector<%s*> listeners;\n"
-                       "        if (has%s()) listeners = std::move(%s().value);\n        listeners.push_back(value);\n"
-                       "        Replace%s(std::move(listeners));\n    }\n" % (c.name, iface, iface, c.name, c.camel, c.name))
+            # The list changes in place, so a pooled component keeps its storage and adding or removing a
+            # listener allocates nothing once warm; the slot is then reported replaced, as before.
+            out.append("    void Add%s(%s* value) {\n"
+                       "        if (has%s()) {\n            %s().value.push_back(value);\n"
+                       "            ReplaceComponent(%s::%s, &%s());\n            return;\n        }\n"
+                       "        auto* c = CreateComponent<%s>(%s::%s);\n        c->value.clear();\n"
+                       "        c->value.push_back(value);\n        AddComponent(%s::%s, c);\n    }\n"
+                       % (c.name, iface, c.name, c.camel, L, c.name, c.camel, c.cls, L, c.name, L, c.name))
             out.append("    void Remove%s(%s* value, bool removeComponentWhenEmpty = true) {\n"
-                       "        auto listeners = std::move(%s().value);\n"
+                       "        auto& listeners = %s().value;\n"
                        "        for (auto it = listeners.begin(); it != listeners.end(); ++it) {\n"
                        "            if (*it == value) {\n                listeners.erase(it);\n                break;\n            }\n        }\n"
                        "        if (removeComponentWhenEmpty && listeners.empty()) {\n            Remove%s();\n"
-                       "        } else {\n            Replace%s(std::move(listeners));\n        }\n    }\n"
-                       % (c.name, iface, c.camel, c.name, c.name))
+                       "        } else {\n            ReplaceComponent(%s::%s, &%s());\n        }\n    }\n"
+                       % (c.name, iface, c.camel, c.name, L, c.name, c.camel))
     out.append("};\n\n")
     # Matcher
     out.append("// Cached all-of matchers, one per component, and matcher builders that carry the names.\nclass %s {\npublic:\n" % M)
