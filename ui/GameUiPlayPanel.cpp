@@ -103,20 +103,24 @@ void BuildColorInfo(PlayPanelBehaviour& play, engine::RectTransform* panel) {
     chart->GetTransform()->SetLocalScale(Float3(0.0f));
     play.colorInfoPanel = chart;
     MakeText("Header", chart, Place::At(kTop, {0.0f, -80.0f}, {840.0f, 100.0f}), "COLOUR MIXING", 64, kWhite);
+    // Each row shows its cube with the colour's mark, so the chart reads without telling colours apart.
     struct Row {
         const char* text;
         Color color;
+        const char* icon;
     };
     const Row rows[] = {
-        {"Pink + Yellow = Red", Color(0.92f, 0.2f, 0.22f, 1.0f)},
-        {"Pink + Blue = Purple", Color(0.6f, 0.3f, 0.9f, 1.0f)},
-        {"Yellow + Blue = Green", kGreen},
-        {"All three = Black", Color(0.1f, 0.1f, 0.1f, 1.0f)},
-        {"Three in a row explode!", kGold},
+        {"Pink + Yellow = Red", Color(0.92f, 0.2f, 0.22f, 1.0f), "ui_cube_red"},
+        {"Pink + Blue = Purple", Color(0.6f, 0.3f, 0.9f, 1.0f), "ui_cube_purple"},
+        {"Yellow + Blue = Green", kGreen, "ui_cube_green"},
+        {"All three = Black", Color(0.1f, 0.1f, 0.1f, 1.0f), "ui_cube_black"},
+        {"Three in a row explode!", kGold, "ui_tutorial_colorsum"},
     };
     float y = -220.0f;
     for (const auto& row : rows) {
-        MakeImage("Swatch", chart, Place::At(kTopLeft, {110.0f, y}, {90.0f, 90.0f}), row.color);
+        const bool drawn = FindSprite(row.icon) != nullptr;
+        MakeImage("Swatch", chart, Place::At(kTopLeft, {110.0f, y}, {100.0f, 100.0f}),
+                  drawn ? kWhite : row.color, drawn ? row.icon : "");
         MakeText("Row", chart, Place::At(kTopLeft, {500.0f, y}, {680.0f, 100.0f}), row.text, 48);
         y -= 125.0f;
     }
