@@ -211,24 +211,10 @@ int AutoplayerBoard::TileCount() const {
 }
 
 int BestPoints(const AutoplayerBoard& board, const AutoBlock& block, const AutoRules& rules) {
-    static thread_local AutoplayerBoard scratch;
-    static thread_local std::vector<Int2> placed;
-    const int combo = block.rainbow ? 0 : rules.comboCounter;
-    int best = 0;
-    const Int2 size = board.Size();
-    // One copy of the board; each try puts back the few cells it changed.
-    scratch = board;
-    for (int y = 0; y < size.y; ++y)
-        for (int x = 0; x < size.x; ++x) {
-            // Only cells the block can land on are worth trying.
-            if (!CanPlaceBlock(board, {x, y}, block.Shape(), rules.canChangeColorLevel2)) continue;
-            if (scratch.Place(block, {x, y}, rules.canChangeColorLevel2, placed)) {
-                int exploded = 0;
-                best = std::max(best, scratch.Explode(placed, rules.blockConfig, combo, exploded));
-            }
-            scratch.Restore(board, placed);
-        }
-    return best;
+    static thread_local DropPoints drops;
+    FillDropPoints(board, block, rules, drops);
+    return std::max(0,
+                    drops.points.empty() ? 0 : *std::max_element(drops.points.begin(), drops.points.end()));
 }
 
 void FillDropPoints(const AutoplayerBoard& board, const AutoBlock& block, const AutoRules& rules,

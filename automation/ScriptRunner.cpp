@@ -108,7 +108,8 @@ bool ScriptRunner::Execute(const std::string& raw) {
                 throw ScriptError("shot " + json_text::Excerpt(c.name) + " was not written: " + why);
             break;
         case Kind::Dump:
-            _out << Printed(DumpState(_session, _cursor)) << "\n";
+            // Flushed, so whoever reads a pipe sees each dump when it is made.
+            _out << Printed(DumpState(_session, _cursor)) << "\n" << std::flush;
             break;
         case Kind::Expect:
             return Expect(c, raw);

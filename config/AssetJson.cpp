@@ -50,9 +50,11 @@ float AssetNode::Float(float minimum, float maximum) const {
     if (minimum != -std::numeric_limits<float>::max())
         expected += fmt::format(" from {} to {}", minimum, maximum);
     if (!_value->is_number()) Fail(expected);
+    // Compared as the float the game keeps, so a bound written in the file as "0.2" is inside "0.2".
     const double value = _value->get<double>();
-    if (!std::isfinite(value) || value < minimum || value > maximum) Fail(expected);
-    return float(value);
+    const float kept = float(value);
+    if (!std::isfinite(value) || !std::isfinite(kept) || kept < minimum || kept > maximum) Fail(expected);
+    return kept;
 }
 
 float AssetNode::PositiveFloat() const {

@@ -24,7 +24,7 @@ inline constexpr int MaxOpeningLevel = 100'000;
 // Board geometry in world units: the camera frames the board, so far-off or tiny values leave nothing to
 // play.
 inline constexpr float MaxWorldCoordinate = 20;
-inline constexpr float MinTileScale = 0.2f, MaxTileScale = 5;
+inline constexpr float MinTileScale = 0.2f, MaxTileScale = 2;
 inline constexpr float MaxComboSeconds = 600;
 inline constexpr float MaxCameraSpeed = 1000;
 // Curve keys stay where their products (slopes times spans) remain finite floats.

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cctype>
 #include <charconv>
+#include <climits>
+#include <cstdio>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -78,6 +80,40 @@ void Registry::Use(engine::PreferenceStore* newStore) {
     store = newStore;
     incrementalButtonLevels.reset();
     randomLevels.reset();
+    if (store) CheckKinds(*store);
+}
+
+void Registry::CheckKinds(engine::PreferenceStore& s) {
+    // Whole-number keys holding text were not written by this game: said once, read as their defaults,
+    // and the file kept as found before the first write replaces them.
+    static constexpr const char* wholeKeys[] = {CoinCountKey,
+                                                LevelNoKey,
+                                                StageNoKey,
+                                                HighScoreKey,
+                                                SoundKey,
+                                                VibrationKey,
+                                                HammerBoosterCountKey,
+                                                ColorfulBoosterCountKey,
+                                                ColorRefInfoPanelShowedKey,
+                                                BlackBlockTutorialShowedKey,
+                                                PlacementTutorialKey,
+                                                MergeTutorialKey,
+                                                Merge2TutorialKey,
+                                                ColorSumTutorialKey,
+                                                HammerBoosterTutorialKey,
+                                                BrushBoosterTutorialKey,
+                                                ScreenShotIndexKey};
+    std::string wrong;
+    for (const char* key : wholeKeys)
+        if (s.HasKey(key) && s.GetInt(key, INT_MIN) == INT_MIN && s.GetInt(key, INT_MAX) == INT_MAX)
+            wrong += (wrong.empty() ? "" : ", ") + std::string(key);
+    for (const char* key : {IncrementalButtonLevelKey, RandomLevelsKey})
+        if (s.HasKey(key) && s.GetString(key, "\x01") == "\x01" && s.GetString(key, "\x02") == "\x02")
+            wrong += (wrong.empty() ? "" : ", ") + std::string(key);
+    if (wrong.empty()) return;
+    const std::string copy = s.KeepCopy();
+    std::fprintf(stderr, "hueblocks: save: %s not of the kind this game stores; using defaults%s\n",
+                 wrong.c_str(), copy.empty() ? "" : (", the file as found is kept at " + copy).c_str());
 }
 
 engine::PreferenceStore& Registry::Store() {

@@ -105,6 +105,7 @@ class Registry {
 
   private:
     static engine::PreferenceStore& Store();
+    static void CheckKinds(engine::PreferenceStore& store);
     static int ReadInt(const char* key, int defaultValue);
     static void WriteInt(const char* key, int value);
     static int ReadCount(const char* key, int defaultValue, int lowest = 0);

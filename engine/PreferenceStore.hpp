@@ -21,6 +21,8 @@ class PreferenceStore {
     virtual void Save() = 0;
     // True while values the game was promised to keep are not on disk (the player is told).
     virtual bool WritesFailing() const { return false; }
+    // Copies the backing file as it is now beside it; its name, or empty when there is none to copy.
+    virtual std::string KeepCopy() { return {}; }
 
     // The player's store file: $XDG_DATA_HOME/hueblocks/prefs.sqlite3 (or ~/.local/share/...); makes the
     // folder.

@@ -39,6 +39,7 @@ class SqlitePreferenceStore final : public PreferenceStore {
     bool IsPersisted() const { return _dirty.empty() && !_pendingDeleteAll && _db; }
     bool WritesFailing() const override { return !IsPersisted(); }
     bool IsOpen() const { return _db != nullptr; }
+    std::string KeepCopy() override { return _db ? CopyAside() : std::string(); }
     // Keys whose latest value is not on disk yet.
     std::vector<std::string> UnsavedKeys() const;
     // Why the last write failed (SQLite's words), empty before any failure.

@@ -347,3 +347,21 @@ TEST_F(RegistryTest, UpgradeLevelsReadAsAtLeastOne) {
 }
 
 }  // namespace
+
+// A whole-number key holding text (or a text key holding a number) is said once on opening and reads as
+// its default.
+TEST(RegistryKinds, ValuesOfTheWrongKindAreReportedOnceAndReadAsDefaults) {
+    engine::MemoryPreferenceStore store;
+    store.SetString(Registry::LevelNoKey, "17");
+    store.SetInt(Registry::RandomLevelsKey, 3);
+    store.SetInt(Registry::CoinCountKey, 40);
+    testing::internal::CaptureStderr();
+    Registry::Use(&store);
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+    EXPECT_NE(err.find("LevelNoKey, RandomLevelsKey"), std::string::npos) << err;
+    EXPECT_EQ(err.find("CoinCountKey"), std::string::npos) << err;
+    EXPECT_EQ(Registry::LevelNo(), 0);
+    EXPECT_EQ(Registry::CoinCount(), 40);
+    Registry::Use(nullptr);
+}

@@ -39,5 +39,17 @@ TEST_F(EngineTest, AudioSourcesPlayThroughTheBackendRecord) {
     EXPECT_EQ(headless->PlayedAudio().size(), 3u);
 }
 
+// Ten hours of headless play must not keep every clip: the records stay bounded, the count stays exact.
+TEST_F(EngineTest, LongRunsKeepOnlyTheLatestAudioRecords) {
+    const AudioClip clip{"Tick", 0.0f, ""};
+    const std::size_t plays = 5 * HeadlessBackend::KeptRecords + 3;
+    for (std::size_t i = 0; i < plays; ++i)
+        headless->Play(clip, 1.0f, false);
+    EXPECT_EQ(headless->PlayedAudioTotal(), plays);
+    EXPECT_GE(headless->PlayedAudio().size(), HeadlessBackend::KeptRecords);
+    EXPECT_LT(headless->PlayedAudio().size(), 2 * HeadlessBackend::KeptRecords);
+    EXPECT_EQ(headless->PlayedAudio().back().voice, VoiceId(plays));
+}
+
 }  // namespace
 }  // namespace engine_test

@@ -63,6 +63,9 @@ class Program {
         if (_pid > 0 && !_done) Kill();
     }
 
+    // Standard output so far, while the program runs.
+    std::string OutputSoFar() const { return ReadAll(_outFile); }
+
     void Kill() {
         if (_pid > 0 && !_done) ::kill(_pid, SIGKILL);
         Wait();

@@ -63,7 +63,7 @@ std::vector<BadInput> Cases() {
               "game.json: topRightLimit: expected [x, y] with two numbers, each from -20 to 20"),
         asset("TinyTileScale", "game.json",
               Replace("game.json", "\"cameraSpeed\": ", "\"minimumTileScale\": 1e-38, \"cameraSpeed\": "),
-              "game.json: minimumTileScale: expected a number from 0.2 to 5"),
+              "game.json: minimumTileScale: expected a number from 0.2 to 2"),
         asset("HugeFingerOffset", "game.json",
               Replace("game.json", "\"fingerOffset\": [0, 3, 0.6]", "\"fingerOffset\": [0, 1e30, 0]"),
               "game.json: fingerOffset: expected [x, y, z] with three numbers, each from -20 to 20"),

@@ -73,10 +73,12 @@ TEST(KillNine, TheSaveAlwaysOpensAndTheLevelNeverGoesBack) {
     TempDir dir;
     const auto save = dir / "prefs.sqlite3";
     std::mt19937 random(20261224);
-    std::uniform_int_distribution<int> delay(30, 400);
+    std::uniform_int_distribution<int> delay(30, 800);
     int level = 0, kills = 0;
     const auto start = std::chrono::steady_clock::now();
-    while (kills < 60 && std::chrono::steady_clock::now() - start < std::chrono::seconds(60)) {
+    // 60 kills, and more until some run saved a win (a loaded machine plays slowly); 90 s at most.
+    while ((kills < 60 || level == 0) &&
+           std::chrono::steady_clock::now() - start < std::chrono::seconds(90)) {
         Program game(dir.Path(), {"--autoplay", "--seconds", "3000", "--seed", std::to_string(kills),
                                   "--save", save.string(), "--assets", HB_FIXTURE_ASSETS_DIR});
         std::this_thread::sleep_for(std::chrono::milliseconds(delay(random)));
@@ -100,8 +102,11 @@ TEST(TwoGames, TheSecondOnTheSameSaveIsRefusedWithOneLine) {
     const auto save = (dir / "prefs.sqlite3").string();
     // Reads its script from a file that ends only after a long run: it holds the save meanwhile.
     Program first(dir.Path(), {"--headless", "--script", "-", "--save", save},
-                  "debug Coins 500\nautoplay 5000\n");
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+                  "debug Coins 500\ndump\nautoplay 5000\n");
+    const auto waited = std::chrono::steady_clock::now();
+    while (first.OutputSoFar().find('\n') == std::string::npos &&
+           std::chrono::steady_clock::now() - waited < std::chrono::seconds(60))
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
     const auto second =
         RunGame(dir.Path(), {"--headless", "--script", "-", "--save", save}, "debug Coins 1\n");
     EXPECT_EQ(second.code, 2);
