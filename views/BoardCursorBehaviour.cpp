@@ -4,7 +4,6 @@
 #include "engine/GameObject.hpp"
 #include "engine/MeshRenderer.hpp"
 #include "systems/ContextExtension.hpp"
-#include "systems/DropRule.hpp"
 #include "views/ViewTemplates.hpp"
 
 namespace {
@@ -23,44 +22,20 @@ engine::GameObject* MarkerChild(engine::GameObject& parent, const char* sprite) 
 BoardCursorBehaviour* BoardCursorBehaviour::Build() {
     auto* root = engine::GameObject::Create("BoardCursor");
     auto* cursor = root->AddComponent<BoardCursorBehaviour>();
-    for (Marker& m : cursor->_markers) {
-        auto* cell = engine::GameObject::Create("Cell", root->GetTransform());
-        m.taken = MarkerChild(*cell, "Glow");
-        m.refused = MarkerChild(*cell, "GlowRed");
-    }
+    cursor->_marker = MarkerChild(*root, "Glow");
     return cursor;
-}
-
-void BoardCursorBehaviour::Hide(std::size_t from) {
-    for (std::size_t i = from; i < _markers.size(); ++i) {
-        if (_markers[i].taken->ActiveSelf()) _markers[i].taken->SetActive(false);
-        if (_markers[i].refused->ActiveSelf()) _markers[i].refused->SetActive(false);
-    }
 }
 
 void BoardCursorBehaviour::LateUpdate() {
     Contexts& contexts = Contexts::sharedInstance();
-    if (!contexts.input.hasBoardCursor() || !contexts.input.boardCursor().Visible) return Hide(0);
-    const BoardCursorComponent& cursor = contexts.input.boardCursor();
-    std::size_t shown = 0;
-    const auto mark = [&](Int2 cell, bool taken) {
-        GameEntity* tile = ContextExtension::GetTileWithPosition(contexts, cell);
-        if (shown >= _markers.size() || !tile || !tile->hasPosition()) return;
-        const Marker& m = _markers[shown++];
-        m.taken->GetTransform()->Parent()->SetPosition(tile->position().Value + Float3(0.0f, -0.48f, 0.0f));
-        if (m.taken->ActiveSelf() != taken) m.taken->SetActive(taken);
-        if (m.refused->ActiveSelf() == taken) m.refused->SetActive(!taken);
-    };
-    GameEntity* block = cursor.Holding ? contexts.game.mainBlockEntity() : nullptr;
-    if (block && block->hasBlockColor()) {
-        // The very rule the drop asks, cell by cell, so the light never promises what the drop refuses.
-        JudgeBlockDrop(EntityCells{contexts}, cursor.Position, ShapeOf(block), CanChangeColorLevel2(contexts),
-                       [&](Int2 cell, DropOutcome outcome) {
-                           mark(cell, outcome == DropOutcome::Accepted);
-                           return true;
-                       });
-    } else {
-        mark(cursor.Position, true);
-    }
-    Hide(shown);
+    const bool visible = contexts.input.hasBoardCursor() && contexts.input.boardCursor().Visible;
+    // A carried block shows its landing through the drag's own preview, which the cursor's pointer samples
+    // drive as a hand's would; the cursor itself marks only where it stands.
+    GameEntity* tile =
+        visible && !contexts.input.boardCursor().Holding
+            ? ContextExtension::GetTileWithPosition(contexts, contexts.input.boardCursor().Position)
+            : nullptr;
+    const bool shown = tile && tile->hasPosition();
+    if (shown) _marker->GetTransform()->SetPosition(tile->position().Value + Float3(0.0f, -0.48f, 0.0f));
+    if (_marker->ActiveSelf() != shown) _marker->SetActive(shown);
 }

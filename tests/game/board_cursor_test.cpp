@@ -15,21 +15,17 @@ class BoardCursor : public testing_support::SessionFixture {
         headless->PressKey(key);
         session->RunFrames(1);
     }
-    // How many of the cursor's cell markers show the green light and how many the red one.
-    std::pair<int, int> Lights() {
-        int taken = 0, refused = 0;
+    // Whether the cursor's cell marker is lit.
+    bool Lit() {
         auto* root = session->engine().GetScene().Find("BoardCursor");
-        if (!root) return {-1, -1};
-        for (auto* cell : root->GetTransform()->Children())
-            for (auto* marker : cell->Children()) {
-                if (!marker->GetGameObject()->ActiveInHierarchy()) continue;
-                (marker->GetGameObject()->Name() == "Glow" ? taken : refused) += 1;
-            }
-        return {taken, refused};
+        if (!root) return false;
+        for (auto* child : root->GetTransform()->Children())
+            if (child->GetGameObject()->ActiveInHierarchy()) return true;
+        return false;
     }
 };
 
-TEST_F(BoardCursor, ShowsWithTheFirstKeyAndLightsWhatTheDropRuleWouldDo) {
+TEST_F(BoardCursor, ShowsWithTheFirstKeyAndCarriesTheBlockWithTheDragsPreview) {
     auto configs = testing_support::SmallConfigs();
     // A wooden tile right of the corner refuses every block.
     auto levels = configs->levelSet.LevelConfigs();
@@ -39,26 +35,31 @@ TEST_F(BoardCursor, ShowsWithTheFirstKeyAndLightsWhatTheDropRuleWouldDo) {
     configs->levelSet.LevelConfigs(std::move(levels));
     Start(std::move(configs));
     session->RunFrames(60);
-    EXPECT_EQ(Lights(), std::make_pair(0, 0)) << "hidden until a key is used";
+    EXPECT_FALSE(Lit()) << "hidden until a key is used";
 
     Key(engine::Key::DownArrow);
-    EXPECT_EQ(Lights(), std::make_pair(1, 0)) << "the first key shows the cursor where it is";
+    EXPECT_TRUE(Lit()) << "the first key shows the cursor where it is";
     EXPECT_EQ(contexts().input.boardCursor().Position, Int2(0, 0));
 
+    // Carried, the block's landing is the drag's preview, fed by the cursor's pointer samples.
     Key(engine::Key::Space);
     session->RunFrames(1);
     ASSERT_TRUE(contexts().input.boardCursor().Holding);
-    EXPECT_EQ(Lights(), std::make_pair(1, 0)) << "a one-cube block on a free tile";
+    EXPECT_FALSE(Lit());
+    ASSERT_TRUE(contexts().game.hasLandingPreview());
+    EXPECT_TRUE(contexts().game.landingPreview().Show);
+    EXPECT_TRUE(contexts().game.landingPreview().Accepted) << "a one-cube block on a free tile";
+    EXPECT_EQ(contexts().game.landingPreview().Cells, std::vector<Int2>{Int2(0, 0)});
     Key(engine::Key::RightArrow);
     session->RunFrames(1);
-    EXPECT_EQ(Lights(), std::make_pair(0, 1)) << "the wooden tile refuses";
+    EXPECT_FALSE(contexts().game.landingPreview().Accepted) << "the wooden tile refuses";
 
     // The mouse takes over when it moves.
     headless->SetPointer(10.0f, 10.0f, false);
     session->RunFrames(2);
     EXPECT_FALSE(contexts().input.boardCursor().Visible);
     EXPECT_FALSE(contexts().input.boardCursor().Holding);
-    EXPECT_EQ(Lights(), std::make_pair(0, 0));
+    EXPECT_FALSE(Lit());
     EXPECT_FALSE(contexts().input.input().PointerOn) << "the carried block was let go over its slot";
     session->RunFrames(60);
     for (Int2 cell : {Int2(0, 0), Int2(1, 0)})
