@@ -264,12 +264,7 @@ def gen_context_header(ctx, comps):
         if c.is_flag:
             out.append("    static %s %sComponent;\n" % (c.cls, c.camel))
             out.append("    bool is%s() const%s { return HasComponent(%s); }\n" % (c.name, ov, idx))
-            out.append("    void is%s(bool value)%s {\n        if (value == is%s()) return;\n"
-                       "        if (value) {\n            auto& pool = GetComponentPool(%s);\n"
-                       "            ecs::IComponent* c = &%sComponent;\n"
-                       "            if (!pool.empty()) {\n                c = pool.back();\n                pool.pop_back();\n            }\n"
-                       "            AddComponent(%s, c);\n        } else {\n            RemoveComponent(%s);\n        }\n    }\n"
-                       % (c.name, ov, c.name, idx, c.camel, idx, idx))
+            out.append("    void is%s(bool value)%s { SetFlag(%s, &%sComponent, value); }\n" % (c.name, ov, idx, c.camel))
             continue
         p = params(c.fields)
         out.append("    %s& %s() const%s { return *static_cast<%s*>(GetComponent(%s)); }\n" % (c.cls, c.camel, ov, c.cls, idx))
@@ -281,16 +276,9 @@ def gen_context_header(ctx, comps):
         out.append("    void Remove%s()%s { RemoveComponent(%s); }\n" % (c.name, ov, idx))
         if c.listener_kind:
             iface = "I" + c.name
-            out.append("    void Add%s(%s* value) {\n        std::vector<%s*> listeners;\n"
-                       "        if (has%s()) listeners = std::move(%s().value);\n        listeners.push_back(value);\n"
-                       "        Replace%s(std::move(listeners));\n    }\n" % (c.name, iface, iface, c.name, c.camel, c.name))
+            out.append("    void Add%s(%s* value) { AddListener<%s>(%s, value); }\n" % (c.name, iface, c.cls, idx))
             out.append("    void Remove%s(%s* value, bool removeComponentWhenEmpty = true) {\n"
-                       "        auto listeners = std::move(%s().value);\n"
-                       "        for (auto it = listeners.begin(); it != listeners.end(); ++it) {\n"
-                       "            if (*it == value) {\n                listeners.erase(it);\n                break;\n            }\n        }\n"
-                       "        if (removeComponentWhenEmpty && listeners.empty()) {\n            Remove%s();\n"
-                       "        } else {\n            Replace%s(std::move(listeners));\n        }\n    }\n"
-                       % (c.name, iface, c.camel, c.name, c.name))
+                       "        RemoveListener<%s>(%s, value, removeComponentWhenEmpty);\n    }\n" % (c.name, iface, c.cls, idx))
     out.append("};\n\n")
     # Matcher
     out.append("// Cached all-of matchers, one per component, and matcher builders that carry the names.\nclass %s {\npublic:\n" % M)

@@ -42,6 +42,39 @@ class Entity {
         return component;
     }
 
+    // A flag's shared instance (or a pooled one) in at `index` when `value`, else out; nothing when it is
+    // already so.
+    void SetFlag(int index, IComponent* shared, bool value);
+
+    // A listener component (class C with a `value` list) with `listener` appended.
+    template <class C, class L>
+    void AddListener(int index, L* listener) {
+        std::vector<L*> listeners;
+        if (HasComponent(index)) listeners = std::move(static_cast<C*>(GetComponent(index))->value);
+        listeners.push_back(listener);
+        auto* c = CreateComponent<C>(index);
+        c->value = std::move(listeners);
+        ReplaceComponent(index, c);
+    }
+    // The listener component without `listener`; removed instead when that empties it and asked to.
+    template <class C, class L>
+    void RemoveListener(int index, L* listener, bool removeComponentWhenEmpty) {
+        auto listeners = std::move(static_cast<C*>(GetComponent(index))->value);
+        for (auto it = listeners.begin(); it != listeners.end(); ++it) {
+            if (*it == listener) {
+                listeners.erase(it);
+                break;
+            }
+        }
+        if (removeComponentWhenEmpty && listeners.empty()) {
+            RemoveComponent(index);
+            return;
+        }
+        auto* c = CreateComponent<C>(index);
+        c->value = std::move(listeners);
+        ReplaceComponent(index, c);
+    }
+
     void Retain(const void* owner);
     void Release(const void* owner);
     int retainCount() const { return int(_owners.size()); }
