@@ -17,6 +17,15 @@
 #include "engine/headless/HeadlessBackend.hpp"
 #include "game/GameSession.hpp"
 
+namespace {
+
+// Stored texts (the save's) and script words may hold bytes that are not UTF-8: shown replaced, never thrown.
+std::string Printed(const nlohmann::json& value) {
+    return value.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+}
+
+}  // namespace
+
 ScriptRunner::ScriptRunner(GameSession& session, std::ostream& out, std::ostream& err)
     : _session(session),
       _headless(session.engine().BackendAs<engine::HeadlessBackend>()),
@@ -98,7 +107,7 @@ bool ScriptRunner::Execute(const std::string& raw) {
             if (!onShot(c.name)) throw ScriptError("shot " + json_text::Excerpt(c.name) + " was not written");
             break;
         case Kind::Dump:
-            _out << DumpState(_session, _cursor).dump() << "\n";
+            _out << Printed(DumpState(_session, _cursor)) << "\n";
             break;
         case Kind::Expect:
             return Expect(c, raw);
@@ -127,8 +136,8 @@ bool ScriptRunner::Expect(const ScriptCommand& c, const std::string& line) {
     if (!ok) {
         _err << "line " << _lineNumber << ": expectation failed: " << json_text::Excerpt(line, 200)
              << "\n  actual:   "
-             << (actual ? json_text::Excerpt(actual->dump(), 4000) : std::string("(no such field)"))
-             << "\n  expected: " << op << " " << json_text::Excerpt(expected.dump(), 4000) << "\n";
+             << (actual ? json_text::Excerpt(Printed(*actual), 4000) : std::string("(no such field)"))
+             << "\n  expected: " << op << " " << json_text::Excerpt(Printed(expected), 4000) << "\n";
     }
     return ok;
 }

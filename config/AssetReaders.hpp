@@ -30,6 +30,19 @@ inline constexpr float MaxCameraSpeed = 1000;
 // Curve keys stay where their products (slopes times spans) remain finite floats.
 inline constexpr float MaxCurveNumber = 1e6f;
 
+// One file's text as JSON: at most json_text::MaxDepth deep, numbers within double range, errors naming the
+// line and column.
+nlohmann::json ParseAssetText(const std::string& name, const std::string& text);
+
+// level_set.json: each level's file (levels/<name>.json) and the node naming it, and the first level of
+// the replay cycle, checked against the number of levels.
+struct LevelSetEntries {
+    std::vector<std::string> files;
+    std::vector<AssetNode> nodes;
+    int randomStartLevel = 1;
+};
+LevelSetEntries ReadLevelSetEntries(const AssetNode& root);
+
 ScriptableLevelConfig ReadLevelConfig(const AssetNode& root);
 ScriptableGameConfig ReadGameConfig(const AssetNode& root);
 ScriptableBlockConfig ReadBlockConfig(const AssetNode& root);

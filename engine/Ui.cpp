@@ -114,6 +114,16 @@ void UiSystem::Forget(const Selectable* control) {
 }
 
 std::optional<Vec2> UiSystem::FindControl(std::string_view name) {
+    const RectTransform* rect = FindControlRect(name);
+    return rect ? std::optional(rect->ScreenCenter()) : std::nullopt;
+}
+
+std::optional<std::array<Vec2, 4>> UiSystem::FindControlCorners(std::string_view name) {
+    const RectTransform* rect = FindControlRect(name);
+    return rect ? std::optional(rect->GetWorldCorners()) : std::nullopt;
+}
+
+const RectTransform* UiSystem::FindControlRect(std::string_view name) {
     GameObject* control = nullptr;
     GameObject* plain = nullptr;
     Walk([&](GameObject* object) {
@@ -125,10 +135,7 @@ std::optional<Vec2> UiSystem::FindControl(std::string_view name) {
             plain = object;
     });
     GameObject* found = control ? control : plain;
-    if (!found) return std::nullopt;
-    return found->GetComponent<RectTransform>()
-               ? std::optional(found->GetComponent<RectTransform>()->ScreenCenter())
-               : std::nullopt;
+    return found ? found->GetComponent<RectTransform>() : nullptr;
 }
 
 void UiSystem::BuildDrawList(UiDrawList& list) {
@@ -162,6 +169,10 @@ bool Ui::IsPointerOverUi() {
 
 std::optional<Vec2> Ui::FindControl(std::string_view name) {
     return g_current ? g_current->FindControl(name) : std::nullopt;
+}
+
+std::optional<std::array<Vec2, 4>> Ui::FindControlCorners(std::string_view name) {
+    return g_current ? g_current->FindControlCorners(name) : std::nullopt;
 }
 
 }  // namespace engine
