@@ -1,5 +1,6 @@
 #include "systems/InputSystem.hpp"
 
+#include "ecs/Contexts.hpp"
 #include "engine/Input.hpp"
 #include "engine/Ui.hpp"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ecs/Contexts.hpp"
+#include "ecs/Forward.hpp"
 #include "ecs/framework/Systems.hpp"
 
 // Samples the primary pointer every frame into the input context's unique Input component.

@@ -1,5 +1,6 @@
 #include "systems/LevelAnalyticsSystem.hpp"
 
+#include "ecs/Contexts.hpp"
 #include "engine/Analytics.hpp"
 
 namespace {

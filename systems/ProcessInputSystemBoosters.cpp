@@ -1,5 +1,7 @@
 // Aiming the hammer and the brush, and opening coin-locked tiles, from a pointer press.
 #include "config/Registry.hpp"
+
+#include "ecs/Contexts.hpp"
 #include "config/TutorialConfig.hpp"
 #include "systems/ContextExtension.hpp"
 #include "systems/Extentions.hpp"

@@ -1,5 +1,7 @@
 // Dropping the held block: the tutorial path, the normal drop rule, and landing the cubes.
 #include "config/GameConfig.hpp"
+
+#include "ecs/Contexts.hpp"
 #include "config/Registry.hpp"
 #include "config/TutorialConfig.hpp"
 #include "engine/Physics.hpp"

@@ -221,7 +221,8 @@ def gen_components(contexts, order):
                "// implement a listener; the full classes are in Contexts.hpp.\n"
                "\n#include <functional>\n#include <string>\n#include <vector>\n\n#include \"core/Types.hpp\"\n"
                "\nnamespace engine {\nclass BoxCollider;\nclass Sprite;\n"
-               "enum class HapticPreset : int;\n}  // namespace engine\nclass IView;\n" + cfg + "\nclass Contexts;\n" + fwd
+               "enum class HapticPreset : int;\n}  // namespace engine\nnamespace ecs {\nclass Group;\n}  // namespace ecs\n"
+               "class IView;\n" + cfg + "\nclass Contexts;\n" + fwd
                + comps + "\n" + "\n".join(ifaces))
     components = (HEADER + "\n#include \"ecs/Forward.hpp\"\n#include \"ecs/framework/Component.hpp\"\n\n"
                   + "\n".join(classes))

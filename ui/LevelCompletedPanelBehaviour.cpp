@@ -3,6 +3,7 @@
 #include <string>
 
 #include "core/Saturating.hpp"
+#include "ecs/Contexts.hpp"
 #include "engine/GameObject.hpp"
 #include "engine/Haptics.hpp"
 #include "engine/Random.hpp"

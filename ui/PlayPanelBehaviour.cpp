@@ -2,6 +2,7 @@
 
 #include "config/BoosterConfig.hpp"
 #include "config/Registry.hpp"
+#include "ecs/Contexts.hpp"
 #include "engine/GameObject.hpp"
 #include "engine/Image.hpp"
 #include "engine/Particles.hpp"
