@@ -48,6 +48,8 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& options) {
         ->check(CLI::NonNegativeNumber);
     report->add_flag("--json", options.reportJson, "Machine-readable output");
     report->add_option("--assets", options.assets, "Folder of the game's configuration assets");
+    // How the report starts its own workers; not for players, so kept out of the help.
+    report->add_flag("--serve", options.reportServe)->group("");
     try {
         cli.parse(argc, argv);
     } catch (const CLI::ParseError& e) {

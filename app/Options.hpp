@@ -27,7 +27,8 @@ struct Options {
     int reportRuns = 10;
     unsigned reportSeed = 1;
     bool reportJson = false;
-    int reportJobs = 0;  // 0: every core
+    int reportJobs = 0;        // 0: every core
+    bool reportServe = false;  // a report's worker process: runs asked for on standard input
 };
 
 // Parses argv; returns the exit code to stop with (help, version, errors) or nothing to go on.

@@ -77,7 +77,10 @@ int PlaySession(const Options& options, GameSession& session, engine::sdl::SdlBa
     if (options.script) {
         ScriptRunner runner(session, std::cout, std::cerr);
         if (window)
-            runner.onShot = [window](const std::string& file) { return window->SaveScreenshot(file); };
+            runner.onShot = [window](const std::string& file) {
+                std::string why;
+                return window->SaveScreenshot(file, &why) ? std::string() : why;
+            };
         if (*options.script == "-") return runner.Run(std::cin, "<stdin>");
         std::ifstream file(*options.script);
         if (!file) {

@@ -104,7 +104,8 @@ bool ScriptRunner::Execute(const std::string& raw) {
         }
         case Kind::Shot:
             if (!onShot) throw ScriptError("shot needs drawn frames: run with --render");
-            if (!onShot(c.name)) throw ScriptError("shot " + json_text::Excerpt(c.name) + " was not written");
+            if (const std::string why = onShot(c.name); !why.empty())
+                throw ScriptError("shot " + json_text::Excerpt(c.name) + " was not written: " + why);
             break;
         case Kind::Dump:
             _out << Printed(DumpState(_session, _cursor)) << "\n";

@@ -388,12 +388,15 @@ bool SdlBackend::ReadFrame(std::vector<std::uint8_t>& rgba, int& width, int& hei
     return _impl->target.ReadFrame(rgba, width, height);
 }
 
-bool SdlBackend::SaveScreenshot(const std::filesystem::path& file) {
+bool SdlBackend::SaveScreenshot(const std::filesystem::path& file, std::string* why) {
     Impl& m = *_impl;
     int w = 0, h = 0;
     std::string error = "nothing drawn yet";
     if (m.target.ReadFrame(m.pixels, w, h) && WritePng(file, m.pixels, w, h, error)) return true;
-    std::fprintf(stderr, "hueblocks: screenshot %s not written: %s\n", file.c_str(), error.c_str());
+    if (why)
+        *why = error;
+    else
+        std::fprintf(stderr, "hueblocks: screenshot %s not written: %s\n", file.c_str(), error.c_str());
     return false;
 }
 

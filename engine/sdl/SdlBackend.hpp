@@ -61,7 +61,8 @@ class SdlBackend final : public Backend {
 
     // Writes the last drawn frame as a PNG (creating missing folders); false, with a line on stderr, when
     // nothing was drawn yet or the file cannot be written.
-    bool SaveScreenshot(const std::filesystem::path& file);
+    // False when not written; the reason goes to `why`, or without it to stderr.
+    bool SaveScreenshot(const std::filesystem::path& file, std::string* why = nullptr);
     // Waits until the GPU has finished every frame drawn so far (timing offscreen frames).
     void Finish();
     // The last drawn frame as RGBA rows, bottom row first; false before the first frame.

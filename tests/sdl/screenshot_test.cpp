@@ -59,7 +59,11 @@ class ScreenshotTest : public ::testing::Test {
         }
         session = std::make_unique<GameSession>(std::move(settings));
         runner = std::make_unique<ScriptRunner>(*session, out, out);
-        if (sdl) runner->onShot = [this](const std::string& file) { return sdl->SaveScreenshot(file); };
+        if (sdl)
+            runner->onShot = [this](const std::string& file) {
+                std::string why;
+                return sdl->SaveScreenshot(file, &why) ? std::string() : why;
+            };
     }
 
     void TearDown() override {
