@@ -1,15 +1,15 @@
 // Dropping the held block: the tutorial path, the normal drop rule, and landing the cubes.
 #include "config/GameConfig.hpp"
 
-#include "ecs/Contexts.hpp"
 #include "config/Registry.hpp"
 #include "config/TutorialConfig.hpp"
+#include "ecs/Contexts.hpp"
 #include "engine/Physics.hpp"
+#include "systems/BoardPresentation.hpp"
 #include "systems/ContextExtension.hpp"
 #include "systems/DropRule.hpp"
 #include "systems/Extentions.hpp"
 #include "systems/ProcessInputSystem.hpp"
-#include "views/TileBehaviour.hpp"
 
 void ProcessInputSystem::DropBlock() {
     GameEntity* block = HeldBlock();
@@ -60,7 +60,7 @@ void ProcessInputSystem::TutorialDrop(GameEntity* block, GameEntity* hitTile, co
     }
     PlaceBlock(_tiles);
     Hold(nullptr);
-    if (TileBehaviour* view = TileViewOf(hitTile)) view->CloseGlow();
+    _board.SetGlow(hitTile, false);
 
     const int placed = count + 1;
     _contexts.game.ReplacePlacedBlockCount(placed);
