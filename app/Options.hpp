@@ -18,7 +18,8 @@ struct Options {
     std::optional<std::string> replay;
     bool autoplay = false;
     double seconds = 0;  // headless without a script: how long to run; windowed: stop after this long
-    int width = 0;       // --size: window size, or the drawn frame of --headless --render; 0: the default
+    std::optional<bool> fullscreen;  // --fullscreen / --windowed; unset: as the last run left it
+    int width = 0;  // --size: window size, or the drawn frame of --headless --render; 0: the default
     int height = 0;
 
     // `hueblocks report`

@@ -386,6 +386,7 @@ bool Autoplayer::Step() {
         _stuck = true;
         if (_settings.playOn && ControlVisible("restart")) {
             _gestures.Click("restart");
+            _gestures.Click("restartConfirm");
             return true;
         }
     }

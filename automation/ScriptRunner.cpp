@@ -219,7 +219,10 @@ void ScriptRunner::Click(const std::string& control) {
 int ScriptRunner::Settle() {
     auto& game = _session.contexts().game;
     auto& tweens = _session.engine().GetTweens();
+    auto& input = _session.contexts().input;
     auto pending = [&] {
+        // Keys and pad give their pointer samples one a frame; the last may still be on its way.
+        if (input.hasBoardCursor() && input.boardCursor().Pending > 0) return true;
         for (const auto* m : {&GameMatcher::DoMove(), &GameMatcher::DoScale(), &GameMatcher::DoShake(),
                               &GameMatcher::DoAction(), &GameMatcher::DelayedDestroy()}) {
             if (game.GetGroup(*m).count() > 0) return true;

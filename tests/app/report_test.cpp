@@ -6,22 +6,15 @@
 #include <nlohmann/json.hpp>
 
 #include "app/Report.hpp"
+#include "common/ProgramRun.hpp"
 
 namespace {
 
 // Runs the program with the arguments (and `input` on its standard input); returns its exit code and output.
 std::pair<int, std::string> Program(const std::string& args, const std::string& input = "") {
-    const std::string command = (input.empty() ? std::string() : "printf '" + input + "' | ") + "'" +
-                                HB_HUEBLOCKS_EXE + "' " + args + " --assets '" + HB_SOURCE_ASSETS_DIR +
-                                "' 2>&1";
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) return {-1, ""};
-    std::string out;
-    char buffer[4096];
-    for (std::size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;)
-        out.append(buffer, n);
-    const int status = pclose(pipe);
-    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, out};
+    return testing_support::RunCommandLine((input.empty() ? std::string() : "printf '" + input + "' | ") +
+                                           "'" + HB_HUEBLOCKS_EXE + "' " + args + " --assets '" +
+                                           HB_SOURCE_ASSETS_DIR + "'");
 }
 
 TEST(Report, LevelListsReadAsAPlayerWritesThem) {
