@@ -65,7 +65,9 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& options) {
     cli.add_option("--seconds", options.seconds, "Seconds of game time to run (windowed: until closed)")
         ->check(CLI::Range(0.0, 86400.0));
     std::string size;
-    cli.add_option("--size", size, "WxH: window size (540x960), or with --render the frame (1080x1920)")
+    cli.add_option("--size", size,
+                   "WxH: window size (default: the largest portrait window the screen fits), or with "
+                   "--render the frame (1080x1920)")
         ->check([](const std::string& text) {
             int w = 0, h = 0;
             char x = 0, rest = 0;

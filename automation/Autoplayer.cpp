@@ -87,12 +87,19 @@ void BestPlacement(Best& best, const AutoplayerBoard& board, const AutoBlock& bl
     best.value = 0;
     best.cells.clear();
     best.points.clear();
+    // What the next block scores at each anchor of this board, for the boards the tries leave.
+    static thread_local DropPoints nextDrops;
+    const DropPoints* next = nullptr;
+    if (!waiting.empty()) {
+        FillDropPoints(board, waiting.front(), rules, nextDrops);
+        next = &nextDrops;
+    }
     const Int2 size = board.Size();
     for (int y = 0; y < size.y; ++y)
         for (int x = 0; x < size.x; ++x) {
             const Int2 anchor(x, y);
             if (std::find(excluded.begin(), excluded.end(), anchor) != excluded.end()) continue;
-            const MoveOutcome outcome = TryPlacement(board, block, anchor, waiting, rules, scratch);
+            const MoveOutcome outcome = TryPlacement(board, block, anchor, waiting, rules, scratch, next);
             if (outcome.valid) best.Offer(outcome.value + bonus, anchor, outcome.points);
         }
 }

@@ -211,29 +211,94 @@ int AutoplayerBoard::TileCount() const {
 }
 
 int BestPoints(const AutoplayerBoard& board, const AutoBlock& block, const AutoRules& rules) {
+    static thread_local DropPoints drops;
+    FillDropPoints(board, block, rules, drops);
+    return std::max(0,
+                    drops.points.empty() ? 0 : *std::max_element(drops.points.begin(), drops.points.end()));
+}
+
+void FillDropPoints(const AutoplayerBoard& board, const AutoBlock& block, const AutoRules& rules,
+                    DropPoints& out) {
     static thread_local AutoplayerBoard scratch;
     static thread_local std::vector<Int2> placed;
     const int combo = block.rainbow ? 0 : rules.comboCounter;
-    int best = 0;
     const Int2 size = board.Size();
-    // One copy of the board; each try puts back the few cells it changed.
+    out.board = &board;
+    out.points.assign(std::size_t(size.x) * std::size_t(size.y), -1);
     scratch = board;
     for (int y = 0; y < size.y; ++y)
         for (int x = 0; x < size.x; ++x) {
-            // Only cells the block can land on are worth trying.
             if (!CanPlaceBlock(board, {x, y}, block.Shape(), rules.canChangeColorLevel2)) continue;
             if (scratch.Place(block, {x, y}, rules.canChangeColorLevel2, placed)) {
                 int exploded = 0;
-                best = std::max(best, scratch.Explode(placed, rules.blockConfig, combo, exploded));
+                out.points[std::size_t(y) * std::size_t(size.x) + std::size_t(x)] =
+                    scratch.Explode(placed, rules.blockConfig, combo, exploded);
             }
             scratch.Restore(board, placed);
+        }
+}
+
+namespace {
+
+// BestPoints of `block` on `after`, a copy of next->board with `placed` dropped and then exploded: anchors
+// whose cubes lie in no changed row or column keep their points from `next`; the rest are tried again.
+int BestPointsAfter(const AutoplayerBoard& after, const std::vector<Int2>& placed, const AutoBlock& block,
+                    const AutoRules& rules, const DropPoints& next) {
+    static thread_local std::vector<char> rowChanged, columnChanged;
+    static thread_local AutoplayerBoard trial;
+    static thread_local std::vector<Int2> trialPlaced;
+    const Int2 size = after.Size();
+    rowChanged.assign(std::size_t(size.y), 0);
+    columnChanged.assign(std::size_t(size.x), 0);
+    static constexpr Int2 kAround[] = {{0, 0}, {1, 0}, {-1, 0}, {0, 1}, {0, -1}};
+    auto mark = [&](Int2 p, bool around) {
+        for (const Int2 d : kAround) {
+            const Int2 q = p + d;
+            if (after.Inside(q)) rowChanged[std::size_t(q.y)] = columnChanged[std::size_t(q.x)] = 1;
+            if (!around) break;
+        }
+    };
+    for (const Int2& p : placed)
+        mark(p, false);
+    // Explosions empty their cells and break the wood beside them.
+    for (const Int2& p : after.ExplodedCells())
+        mark(p, true);
+    const BlockShape shape = block.Shape();
+    const int combo = block.rainbow ? 0 : rules.comboCounter;
+    bool copied = false;
+    int best = 0;
+    for (int y = 0; y < size.y; ++y)
+        for (int x = 0; x < size.x; ++x) {
+            const Int2 anchor(x, y);
+            bool changed = false;
+            for (std::size_t i = 0; i < shape.Cubes() && !changed; ++i) {
+                const Int2 p = shape.CellOf(anchor, i);
+                changed =
+                    after.Inside(p) && (rowChanged[std::size_t(p.y)] || columnChanged[std::size_t(p.x)]);
+            }
+            if (!changed) {
+                best = std::max(best, next.points[std::size_t(y) * std::size_t(size.x) + std::size_t(x)]);
+                continue;
+            }
+            if (!CanPlaceBlock(after, anchor, shape, rules.canChangeColorLevel2)) continue;
+            if (!copied) {
+                trial = after;
+                copied = true;
+            }
+            if (trial.Place(block, anchor, rules.canChangeColorLevel2, trialPlaced)) {
+                int exploded = 0;
+                best = std::max(best, trial.Explode(trialPlaced, rules.blockConfig, combo, exploded));
+            }
+            trial.Restore(after, trialPlaced);
         }
     return best;
 }
 
+}  // namespace
+
 MoveOutcome TryPlacement(const AutoplayerBoard& board, const AutoBlock& block, Int2 anchor,
-                         std::span<const AutoBlock> waiting, const AutoRules& rules,
-                         AutoplayerBoard& scratch) {
+                         std::span<const AutoBlock> waiting, const AutoRules& rules, AutoplayerBoard& scratch,
+                         const DropPoints* next) {
     // Most anchors are refused: find out before copying the board.
     if (!CanPlaceBlock(board, anchor, block.Shape(), rules.canChangeColorLevel2)) return {};
     scratch = board;
@@ -243,11 +308,14 @@ MoveOutcome TryPlacement(const AutoplayerBoard& board, const AutoBlock& block, I
     const int combo = block.rainbow ? 0 : rules.comboCounter;
     int exploded = 0;
     const int points = scratch.Explode(placed, rules.blockConfig, combo, exploded);
-    return ValueBoard(scratch, points, exploded, waiting, rules);
+    const bool known =
+        next && next->board == &board && !waiting.empty() && rules.score + points < rules.targetScore;
+    const int nextPoints = known ? BestPointsAfter(scratch, placed, waiting.front(), rules, *next) : -1;
+    return ValueBoard(scratch, points, exploded, waiting, rules, nextPoints);
 }
 
 MoveOutcome ValueBoard(const AutoplayerBoard& after, int points, int exploded,
-                       std::span<const AutoBlock> waiting, const AutoRules& rules) {
+                       std::span<const AutoBlock> waiting, const AutoRules& rules, int nextPoints) {
     MoveOutcome outcome;
     outcome.valid = true;
     outcome.points = points;
@@ -265,7 +333,7 @@ MoveOutcome ValueBoard(const AutoplayerBoard& after, int points, int exploded,
             return after.Fits(b, rules.canChangeColorLevel2);
         });
         if (!anyFits) value += kNothingFits;
-        value += kNextPoint * BestPoints(after, waiting.front(), rules);
+        value += kNextPoint * (nextPoints >= 0 ? nextPoints : BestPoints(after, waiting.front(), rules));
         const int mobility = after.Mobility(waiting.front(), rules.canChangeColorLevel2);
         if (mobility == 0) value += kNextStuck;
         value += kMobility * std::min(mobility, kMobilityCap);

@@ -48,6 +48,8 @@ class AutoplayerBoard {
     // Puts back the cells of `original` (the board this one was copied from) that a Place and Explode with
     // the last `placed` cells can have changed, so one copy serves many tries.
     void Restore(const AutoplayerBoard& original, const std::vector<Int2>& placed);
+    // The cells the last Explode emptied.
+    const std::vector<Int2>& ExplodedCells() const { return _explodeCells; }
     AutoplayerBoard() = default;
     explicit AutoplayerBoard(Int2 size);
 
@@ -84,14 +86,25 @@ class AutoplayerBoard {
     std::vector<Int2> _explodeCells;  // cells collected for one placement
 };
 
+// What one drop of a block scores at every anchor of one board (-1 where it cannot land). A drop's points
+// depend only on the rows and columns its cubes lie in, so the board a move leaves takes these over for
+// every anchor whose rows and columns the move did not change.
+struct DropPoints {
+    const AutoplayerBoard* board = nullptr;
+    std::vector<int> points;  // by anchor, row by row
+};
+void FillDropPoints(const AutoplayerBoard& board, const AutoBlock& block, const AutoRules& rules,
+                    DropPoints& out);
 // Tries `block` at `anchor` on a copy of `board` and values the result; `waiting` are the other offered
-// blocks (the next to be played first).
+// blocks (the next to be played first). `next`, when given, holds FillDropPoints of waiting.front() on
+// `board` with the same rules.
 MoveOutcome TryPlacement(const AutoplayerBoard& board, const AutoBlock& block, Int2 anchor,
-                         std::span<const AutoBlock> waiting, const AutoRules& rules,
-                         AutoplayerBoard& scratch);
+                         std::span<const AutoBlock> waiting, const AutoRules& rules, AutoplayerBoard& scratch,
+                         const DropPoints* next = nullptr);
 // The most points one drop of the block can score on the board.
 int BestPoints(const AutoplayerBoard& board, const AutoBlock& block, const AutoRules& rules);
 // Values a board after a move that scored `points` (already applied) and whose explosions counted
-// `exploded` cubes.
+// `exploded` cubes. `nextPoints`: BestPoints of waiting.front() on `after`, when the caller already knows it
+// (else -1).
 MoveOutcome ValueBoard(const AutoplayerBoard& after, int points, int exploded,
-                       std::span<const AutoBlock> waiting, const AutoRules& rules);
+                       std::span<const AutoBlock> waiting, const AutoRules& rules, int nextPoints = -1);

@@ -212,7 +212,8 @@ struct AllocationFigure {
     }
 };
 
-// Ten minutes of autoplay from level 8 on, recorded, then replayed on a fresh session frame by frame; the
+// Ten minutes of autoplay from level 8 on, counted step by step; then the same run recorded (the recorder
+// writes every frame, so it is not counted) and replayed on a fresh session, counted frame by frame. The
 // frames before the first level has been built and played a little are warm-up.
 void PrintAllocationsPerFrame() {
     const auto file = std::filesystem::temp_directory_path() / "hueblocks_sim_bench_alloc.jsonl";
@@ -222,7 +223,6 @@ void PrintAllocationsPerFrame() {
     AllocationFigure autoplayed;
     {
         Game game(8, seed);
-        InputRecorder recorder(game.session->engine(), file.string(), seed);
         const long start = game.player->FramesRun();
         while (game.player->FramesRun() - start < frames) {
             const long frame = game.player->FramesRun() - start;
@@ -233,6 +233,11 @@ void PrintAllocationsPerFrame() {
                 autoplayed.Add(frame, bench::AllocationCount() - before,
                                game.player->FramesRun() - start - frame);
         }
+    }
+    {
+        Game game(8, seed);
+        InputRecorder recorder(game.session->engine(), file.string(), seed);
+        game.player->PlayFrames(frames);
     }
     AllocationFigure replayed;
     {

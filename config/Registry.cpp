@@ -4,6 +4,7 @@
 #include <cctype>
 #include <charconv>
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "config/LevelSetConfig.hpp"
@@ -85,7 +86,10 @@ engine::PreferenceStore& Registry::Store() {
 }
 
 int Registry::ReadInt(const char* key, int defaultValue) {
-    return Store().GetInt(key, defaultValue);
+    // Counts are read every frame in play; one reused key string keeps that free of allocations.
+    static thread_local std::string keyText;
+    keyText.assign(key);
+    return Store().GetInt(keyText, defaultValue);
 }
 
 void Registry::WriteInt(const char* key, int value) {

@@ -84,7 +84,9 @@ T* ComponentAs(const Component* component) {
     using Base = std::remove_const_t<T>;
     if (!component) return nullptr;
     if constexpr (std::is_base_of_v<Component, Base>) {
-        if (typeid(*component) == typeid(Base)) return const_cast<Base*>(static_cast<const Base*>(component));
+        // The same type_info object: no name comparison, which type_info's == may fall back to.
+        if (&typeid(*component) == &typeid(Base))
+            return const_cast<Base*>(static_cast<const Base*>(component));
     }
     constexpr std::ptrdiff_t kNot = PTRDIFF_MIN;
     static thread_local std::vector<std::pair<const std::type_info*, std::ptrdiff_t>> known;

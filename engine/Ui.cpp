@@ -1,6 +1,7 @@
 #include "engine/Ui.hpp"
 
 #include <algorithm>
+#include <utility>
 
 #include "engine/Canvas.hpp"
 #include "engine/Engine.hpp"
@@ -58,8 +59,11 @@ void UiSystem::CollectCanvases() {
     _canvases.clear();
     for (Transform* root : _engine.GetScene().Roots())
         if (auto* canvas = root->GetGameObject()->GetComponent<Canvas>()) _canvases.push_back(canvas);
-    std::stable_sort(_canvases.begin(), _canvases.end(),
-                     [](const Canvas* a, const Canvas* b) { return a->SortingOrder() < b->SortingOrder(); });
+    // A handful of canvases: an insertion sort keeps root order among equals, as a stable sort would,
+    // without the buffer std::stable_sort allocates on every hit test.
+    for (std::size_t i = 1; i < _canvases.size(); ++i)
+        for (std::size_t j = i; j > 0 && _canvases[j]->SortingOrder() < _canvases[j - 1]->SortingOrder(); --j)
+            std::swap(_canvases[j], _canvases[j - 1]);
 }
 
 template <class Visit>

@@ -1,5 +1,6 @@
 #include "engine/UiTextLayout.hpp"
 
+#include <algorithm>
 #include <glm/geometric.hpp>
 
 #include "engine/RectTransform.hpp"
@@ -28,14 +29,14 @@ struct Span {
 // Greedy word wrap of one paragraph [begin, end) of `s`.
 template <class Emit>
 void WrapParagraph(std::string_view s, std::size_t begin, std::size_t end, float maxWidth, const Text& text,
-                   const TextMeasurer& m, Emit&& emit) {
+                   int fontSize, const TextMeasurer& m, Emit&& emit) {
     std::size_t lineStart = begin;
     std::size_t lastFit = begin;  // end of the last word that fitted on the current line
     std::size_t i = begin;
     while (i <= end) {
         if (i == end || s[i] == ' ') {
             const bool fits = maxWidth <= 0.0f || m.Width(s.substr(lineStart, i - lineStart), text.fontName,
-                                                          text.fontSize) <= maxWidth;
+                                                          fontSize) <= maxWidth;
             if (!fits && lastFit > lineStart) {
                 emit(Span{lineStart, lastFit});
                 lineStart = lastFit;
@@ -61,27 +62,38 @@ void LayoutText(const Text& text, const RectTransform& rect, const TextMeasurer&
     // Layout reads the Transform's matrix, so bring the rectangle's placement up to date first.
     const_cast<RectTransform&>(rect).Refresh();
     const Rect r = rect.GetRect();
-    const float lineHeight = m.LineHeight(text.fontName, text.fontSize);
     const std::size_t first = out.size();
 
-    // Lay out at y = 0 downwards first; the block is shifted into place once its height is known.
+    // Lay out at y = 0 downwards first; the block is shifted into place once its height is known. A text
+    // too large for its rectangle is set again a size smaller, down to a floor where it may overflow.
+    const int smallest = std::max(1, text.fontSize * 2 / 5);
+    int size = text.fontSize;
     float y = 0.0f;
-    std::size_t paragraph = 0;
-    while (paragraph <= s.size()) {
-        std::size_t stop = s.find('\n', paragraph);
-        if (stop == std::string_view::npos) stop = s.size();
-        WrapParagraph(s, paragraph, stop, r.width, text, m, [&](Span span) {
-            UiTextLine line;
-            line.text = &text;
-            line.begin = std::uint32_t(span.begin);
-            line.length = std::uint32_t(span.end - span.begin);
-            const float w =
-                m.Width(s.substr(span.begin, span.end - span.begin), text.fontName, text.fontSize);
-            y -= lineHeight;
-            line.corners = {Vec2(0, y), Vec2(0, y + lineHeight), Vec2(w, y + lineHeight), Vec2(w, y)};
-            out.push_back(line);
-        });
-        paragraph = stop + 1;
+    for (;;) {
+        out.resize(first);
+        const float lineHeight = m.LineHeight(text.fontName, size);
+        y = 0.0f;
+        bool tooWide = false;
+        std::size_t paragraph = 0;
+        while (paragraph <= s.size()) {
+            std::size_t stop = s.find('\n', paragraph);
+            if (stop == std::string_view::npos) stop = s.size();
+            WrapParagraph(s, paragraph, stop, r.width, text, size, m, [&](Span span) {
+                UiTextLine line;
+                line.text = &text;
+                line.begin = std::uint32_t(span.begin);
+                line.length = std::uint32_t(span.end - span.begin);
+                const float w = m.Width(s.substr(span.begin, span.end - span.begin), text.fontName, size);
+                tooWide = tooWide || (r.width > 0.0f && w > r.width);
+                y -= lineHeight;
+                line.corners = {Vec2(0, y), Vec2(0, y + lineHeight), Vec2(w, y + lineHeight), Vec2(w, y)};
+                out.push_back(line);
+            });
+            paragraph = stop + 1;
+        }
+        const bool tooTall = r.height > 0.0f && -y > r.height;
+        if ((!tooWide && !tooTall) || size <= smallest) break;
+        size = std::max(smallest, size * 9 / 10);
     }
 
     const int a = int(text.alignment);
@@ -92,7 +104,7 @@ void LayoutText(const Text& text, const RectTransform& rect, const TextMeasurer&
                                  : r.y + blockHeight;
 
     const Mat4& toScreen = rect.GetTransform()->LocalToWorldMatrix();
-    const float pixelSize = float(text.fontSize) * glm::length(Vec3(toScreen * Vec4(0, 1, 0, 0)));
+    const float pixelSize = float(size) * glm::length(Vec3(toScreen * Vec4(0, 1, 0, 0)));
     for (std::size_t i = first; i < out.size(); ++i) {
         UiTextLine& line = out[i];
         const float w = line.corners[2].x;

@@ -39,9 +39,9 @@ struct UiTextLine {
     float pixelSize = 0.0f;
 };
 
-// Breaks at '\n' and, when a line is wider than the rectangle, between words (a lone word too long for the
-// line overflows rather than being split). Lines are aligned as a block inside the rectangle and may
-// overflow it. Appends to `out`.
+// Breaks at '\n' and, when a line is wider than the rectangle, between words (a word is never split). A text
+// that still does not fit is set smaller, down to two fifths of its size, where it may overflow. Lines are
+// aligned as a block inside the rectangle. Appends to `out`.
 void LayoutText(const Text& text, const RectTransform& rect, const TextMeasurer& measurer,
                 std::vector<UiTextLine>& out);
 

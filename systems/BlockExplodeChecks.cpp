@@ -36,7 +36,8 @@ void BlockExplodeSystem::ComboUpdate() {
         toast->AddScale(Float3(2.0f));
         toast->AddDelayedDestroy(1.0f);
         toast->AddToastText(message->Text, config->GetComboColor(lastExplodeBlockColor));
-        toast->AddAsset("ToastText");
+        // Shown on the combo banner, one at a time, rather than over the board.
+        toast->AddAsset("PraiseText");
     }
 }
 

@@ -52,9 +52,11 @@ bool InputSystem::PointerSample() {
     const bool pressed = engine::Input::GetMouseButtonDown(0) || engine::Input::GetMouseButton(0) ||
                          engine::Input::GetMouseButtonUp(0);
     if ((moved || pressed) && _keyboard) {
-        _keyboard = false;
-        _holding = false;
+        // A block the keys were carrying goes home first (two frames), unless the hand presses at once.
         _queued = 0;
+        Cancel();
+        if (pressed) _queued = 0;
+        _keyboard = false;
     }
     if (engine::Input::GetMouseButtonDown(0)) {
         // A press on a button or an open panel belongs to the interface: through it, a tap on a settings

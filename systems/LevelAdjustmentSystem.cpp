@@ -6,6 +6,7 @@
 #include "config/LevelConfig.hpp"
 #include "config/TutorialConfig.hpp"
 #include "ecs/Contexts.hpp"
+#include "systems/BoardLayout.hpp"
 #include "systems/ContextExtension.hpp"
 
 LevelAdjustmentSystem::LevelAdjustmentSystem(Contexts& contexts)
@@ -83,35 +84,15 @@ void LevelAdjustmentSystem::EndAttempt() {
 
 void LevelAdjustmentSystem::CreateGrid() {
     const ILevelConfig& level = *_contexts.config.levelConfig().value;
-    const IGameConfig& config = *_contexts.config.gameConfig().value;
-    // A level without columns or rows would divide by zero; fit such a level as one cell wide or high.
-    const int columns = std::max(level.GridSize().x, 1);
-    const int rows = std::max(level.GridSize().y, 1);
-    const float g = config.TileSpacing();
-    const Float2 top = config.TopRightLimit();
-    const Float2 bottom = config.BottomLeftLimit();
-
-    const float w = (top.x - bottom.x - g * float(columns - 1)) / float(columns);
-    const float h = (top.y - bottom.y - g * float(rows - 1)) / float(rows);
-    float s = std::min(w, h);
-    if (s < config.MinimumTileScale())
-        s = config.MinimumTileScale();
-    else if (s > config.MaximumTileScale())
-        s = config.MaximumTileScale();
-    const Float3 scale(s, s, s);
+    const BoardLayout layout = LayOutBoard(*_contexts.config.gameConfig().value, level.GridSize());
+    const Float3 scale(layout.tileScale);
     _contexts.game.ReplaceTileScale(scale);
-
-    const float boardWidth = g * float(columns - 1) + s * float(columns);
-    const float boardHeight = g * float(rows - 1) + s * float(rows);
-    const float x0 = s / 2 - boardWidth / 2;
-    const float z0 = bottom.y + (top.y - bottom.y - boardHeight) / 2 + s / 2;
-    const float d = g + s;
 
     for (const Tile& record : level.Tiles()) {
         const Int2 cell = record.Position;
         // Two records for one cell would break the one-tile-per-cell index; the first one wins.
         if (_contexts.GetEntityWithTilePosition(cell)) continue;
-        const Float3 p(x0 + d * float(cell.x), 0.0f, z0 + d * float(cell.y));
+        const Float3 p = layout.CellPosition(cell);
 
         auto* tile = _contexts.game.CreateEntity();
         tile->AddPosition(p);

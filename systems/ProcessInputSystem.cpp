@@ -1,13 +1,25 @@
 #include "systems/ProcessInputSystem.hpp"
 
+#include <algorithm>
+#include <cmath>
+
 #include "config/GameConfig.hpp"
 #include "config/TutorialConfig.hpp"
 #include "engine/Camera.hpp"
 #include "engine/Engine.hpp"
 #include "engine/GameObject.hpp"
+#include "engine/Screen.hpp"
+#include "engine/Transform.hpp"
 #include "systems/BoardPresentation.hpp"
 #include "systems/ContextExtension.hpp"
 #include "systems/Extentions.hpp"
+
+namespace {
+
+// World height of a block under the finger.
+constexpr float LiftHeight = 2.0f;
+
+}  // namespace
 
 ProcessInputSystem::ProcessInputSystem(Contexts& contexts, IBoardPresentation& board)
     : ecs::ReactiveSystem<InputEntity>(GetTrigger(contexts.input)),
@@ -108,6 +120,7 @@ void ProcessInputSystem::SelectBlock(const InputComponent& input) {
     GameContext& game = _contexts.game;
     if (block->isMainBlock()) {
         Hold(block);
+        _hasLanding = false;
         // Caught while still flying to its slot: home is where the flight was going, and the finger now
         // owns the block, so the flight and a pending growth must not pull it back during the drag.
         _blockSelectPosition = block->hasDoMove() ? block->doMove().Position : block->position().Value;
@@ -128,10 +141,30 @@ void ProcessInputSystem::MoveBlock(const InputComponent& input) {
     engine::RaycastHit hit;
     if (!CastFromCamera(input.MousePosition, _gameConfig->GroundLayerMask(), hit)) return;
     const Float3 offset = _gameConfig->FingerOffset();
-    block->ReplacePosition(Float3(hit.point.x + offset.x, 2.0f, hit.point.z + offset.z));
+    Float3 landing(hit.point.x + offset.x, hit.point.y, hit.point.z + offset.z);
+    // Kept far enough inside the screen that the whole main cube stays in sight.
+    const Float3 seen = _mainCamera->WorldToScreenPoint(landing);
+    const float width = float(engine::Screen::Width()), height = float(engine::Screen::Height());
+    const float margin = std::min(width, height) * 0.07f;
+    const Float2 inside(std::clamp(seen.x, margin, std::max(margin, width - margin)),
+                        std::clamp(seen.y, margin, std::max(margin, height - margin)));
+    if ((inside.x != seen.x || inside.y != seen.y) &&
+        CastFromCamera(Float3(inside, 0.0f), _gameConfig->GroundLayerMask(), hit))
+        landing = Float3(hit.point.x, hit.point.y, hit.point.z);
+    _landingPoint = landing;
+    _hasLanding = true;
+
+    // The block hangs on the line from the camera to its landing point, lifted above the board.
+    const Float3 eye = _mainCamera->GetTransform()->Position();
+    const Float3 sight = landing - eye;
+    const float t = std::abs(sight.y) > 1e-4f ? (LiftHeight - eye.y) / sight.y : 0.0f;
+    block->ReplacePosition(eye + sight * t);
+    UpdatePreview();
 }
 
 void ProcessInputSystem::ReleaseTheBlock() {
+    HidePreview();
+    _hasLanding = false;
     if (GameEntity* block = HeldBlock()) {
         block->ReplaceDoMove(_blockSelectPosition, 20.0f, 0.0f, nullptr);
         block->ReplaceScale(Extentions::GetBlockScale(block));

@@ -39,6 +39,13 @@ class ProcessInputSystem final : public ecs::ReactiveSystem<InputEntity> {
     // The block under the finger, or null.
     GameEntity* HeldBlock() const;
 
+    // The tiles a release over `hitTile` would fill, the main cube's first, into `tiles`; false when the
+    // spot is refused. The drop and the landing preview both ask this; only a drop lets refusing cubes
+    // pulse.
+    bool PlanDrop(GameEntity* block, GameEntity* hitTile, std::vector<GameEntity*>& tiles, bool pulse);
+    // The tile under the held block's main cube, or null off the board or before the first move.
+    GameEntity* LandingTile() const;
+
   protected:
     bool Filter(InputEntity* entity) override { return entity->hasInput(); }
     void Execute(std::vector<InputEntity*>& entities) override;
@@ -53,8 +60,13 @@ class ProcessInputSystem final : public ecs::ReactiveSystem<InputEntity> {
     bool CastFromCamera(Float3 screenPosition, int layerMask, engine::RaycastHit& hit) const;
     GameEntity* TileUnderPointer(Float3 screenPosition);
     void Hold(GameEntity* block);
-    void TutorialDrop(GameEntity* block, GameEntity* hitTile, const TutorialStep& step);
-    void NormalDrop(GameEntity* block, GameEntity* hitTile);
+    bool PlanTutorialDrop(GameEntity* block, GameEntity* hitTile, const TutorialStep& step,
+                          std::vector<GameEntity*>& tiles) const;
+    bool PlanNormalDrop(GameEntity* block, GameEntity* hitTile, std::vector<GameEntity*>& tiles, bool pulse);
+    void CountTutorialPlacement(GameEntity* hitTile, const TutorialStep& step);
+    // Marks where the held block would land, or hides the mark.
+    void UpdatePreview();
+    void HidePreview();
     void CloseHand();
 
     Contexts& _contexts;
@@ -64,5 +76,11 @@ class ProcessInputSystem final : public ecs::ReactiveSystem<InputEntity> {
     GameEntity* _blockEntity = nullptr;
     int _blockCreationIndex = -1;  // the held entity object may be reused once destroyed
     Float3 _blockSelectPosition{0.0f};
+    // The ground point the held block's main cube is over; the block itself hangs on the camera's line
+    // of sight to it, so it covers on screen what it will land on.
+    Float3 _landingPoint{0.0f};
+    bool _hasLanding = false;
     std::vector<GameEntity*> _tiles;  // reused by every drop
+    std::vector<GameEntity*> _previewTiles;
+    std::vector<Int2> _previewCells;
 };

@@ -11,58 +11,63 @@
 #include "systems/Extentions.hpp"
 #include "systems/ProcessInputSystem.hpp"
 
+GameEntity* ProcessInputSystem::LandingTile() const {
+    if (!_hasLanding || !_gameConfig) return nullptr;
+    engine::RaycastHit hit;
+    const engine::Ray down(Float3(_landingPoint.x, 2.0f, _landingPoint.z), Float3(0.0f, -1.0f, 0.0f));
+    if (!engine::Physics::Raycast(down, hit, _gameConfig->TileLayerMask())) return nullptr;
+    return ContextExtension::GetTileWithCollider(_contexts, hit.collider);
+}
+
 void ProcessInputSystem::DropBlock() {
+    HidePreview();
     GameEntity* block = HeldBlock();
     if (!block) {
         Hold(nullptr);
         return;
     }
-    engine::RaycastHit hit;
-    const int tileMask = _gameConfig ? _gameConfig->TileLayerMask() : 0;
-    const engine::Ray down(block->position().Value, Float3(0.0f, -1.0f, 0.0f));
-    GameEntity* tile = nullptr;
-    if (_gameConfig && engine::Physics::Raycast(down, hit, tileMask))
-        tile = ContextExtension::GetTileWithCollider(_contexts, hit.collider);
-    if (!tile) {
+    GameEntity* tile = LandingTile();
+    if (!tile || !PlanDrop(block, tile, _tiles, true)) {
         ReleaseTheBlock();
         return;
     }
     const TutorialStep* step = RunningTutorialStep();
-    if (step && step->HasTargetTile) {
-        TutorialDrop(block, tile, *step);
-    } else {
-        NormalDrop(block, tile);
-    }
+    PlaceBlock(_tiles);
     Hold(nullptr);
+    if (step && step->HasTargetTile) CountTutorialPlacement(tile, *step);
 }
 
-void ProcessInputSystem::TutorialDrop(GameEntity* block, GameEntity* hitTile, const TutorialStep& step) {
+bool ProcessInputSystem::PlanDrop(GameEntity* block, GameEntity* hitTile, std::vector<GameEntity*>& tiles,
+                                  bool pulse) {
+    tiles.clear();
+    if (!block || !hitTile || !hitTile->hasTile()) return false;
+    const TutorialStep* step = RunningTutorialStep();
+    if (step && step->HasTargetTile) return PlanTutorialDrop(block, hitTile, *step, tiles);
+    return PlanNormalDrop(block, hitTile, tiles, pulse);
+}
+
+bool ProcessInputSystem::PlanTutorialDrop(GameEntity* block, GameEntity* hitTile, const TutorialStep& step,
+                                          std::vector<GameEntity*>& tiles) const {
     const int count = PlacedCount();
     // A step configured with fewer targets than placements accepts nothing more.
-    if (count < 0 || std::size_t(count) >= step.TargetTilePositions.size()) {
-        ReleaseTheBlock();
-        return;
-    }
+    if (count < 0 || std::size_t(count) >= step.TargetTilePositions.size()) return false;
     const Int2 target = step.TargetTilePositions[std::size_t(count)];
     const int column = step.Type == TutorialType::Merge && count >= 2 ? 2 : target.x;
-    if (hitTile->tile().Position != Int2(column, target.y)) {
-        ReleaseTheBlock();
-        return;
-    }
-    _tiles.clear();
-    _tiles.push_back(hitTile);
+    if (hitTile->tile().Position != Int2(column, target.y)) return false;
+    tiles.push_back(hitTile);
     if (block->hasBlockGroup()) {
         for (const Int2& o : block->blockGroup().Positions) {
             if (GameEntity* t =
                     ContextExtension::GetTileWithPosition(_contexts, Int2(column + o.x, target.y + o.y)))
-                _tiles.push_back(t);
+                tiles.push_back(t);
         }
     }
-    PlaceBlock(_tiles);
-    Hold(nullptr);
-    _board.SetGlow(hitTile, false);
+    return true;
+}
 
-    const int placed = count + 1;
+void ProcessInputSystem::CountTutorialPlacement(GameEntity* hitTile, const TutorialStep& step) {
+    _board.SetGlow(hitTile, false);
+    const int placed = PlacedCount() + 1;
     _contexts.game.ReplacePlacedBlockCount(placed);
     const bool placementStep = step.Type == TutorialType::Placement || step.Type == TutorialType::Merge ||
                                step.Type == TutorialType::Merge2 || step.Type == TutorialType::ColorSum;
@@ -73,24 +78,58 @@ void ProcessInputSystem::TutorialDrop(GameEntity* block, GameEntity* hitTile, co
     }
 }
 
-void ProcessInputSystem::NormalDrop(GameEntity* block, GameEntity* hitTile) {
-    _tiles.clear();
-    // Every cube is judged, so each refusing cube pulses.
-    const bool accepted = JudgeBlockDrop(
+bool ProcessInputSystem::PlanNormalDrop(GameEntity* block, GameEntity* hitTile,
+                                        std::vector<GameEntity*>& tiles, bool pulse) {
+    // Every cube is judged, so on a drop each refusing cube pulses.
+    return JudgeBlockDrop(
         EntityCells{_contexts}, hitTile->tile().Position, ShapeOf(block), CanChangeColorLevel2(_contexts),
-        [this](Int2 cell, DropOutcome outcome) {
+        [&](Int2 cell, DropOutcome outcome) {
             if (outcome == DropOutcome::Accepted) {
-                _tiles.push_back(ContextExtension::GetTileWithPosition(_contexts, cell));
-            } else if (outcome == DropOutcome::RejectedWithPulse) {
+                tiles.push_back(ContextExtension::GetTileWithPosition(_contexts, cell));
+            } else if (pulse && outcome == DropOutcome::RejectedWithPulse) {
                 ContextExtension::GetBlockInTileWithTilePosition(_contexts, cell)->isDotsIconAnimation(true);
             }
             return true;
         });
-    if (accepted) {
-        PlaceBlock(_tiles);
-    } else {
-        ReleaseTheBlock();
+}
+
+void ProcessInputSystem::UpdatePreview() {
+    GameEntity* block = HeldBlock();
+    GameEntity* tile = block ? LandingTile() : nullptr;
+    if (!tile) {
+        HidePreview();
+        return;
     }
+    const bool accepted = PlanDrop(block, tile, _previewTiles, false);
+    _previewCells.clear();
+    if (accepted) {
+        for (GameEntity* t : _previewTiles)
+            _previewCells.push_back(t->tile().Position);
+    } else {
+        // A refused spot shows the cells the block would cover there.
+        const Int2 base = tile->tile().Position;
+        _previewCells.push_back(base);
+        if (block->hasBlockGroup())
+            for (const Int2& o : block->blockGroup().Positions)
+                _previewCells.push_back(base + o);
+    }
+    GameContext& game = _contexts.game;
+    const Int3 color = block->blockColor().Value;
+    const bool rainbow = block->isRainbow();
+    if (game.hasLandingPreview()) {
+        const LandingPreviewComponent& now = game.landingPreview();
+        // Replaced only on a change, so a still pointer costs nothing.
+        if (now.Show && now.Accepted == accepted && now.Cells == _previewCells && now.Color == color &&
+            now.Rainbow == rainbow)
+            return;
+    }
+    game.ReplaceLandingPreview(true, accepted, _previewCells, color, rainbow);
+}
+
+void ProcessInputSystem::HidePreview() {
+    GameContext& game = _contexts.game;
+    if (game.hasLandingPreview() && game.landingPreview().Show)
+        game.ReplaceLandingPreview(false, false, {}, Int3(0), false);
 }
 
 void ProcessInputSystem::PlaceBlock(const std::vector<GameEntity*>& tiles) {

@@ -219,6 +219,29 @@ def rounded_glow(colour, name):
     return svg(body, defs=defs)
 
 
+def icon_rainbow_face():
+    """The rainbow cube's face texture: opaque diagonal hue bands, its star mark in the corner."""
+    bands = ["#ff6bb3", "#ff8a4d", "#ffd933", "#4dcc59", "#40b8ff", "#4080ff", "#994dd9"]
+    body = ""
+    width = 200 / len(bands)
+    for i, colour in enumerate(bands):
+        x0 = -100 + i * width
+        pts = [(x0, 0), (x0 + width, 0), (x0 + width + 100, 100), (x0 + 100, 100)]
+        body += f'<polygon points="{points(pts)}" fill="{colour}"/>\n'
+    body += '<rect x="0" y="0" width="100" height="100" fill="#ffffff" opacity="0.18"/>\n'
+    body += shape("star", 24, 24, 26, "#ffffff", OUTLINE, 3.5, 'opacity="0.95"')
+    return svg(body)
+
+
+def icon_edge_glow(vertical):
+    """A soft band of light fading away from the screen edge it lies on (the left, or the bottom)."""
+    stops = [(0, "#ffffff", 0.85), (0.35, "#ffffff", 0.4), (1, "#ffffff", 0.0)]
+    s = "".join(f'<stop offset="{o}" stop-color="{c}" stop-opacity="{a}"/>' for o, c, a in stops)
+    x2, y1, y2 = ("0", "1", "0") if vertical else ("1", "0", "0")
+    defs = f'<linearGradient id="edge" x1="0" y1="{y1}" x2="{x2}" y2="{y2}">{s}</linearGradient>\n'
+    return svg('<rect x="0" y="0" width="100" height="100" fill="url(#edge)"/>\n', defs=defs)
+
+
 # ---------------------------------------------------------------- the icons
 
 
@@ -580,7 +603,10 @@ def icons():
         "particle_smoke": icon_smoke(),
         "particle_splinter": icon_splinter(),
         "particle_spark": icon_spark(),
+        "rainbow_face": icon_rainbow_face(),
         # The interface.
+        "ui_edge_glow": icon_edge_glow(False),
+        "ui_edge_glow_up": icon_edge_glow(True),
         "ui_coin": icon_coin_ui(),
         "ui_hammer": icon_hammer(),
         "ui_brush": icon_brush(),

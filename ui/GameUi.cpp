@@ -84,6 +84,15 @@ void BuildLevelComplete(GameUi& ui, engine::RectTransform* root, std::vector<Wid
     MakeText("Header", panel, Place::At(kTop, {0.0f, -460.0f}, {960.0f, 160.0f}), "LEVEL COMPLETE!", 96,
              kGold);
     MakeText("Praise", panel, Place::At(kTop, {0.0f, -590.0f}, {960.0f, 80.0f}), "Well played!", 52, kWhite);
+    behaviour->summaryText =
+        MakeText("Summary", panel, Place::At(kTop, {0.0f, -680.0f}, {960.0f, 70.0f}), "", 46, kWhite);
+    for (int i = 0; i < 3; ++i) {
+        const float x = float(i - 1) * 170.0f, size = i == 1 ? 170.0f : 130.0f;
+        auto* star =
+            MakeImage("Star" + std::to_string(i), panel,
+                      Place::At(kTop, {x, i == 1 ? -250.0f : -280.0f}, {size, size}), kGold, "ui_star");
+        behaviour->stars.push_back(star->GetRectTransform());
+    }
 
     const Float2 rewardCoin{-90.0f, 150.0f};
     MakeImage("RewardCoin", panel, Place::At(kCenter, rewardCoin, {130.0f, 130.0f}), kGold, "ui_coin");
@@ -93,6 +102,7 @@ void BuildLevelComplete(GameUi& ui, engine::RectTransform* root, std::vector<Wid
     auto* claim = MakeButton("claim", panel, Place::At(kCenter, {0.0f, -250.0f}, {520.0f, 170.0f}), kGreen,
                              "CLAIM", 72);
     claim->OnClick().AddListener([behaviour] { behaviour->Claim(); });
+    behaviour->claimButton = RectOf(claim->GetGameObject());
 
     for (int i = 0; i < 8; ++i) {
         auto* coin = MakeImage("Coin" + std::to_string(i), panel,
@@ -117,6 +127,8 @@ void BuildLevelFail(GameUi& ui, engine::RectTransform* root, std::vector<Widget*
              kAccent);
     MakeText("Reason", panel, Place::At(kTop, {0.0f, -590.0f}, {960.0f, 80.0f}),
              "No block fits on the board.", 52, kWhite);
+    behaviour->summaryText =
+        MakeText("Summary", panel, Place::At(kTop, {0.0f, -680.0f}, {960.0f, 70.0f}), "", 46, kWhite);
 
     auto* retry = MakeButton("retry", panel, Place::At(kCenter, {0.0f, -100.0f}, {560.0f, 170.0f}), kBlue,
                              "TRY AGAIN", 72);

@@ -19,9 +19,15 @@
 #include "ui/ScorePanelBehaviour.hpp"
 #include "ui/TutorialHandBehaviour.hpp"
 #include "ui/UiFactory.hpp"
+#include "views/BoardFraming.hpp"
 
 namespace ui {
 namespace {
+
+// Centres of the screen bands' contents, from the top or the bottom edge.
+constexpr float CardCentre = (screen_bands::CardTop + screen_bands::CardBottom) * 0.5f;
+constexpr float BannerCentre = (screen_bands::BannerTop + screen_bands::BannerBottom) * 0.5f;
+constexpr float ControlsCentre = 185.0f;
 
 engine::ParticleSystem* MakeParticles(const std::string& name, engine::RectTransform* parent, Float2 position,
                                       Color color, int max) {
@@ -120,22 +126,22 @@ void BuildTutorial(PlayPanelBehaviour& play, engine::RectTransform* panel) {
     auto* tutorial = MakeRect("TutorialPanel", panel, Place::Fill());
     play.tutorialPanel = tutorial->GetGameObject();
     auto* card =
-        MakeImage("TutorialCard", tutorial, Place::At(kTop, {0.0f, -520.0f}, {940.0f, 280.0f}), kPanel)
+        MakeImage("TutorialCard", tutorial, Place::At(kTop, {0.0f, -CardCentre}, {940.0f, 236.0f}), kPanel)
             ->GetRectTransform();
     play.tutorialPanelBG = card;
     play.tutorialIcon =
         MakeImage("Icon", card, Place::At({0.0f, 0.5f}, {130.0f, 0.0f}, {180.0f, 180.0f}), kWhite);
     play.tutorialHeaderText =
-        MakeText("Header", card, Place::At(kTop, {110.0f, -60.0f}, {680.0f, 80.0f}), "", 52, kGold);
+        MakeText("Header", card, Place::At(kTop, {110.0f, -45.0f}, {680.0f, 70.0f}), "", 52, kGold);
     play.tutorialDescriptionText =
-        MakeText("Description", card, Place::At(kCenter, {110.0f, -35.0f}, {680.0f, 160.0f}), "", 40, kWhite);
+        MakeText("Description", card, Place::At(kTop, {110.0f, -155.0f}, {680.0f, 140.0f}), "", 40, kWhite);
     tutorial->GetGameObject()->SetActive(false);
 
     play.tutorialArrow = MakeImage("TutorialArrow", panel, Place::At(kCenter, {0.0f, 0.0f}, {90.0f, 110.0f}),
                                    kGold, "ui_arrow")
                              ->GetRectTransform();
     play.tutorialEndText = MakeText("TutorialEndText", panel,
-                                    Place::At(kCenter, {0.0f, 380.0f}, {960.0f, 160.0f}), "", 76, kGold);
+                                    Place::At(kTop, {0.0f, -CardCentre}, {960.0f, 200.0f}), "", 76, kGold);
 
     play.blackBlock = FindSprite("ui_black_block");
     play.blackBlockTutorialHeader = "Black cube";
@@ -177,7 +183,7 @@ void BuildPlayPanel(GameUi& ui, engine::RectTransform* root, std::vector<Widget*
     play->scorePanel = scoreBar->GetGameObject();
 
     auto* combo =
-        MakeImage("ComboPanel", panel, Place::At(kTop, {0.0f, -340.0f}, {540.0f, 120.0f}), kPanelDark);
+        MakeImage("ComboPanel", panel, Place::At(kTop, {0.0f, -BannerCentre}, {540.0f, 110.0f}), kPanelDark);
     auto* comboRect = combo->GetRectTransform();
     ui.comboPanel = combo->GetGameObject()->AddComponent<ComboPanelBehaviour>();
     ui.comboPanel->scoreText = MakeText(
@@ -187,15 +193,28 @@ void BuildPlayPanel(GameUi& ui, engine::RectTransform* root, std::vector<Widget*
     ui.comboPanel->fillImage->SetType(engine::Image::Type::Filled);
     play->comboPanelBehaviour = ui.comboPanel;
 
-    // Combo effects: glows along the screen edges with a burst of sparks each.
-    const Place glows[3] = {Place{{0.0f, 0.0f}, {0.0f, 1.0f}, {40.0f, 0.0f}, {80.0f, 0.0f}, {0.5f, 0.5f}},
-                            Place{{1.0f, 0.0f}, {1.0f, 1.0f}, {-40.0f, 0.0f}, {80.0f, 0.0f}, {0.5f, 0.5f}},
-                            Place{{0.0f, 1.0f}, {1.0f, 1.0f}, {0.0f, -40.0f}, {0.0f, 80.0f}, {0.5f, 0.5f}}};
+    // Combo effects: soft glows fading in from the left, right and bottom edges, below the top bar, each
+    // with a burst of sparks.
+    const float below = screen_bands::HudBottom;
+    struct EdgeGlow {
+        Place place;
+        const char* sprite;
+        float turn;
+    };
+    const EdgeGlow glows[3] = {
+        {Place{{0.0f, 0.0f}, {0.0f, 1.0f}, {80.0f, -below / 2}, {160.0f, -below}, {0.5f, 0.5f}},
+         "ui_edge_glow", 0.0f},
+        {Place{{1.0f, 0.0f}, {1.0f, 1.0f}, {-80.0f, -below / 2}, {160.0f, -below}, {0.5f, 0.5f}},
+         "ui_edge_glow", 180.0f},
+        {Place{{0.0f, 0.0f}, {1.0f, 0.0f}, {0.0f, 80.0f}, {0.0f, 160.0f}, {0.5f, 0.5f}}, "ui_edge_glow_up",
+         0.0f}};
     for (int i = 0; i < 3; ++i) {
         auto* parent = MakeRect("ComboVisual" + std::to_string(i), panel, Place::Fill());
         ComboVisualSetup setup;
         setup.Parent = parent->GetGameObject();
-        setup.Glow = MakeImage("Glow", parent, glows[i], Color(1.0f, 1.0f, 1.0f, 0.35f));
+        setup.Glow =
+            MakeImage("Glow", parent, glows[i].place, Color(1.0f, 1.0f, 1.0f, 0.8f), glows[i].sprite);
+        setup.Glow->GetTransform()->SetLocalEulerAngles(Float3(0.0f, 0.0f, glows[i].turn));
         auto* sparks = MakeParticles("Sparks", parent, {0.0f, 0.0f}, kWhite, 128);
         sparks->playOnAwake = true;
         sparks->bursts = {{0.0f, 40}};
@@ -211,17 +230,23 @@ void BuildPlayPanel(GameUi& ui, engine::RectTransform* root, std::vector<Widget*
 
     // Bottom: booster description layer behind the buttons, then the buttons.
     auto* layer = MakeRect("BoosterDescriptionLayer", panel, Place::Fill());
-    play->gradientImage = MakeImage(
-        "Gradient", layer, Place{{0.0f, 0.0f}, {1.0f, 0.0f}, {0.0f, 330.0f}, {0.0f, 660.0f}, {0.5f, 0.5f}},
-        Color(0.05f, 0.05f, 0.12f, 0.85f));
+    // The armed booster's description takes the card's place; the shade stays under the controls, so the
+    // board and the offered blocks stay in plain sight.
+    play->gradientImage = MakeImage("Gradient", layer,
+                                    Place{{0.0f, 0.0f},
+                                          {1.0f, 0.0f},
+                                          {0.0f, screen_bands::ControlsTop / 2},
+                                          {0.0f, screen_bands::ControlsTop},
+                                          {0.5f, 0.5f}},
+                                    Color(0.05f, 0.05f, 0.12f, 0.6f), "ui_edge_glow_up");
     auto* description = MakeImage("BoosterDescriptionPanel", layer,
-                                  Place::At(kBottom, {0.0f, 400.0f}, {560.0f, 200.0f}), kPanel, {}, true)
+                                  Place::At(kTop, {0.0f, -CardCentre}, {760.0f, 220.0f}), kPanel, {}, true)
                             ->GetRectTransform();
     play->boosterDescriptionPanel = description;
     play->boosterDescriptionImage =
         MakeImage("Icon", description, Place::At({0.0f, 0.5f}, {75.0f, 0.0f}, {110.0f, 110.0f}), kWhite);
     play->boosterDescriptionText =
-        MakeText("Description", description, Place::At(kCenter, {55.0f, 0.0f}, {360.0f, 210.0f}), "", 34);
+        MakeText("Description", description, Place::At(kCenter, {55.0f, 0.0f}, {520.0f, 190.0f}), "", 38);
     auto* close = MakeButton("boosterInfoClose", description,
                              Place::At(kTopRight, {-10.0f, -10.0f}, {70.0f, 70.0f}), kAccent, "X", 40);
     close->OnClick().AddListener([play] { play->CloseBoosterInfo(); });
@@ -234,30 +259,30 @@ void BuildPlayPanel(GameUi& ui, engine::RectTransform* root, std::vector<Widget*
     layer->GetGameObject()->SetActive(false);
 
     auto* colorRef =
-        MakeButton("colorinfo", panel, Place::At(kBottomRight, {-95.0f, 400.0f}, {140.0f, 140.0f}), kPanel);
+        MakeButton("colorinfo", panel, Place::At(kTopRight, {-80.0f, -215.0f}, {110.0f, 110.0f}), kPanel);
     auto* colorRefRect = RectOf(colorRef->GetGameObject());
     play->colorRefImage = colorRefRect;
     play->colorRefButtonInfoImage =
-        MakeImage("Icon", colorRefRect, Place::At(kCenter, {0.0f, 0.0f}, {120.0f, 120.0f}), kWhite,
+        MakeImage("Icon", colorRefRect, Place::At(kCenter, {0.0f, 0.0f}, {96.0f, 96.0f}), kWhite,
                   "ui_palette")
             ->GetRectTransform();
     play->colorRefInfoImage = MakeImage("colorinfoBadge", colorRefRect,
-                                        Place::At(kTopRight, {-12.0f, -12.0f}, {50.0f, 50.0f}), kAccent)
+                                        Place::At(kTopRight, {-8.0f, -8.0f}, {40.0f, 40.0f}), kAccent)
                                   ->GetRectTransform();
     MakeText("Label", play->colorRefInfoImage, Place::Fill(), "!", 36);
     colorRef->OnClick().AddListener([play] { play->ShowColorMergeInfoPanel(true); });
 
-    ui.blockSwitch =
-        MakeBoosterButton("switch", BoosterType::ChangeSlots, panel,
-                          Place::At(kBottom, {0.0f, 150.0f}, {170.0f, 170.0f}), "ui_switch", kBlue, nullptr);
+    ui.blockSwitch = MakeBoosterButton("switch", BoosterType::ChangeSlots, panel,
+                                       Place::At(kBottom, {0.0f, ControlsCentre}, {170.0f, 170.0f}),
+                                       "ui_switch", kBlue, nullptr);
     play->blockSwitchButton = RectOf(ui.blockSwitch->GetGameObject());
     ui.hammer = MakeBoosterButton("hammer", BoosterType::Hammer, panel,
-                                  Place::At(kBottom, {-380.0f, 150.0f}, {220.0f, 220.0f}), "ui_hammer", kGold,
-                                  &play->hammerShineParticle);
+                                  Place::At(kBottom, {-380.0f, ControlsCentre}, {220.0f, 220.0f}),
+                                  "ui_hammer", kGold, &play->hammerShineParticle);
     play->hammerBoosterButton = RectOf(ui.hammer->GetGameObject());
     ui.brush = MakeBoosterButton("brush", BoosterType::ColorfulPaint, panel,
-                                 Place::At(kBottom, {380.0f, 150.0f}, {220.0f, 220.0f}), "ui_brush", kAccent,
-                                 &play->brushShineParticle);
+                                 Place::At(kBottom, {380.0f, ControlsCentre}, {220.0f, 220.0f}), "ui_brush",
+                                 kAccent, &play->brushShineParticle);
     play->brushBoosterButton = RectOf(ui.brush->GetGameObject());
     // Keyboard and pad: Tab or X switches, H and B (or the shoulders) arm the hammer and the brush.
     using engine::Key;

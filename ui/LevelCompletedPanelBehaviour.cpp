@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "config/LevelConfig.hpp"
 #include "core/Saturating.hpp"
 #include "ecs/Contexts.hpp"
 #include "engine/GameObject.hpp"
@@ -17,21 +18,61 @@ constexpr float kPopTime = 0.2f;
 constexpr float kScatterTime = 0.2f;
 constexpr float kScatter = 100.0f;
 constexpr float kFlightTime = 1.0f;
+constexpr int kBreaths = 8;  // about the coins' flight
 }  // namespace
+
+std::string LevelSummary(Contexts& contexts) {
+    const int level = contexts.data.hasLevelNumber() ? contexts.data.levelNumber().Number + 1 : 1;
+    const int score = contexts.game.hasScore() ? contexts.game.score().Value : 0;
+    const int target = contexts.config.hasLevelConfig() && contexts.config.levelConfig().value
+                           ? contexts.config.levelConfig().value->TargetScore()
+                           : 0;
+    return "Level " + std::to_string(level) + "   Score " + std::to_string(score) + " / " +
+           std::to_string(target);
+}
+
+void LevelCompletedPanelBehaviour::OnCreate() {
+    _contexts = &Contexts::sharedInstance();
+    _contexts->game.CreateEntity()->AddAnyLevelCompletedListener(this);
+}
+
+void LevelCompletedPanelBehaviour::OnAnyLevelCompleted(GameEntity*) {
+    if (_contexts != nullptr && _contexts->game.isLevelCompleted()) _summary = LevelSummary(*_contexts);
+}
 
 void LevelCompletedPanelBehaviour::OnShow() {
     _contexts = &Contexts::sharedInstance();
     if (_coinText != nullptr && _contexts->data.hasEarning())
         _coinText->text = std::to_string(_contexts->data.earning().Value);
+    if (summaryText != nullptr) summaryText->text = _summary.empty() ? LevelSummary(*_contexts) : _summary;
+    if (claimButton != nullptr) {
+        engine::UiTween::Kill(claimButton);
+        claimButton->GetTransform()->SetLocalScale(Float3(1.0f));
+    }
+    // The stars pop in one after another.
+    float delay = 0.15f;
+    for (engine::RectTransform* star : stars) {
+        engine::UiTween::Kill(star);
+        star->GetTransform()->SetLocalScale(Float3(0.0f));
+        engine::UiTween::Scale(star, 1.0f, 0.35f).SetDelay(delay).SetEase(engine::Ease::OutBack);
+        delay += 0.2f;
+    }
 }
 
 void LevelCompletedPanelBehaviour::OnHide() {
     _continueClicked = false;
+    _summary.clear();
 }
 
 void LevelCompletedPanelBehaviour::Claim() {
     if (_continueClicked || _moneyImages.empty()) return;
     _continueClicked = true;
+    // Pressed in, then breathing while the coins are on their way.
+    if (claimButton != nullptr) {
+        engine::UiTween::Kill(claimButton);
+        claimButton->GetTransform()->SetLocalScale(Float3(0.88f));
+        engine::UiTween::Scale(claimButton, 0.96f, 0.15f).SetLoops(kBreaths, engine::LoopType::Yoyo);
+    }
     if (_contexts == nullptr) _contexts = &Contexts::sharedInstance();
 
     Float2 screen = _contexts->data.hasScreenSize() ? _contexts->data.screenSize().Size : Float2(1080, 1920);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "core/Types.hpp"
@@ -19,9 +20,15 @@ struct MoneyImageSetup {
 };
 
 // The level-complete panel: shows the reward and pays it with a coin flight, once per showing.
-class LevelCompletedPanelBehaviour final : public Widget {
+// "Level N   Score S / T" for the end panels.
+std::string LevelSummary(Contexts& contexts);
+
+class LevelCompletedPanelBehaviour final : public Widget, public IAnyLevelCompletedListener {
   public:
     engine::Text* _coinText = nullptr;
+    engine::Text* summaryText = nullptr;  // level, score and target
+    engine::RectTransform* claimButton = nullptr;
+    std::vector<engine::RectTransform*> stars;
     // The first coin carries the reward; at least one is required.
     std::vector<engine::RectTransform*> _moneyImages;
     MoneyImageSetup MoneyIconSetup;
@@ -29,8 +36,11 @@ class LevelCompletedPanelBehaviour final : public Widget {
     void Claim();
     void Continue();
     bool ContinueClicked() const { return _continueClicked; }
+    // The level and its target move on before the panel opens, so the summary is taken at the win.
+    void OnAnyLevelCompleted(GameEntity* entity) override;
 
   protected:
+    void OnCreate() override;
     void OnShow() override;
     void OnHide() override;
 
@@ -39,4 +49,5 @@ class LevelCompletedPanelBehaviour final : public Widget {
 
     Contexts* _contexts = nullptr;
     bool _continueClicked = false;
+    std::string _summary;
 };

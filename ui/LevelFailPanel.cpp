@@ -4,9 +4,12 @@
 #include "engine/Button.hpp"
 #include "engine/GameObject.hpp"
 #include "engine/Image.hpp"
+#include "engine/Text.hpp"
+#include "ui/LevelCompletedPanelBehaviour.hpp"
 
 void LevelFailPanel::OnShow() {
     auto& contexts = Contexts::sharedInstance();
+    if (summaryText != nullptr) summaryText->text = LevelSummary(contexts);
     int coins = contexts.data.hasCurrency() ? contexts.data.currency().Count : 0;
     // Prepared as if the offers existed, then hidden: only retry is shown.
     engine::Button* buttons[2] = {_extraTimeButton, _skipButton};

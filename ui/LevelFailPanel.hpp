@@ -8,6 +8,7 @@
 namespace engine {
 class Button;
 class Image;
+class Text;
 }  // namespace engine
 
 // The level-fail panel: retry is the one action offered.
@@ -17,6 +18,7 @@ class LevelFailPanel final : public Widget {
     static constexpr int ExtraTimeCost = 50;
     static constexpr int SkipCost = 125;
 
+    engine::Text* summaryText = nullptr;  // level, score and target
     engine::Button* _extraTimeButton = nullptr;
     engine::Button* _skipButton = nullptr;
     // Index 0 extra time, 1 skip.

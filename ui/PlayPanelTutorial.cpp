@@ -14,6 +14,7 @@
 namespace {
 // Seconds of real time the black-cube card stays up.
 constexpr float kBlackBlockCardTime = 5.0f;
+constexpr float kTutorialEndTextTime = 3.0f;
 // The tutorial arrow over a booster button: its height above the button's centre and its bounce, in
 // canvas units.
 constexpr float kArrowRestY = 120.0f;
@@ -104,7 +105,7 @@ void PlayPanelBehaviour::ShowTutorialPanel() {
     SetActive(tutorialPanel, true);
     engine::RectTransform* card = tutorialPanelBG;
     engine::UiTween::Scale(card, 1.0f, 0.25f).OnComplete([card] {
-        engine::UiTween::Scale(card, 1.1f, 1.0f)
+        engine::UiTween::Scale(card, 1.03f, 1.0f)
             .SetEase(engine::Ease::Linear)
             .SetLoops(-1, engine::LoopType::Yoyo);
     });
@@ -142,13 +143,20 @@ void PlayPanelBehaviour::OnAnyTutorialCompleted(GameEntity*) {
     const TutorialStep* step = ActiveStep();
     if (HasAnyTutorial() && step != nullptr && step->ShowTutorialEndMergeText && tutorialEndText != nullptr) {
         tutorialEndText->text = step->TutorialEndMergeText;
+        tutorialEndText->color.a = 1.0f;
         SetActive(tutorialEndText, true);
         engine::Transform* end = tutorialEndText->GetTransform();
         end->SetLocalScale(Float3(1.0f));
-        engine::Tween::Scale(end, 1.05f, 2.0f)
+        engine::Tween::Scale(end, 1.05f, 0.75f)
             .SetEase(engine::Ease::Linear)
-            .SetLoops(-1, engine::LoopType::Yoyo)
+            .SetLoops(4, engine::LoopType::Yoyo)
             .SetLink(tutorialEndText->GetGameObject());
+        // Praise, not a standing label: it makes way for play after a few seconds.
+        engine::Text* text = tutorialEndText;
+        engine::Tween::Fade(text, 0.0f, 0.4f)
+            .SetDelay(kTutorialEndTextTime)
+            .OnComplete([text] { SetActive(text, false); })
+            .SetLink(text->GetGameObject());
     }
 
     if (Registry::IsTutorialCompleted(TutorialType::Merge) && colorRefImage != nullptr) {

@@ -66,24 +66,7 @@ void BlockBehaviour::SetMaterial() {
     if (!renderer) return;
     const IBlockConfig& config = *Contexts::sharedInstance().config.blockConfig().value;
     const Int3 c = _linkedEntity->blockColor().Value;
-    const std::string* name = &config.PinkMaterial();
-    if (_linkedEntity->isRainbow()) {
-        name = &config.RainbowMaterial();
-    } else if (c.x > 0 && c.y == 0 && c.z == 0) {
-        name = &config.PinkMaterial();
-    } else if (c.x == 0 && c.y > 0 && c.z == 0) {
-        name = &config.YellowMaterial();
-    } else if (c.x == 0 && c.y == 0 && c.z > 0) {
-        name = &config.BlueMaterial();
-    } else if (c.x > 0 && c.y > 0 && c.z == 0) {
-        name = &config.RedMaterial();
-    } else if (c.x > 0 && c.y == 0 && c.z > 0) {
-        name = &config.PurpleMaterial();
-    } else if (c.x == 0 && c.y > 0 && c.z > 0) {
-        name = &config.GreenMaterial();
-    } else if (c.x > 0 && c.y > 0 && c.z > 0) {
-        name = &config.BlackMaterial();
-    }
+    const std::string* name = &BlockMaterialName(config, c, _linkedEntity->isRainbow());
 
     const bool black = *name == config.BlackMaterial();
     if (deadIcon) {
@@ -115,7 +98,8 @@ void BlockBehaviour::SetPuppets(const std::vector<Int2>& puppetPositions) {
     for (int i = 0; i < n; ++i) {
         const Int2 o = puppetPositions[static_cast<std::size_t>(i)];
         engine::MeshRenderer* puppet = _puppetBlocks[static_cast<std::size_t>(i)];
-        puppet->GetTransform()->SetLocalPosition(engine::Vec3(float(o.x), 0.0f, float(o.y)));
+        const float floor = renderer ? renderer->GetTransform()->LocalPosition().y : 0.0f;
+        puppet->GetTransform()->SetLocalPosition(engine::Vec3(float(o.x), floor, float(o.y)));
         if (renderer) puppet->sharedMaterial = renderer->sharedMaterial;
         puppet->GetGameObject()->SetActive(true);
         engine::BoxCollider* box = _puppetColliders[static_cast<std::size_t>(i)];

@@ -1,6 +1,5 @@
 #include "views/BoardCursorBehaviour.hpp"
 
-#include "config/BlockConfig.hpp"
 #include "ecs/Contexts.hpp"
 #include "engine/GameObject.hpp"
 #include "engine/MeshRenderer.hpp"
@@ -43,27 +42,25 @@ void BoardCursorBehaviour::LateUpdate() {
     Contexts& contexts = Contexts::sharedInstance();
     if (!contexts.input.hasBoardCursor() || !contexts.input.boardCursor().Visible) return Hide(0);
     const BoardCursorComponent& cursor = contexts.input.boardCursor();
-    GameEntity* block = cursor.Holding ? contexts.game.mainBlockEntity() : nullptr;
-    const bool canChange = contexts.config.hasBlockConfig() && contexts.config.blockConfig().value &&
-                           contexts.config.blockConfig().value->CanChangeColorLevel2();
-
     std::size_t shown = 0;
-    const auto mark = [&](Int2 cell) {
+    const auto mark = [&](Int2 cell, bool taken) {
         GameEntity* tile = ContextExtension::GetTileWithPosition(contexts, cell);
         if (shown >= _markers.size() || !tile || !tile->hasPosition()) return;
-        bool taken = true;
-        if (block && block->hasBlockColor()) {
-            GameEntity* cube = ContextExtension::GetBlockInTileWithTilePosition(contexts, cell);
-            taken = DropRule(tile, cube, block->blockColor().Value, canChange) == DropOutcome::Accepted;
-        }
         const Marker& m = _markers[shown++];
         m.taken->GetTransform()->Parent()->SetPosition(tile->position().Value + Float3(0.0f, -0.48f, 0.0f));
         if (m.taken->ActiveSelf() != taken) m.taken->SetActive(taken);
         if (m.refused->ActiveSelf() == taken) m.refused->SetActive(!taken);
     };
-    mark(cursor.Position);
-    if (block && block->hasBlockGroup())
-        for (const Int2& offset : block->blockGroup().Positions)
-            mark(cursor.Position + offset);
+    GameEntity* block = cursor.Holding ? contexts.game.mainBlockEntity() : nullptr;
+    if (block && block->hasBlockColor()) {
+        // The very rule the drop asks, cell by cell, so the light never promises what the drop refuses.
+        JudgeBlockDrop(EntityCells{contexts}, cursor.Position, ShapeOf(block), CanChangeColorLevel2(contexts),
+                       [&](Int2 cell, DropOutcome outcome) {
+                           mark(cell, outcome == DropOutcome::Accepted);
+                           return true;
+                       });
+    } else {
+        mark(cursor.Position, true);
+    }
     Hide(shown);
 }

@@ -1,7 +1,9 @@
 #include "views/GameCameraBehaviour.hpp"
 
 #include "ecs/Contexts.hpp"
+#include "engine/Engine.hpp"
 #include "engine/VirtualCamera.hpp"
+#include "views/BoardFraming.hpp"
 #include "views/EntityLink.hpp"
 
 GameCameraBehaviour::GameCameraBehaviour(std::vector<engine::CameraOffsetExtension*> cameraOffsets,
@@ -19,6 +21,36 @@ void GameCameraBehaviour::Awake() {
     _linkedEntity->AddCameraOffset(0.0f, Float3(0.0f));
     _linkedEntity->AddSelectedCamera(0);
     _linkedEntity->AddCameraShake(-1);
+}
+
+namespace {
+
+// The shake's turn for a camera eleven units above the board, where it was first tuned.
+constexpr float ShakeDegreesAtEleven = 0.5f;
+
+}  // namespace
+
+void GameCameraBehaviour::Update() {
+    FrameForScreen();
+}
+
+void GameCameraBehaviour::FrameForScreen() {
+    if (!framingConfig || !engine::Engine::HasCurrent()) return;
+    const engine::ScreenMetrics& screen = engine::Engine::Current().GetScreen();
+    if (screen.width <= 0 || screen.height <= 0) return;
+    const float aspect = float(screen.width) / float(screen.height);
+    if (aspect == _framedAspect) return;
+    _framedAspect = aspect;
+    const CameraFraming framing = FrameBoard(*framingConfig, aspect);
+    // The first camera frames the board; the others are closer versions of it.
+    float reach = 1.0f;
+    for (engine::VirtualCamera* camera : virtualCameras) {
+        camera->followOffset = engine::Vec3(0.0f, framing.height * reach, framing.z);
+        camera->lens.fieldOfView = framing.fieldOfView;
+        // A shake turns the camera; from far away the same angle would throw the board a whole tile.
+        camera->noise.rotationAmplitude = engine::Vec3(ShakeDegreesAtEleven * 11.0f / framing.height);
+        reach = 0.8f;
+    }
 }
 
 void GameCameraBehaviour::OnDestroy() {

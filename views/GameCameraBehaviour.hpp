@@ -11,6 +11,7 @@ namespace engine {
 class VirtualCamera;
 struct CameraOffsetExtension;
 }  // namespace engine
+class IGameConfig;
 
 // Creates the camera entity (`CameraOffset`, `SelectedCamera`, `CameraShake`) when made and applies its
 // changes to the rig. The first virtual camera carries the lens and the noise channel the game drives.
@@ -30,6 +31,8 @@ class GameCameraBehaviour final : public engine::Behaviour,
     float amplitude = 1.0f;
     float frequency = 1.0f;
     float shakeDuration = 0.2f;
+    // With a configuration the rig frames the board for the screen's aspect whenever that changes.
+    const IGameConfig* framingConfig = nullptr;
 
     void OnCameraOffset(GameEntity* entity, float cameraX, Float3 offset) override;
     void OnSelectedCamera(GameEntity* entity, int index) override;
@@ -40,12 +43,17 @@ class GameCameraBehaviour final : public engine::Behaviour,
 
     GameEntity* LinkedEntity() const { return _linkedEntity; }
 
+    // Places the rig for the screen's current aspect now.
+    void FrameForScreen();
+
   protected:
     void Awake() override;
+    void Update() override;
     void OnDestroy() override;
 
   private:
     GameEntity* _linkedEntity = nullptr;
     engine::TweenHandle _tween;
     engine::TweenHandle _shakeTween;
+    float _framedAspect = 0.0f;
 };

@@ -12,6 +12,7 @@
 #include "views/CameraTargetBehaviour.hpp"
 #include "views/GameCameraBehaviour.hpp"
 #include "views/HammerBehaviour.hpp"
+#include "views/LandingPreviewBehaviour.hpp"
 #include "views/ToolViews.hpp"
 #include "views/ViewAssets.hpp"
 
@@ -37,7 +38,7 @@ GameObject* BuildCamera(GameScene& scene) {
 
 // Two framings of the target: the board view the game uses, and a closer one. The first carries the
 // lens and the noise channel the game drives.
-void BuildRig(GameScene& scene) {
+void BuildRig(GameScene& scene, const IGameConfig& game) {
     GameObject* rig = GameObject::Create("CameraRig");
     scene.cameraRig = rig;
     struct Framing {
@@ -57,6 +58,8 @@ void BuildRig(GameScene& scene) {
         offsets.push_back(&camera->offsetExtension);
     }
     scene.gameCamera = rig->AddComponent<GameCameraBehaviour>(std::move(offsets), scene.virtualCameras);
+    scene.gameCamera->framingConfig = &game;
+    scene.gameCamera->FrameForScreen();
     // The lists' collectors do not exist yet, so the entity's first SelectedCamera is applied here.
     scene.gameCamera->OnSelectedCamera(scene.gameCamera->LinkedEntity(), 0);
 }
@@ -78,10 +81,11 @@ GameScene BuildGameScene(const ViewTemplateConfig& config) {
     scene.mainCamera = BuildCamera(scene);
     GameObject* target = GameObject::Create("CameraTarget");
     scene.cameraTarget = target->AddComponent<CameraTargetBehaviour>();
-    BuildRig(scene);
+    BuildRig(scene, config.game);
     scene.ground = BuildGround(config.game);
     scene.hammer = BuildHammer();
     scene.brush = BuildBrush();
+    GameObject::Create("LandingPreview")->AddComponent<LandingPreviewBehaviour>();
     // Without their views the tools would be spent and never strike or paint.
     HammerBehaviour::AttachTo(scene.hammer);
     BrushBehaviour::AttachTo(scene.brush);

@@ -21,6 +21,7 @@ void ToastTextBehaviour::Link(GameEntity* entity) {
     engine::Transform* t = GetTransform();
     engine::Tween::Kill(t);
     if (text) engine::Tween::Kill(text);
+    if (shadow) engine::Tween::Kill(shadow);
     t->SetPosition(entity->position().Value);
     t->SetEulerAngles(entity->rotation().AngleInEuler);
     engine::Tween::MoveZ(t, t->Position().z + 0.2f, 0.9f).SetDelay(0.1f).SetEase(engine::Ease::InOutSine);
@@ -31,6 +32,11 @@ void ToastTextBehaviour::OnToastText(GameEntity*, const std::string& value, Colo
     text->text = value;
     text->color = color;
     engine::Tween::Fade(text, 0.0f, 0.3f).SetDelay(0.7f).SetEase(engine::Ease::InOutSine);
+    if (shadow) {
+        shadow->text = value;
+        shadow->color = Color(0.08f, 0.06f, 0.16f, 0.85f * color.a);
+        engine::Tween::Fade(shadow, 0.0f, 0.3f).SetDelay(0.7f).SetEase(engine::Ease::InOutSine);
+    }
 }
 
 void ToastTextBehaviour::OnPosition(GameEntity*, Float3 value) {

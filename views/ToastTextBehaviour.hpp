@@ -18,7 +18,8 @@ class ToastTextBehaviour final : public engine::Behaviour,
                                  public IToastTextListener,
                                  public IScaleListener {
   public:
-    explicit ToastTextBehaviour(engine::Text* text = nullptr) : text(text) {}
+    explicit ToastTextBehaviour(engine::Text* text = nullptr, engine::Text* shadow = nullptr)
+        : text(text), shadow(shadow) {}
 
     void Link(GameEntity* entity) override;
     engine::Transform* GetTransform() const override { return engine::Component::GetTransform(); }
@@ -30,6 +31,7 @@ class ToastTextBehaviour final : public engine::Behaviour,
     void OnScale(GameEntity* entity, Float3 value) override;
 
     engine::Text* text;
+    engine::Text* shadow;  // optional dark copy under the text
 
   private:
     GameEntity* _linkedEntity = nullptr;

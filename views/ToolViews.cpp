@@ -12,16 +12,27 @@ namespace {
 using engine::GameObject;
 using engine::Vec3;
 
-GameObject* Model(GameObject* tool, const char* name, const char* material, engine::Color color, Vec3 size) {
-    if (!engine::Engine::Current().GetResources().FindMaterial(material)) {
-        engine::Engine::Current().GetResources().AddMaterial(engine::MakeMaterial(material, color));
-    }
+struct Part {
+    const char* material;
+    engine::Color color;
+    Vec3 size;
+    Vec3 position;
+};
+
+GameObject* Model(GameObject* tool, const char* name, std::initializer_list<Part> parts) {
+    engine::ResourceStore& store = engine::Engine::Current().GetResources();
     GameObject* model = GameObject::Create(name, tool->GetTransform());
     // The model hangs above the tool's point so that it strikes down onto the tile.
     model->GetTransform()->SetLocalPosition(Vec3(0.0f, 1.5f, 0.0f));
-    GameObject* mesh = GameObject::Create("Mesh", model->GetTransform());
-    mesh->GetTransform()->SetLocalScale(size);
-    mesh->AddComponent<engine::MeshRenderer>(engine::Resources::GetMesh("Cube"), ViewMaterial(material));
+    for (const Part& part : parts) {
+        if (!store.FindMaterial(part.material))
+            store.AddMaterial(engine::MakeMaterial(part.material, part.color));
+        GameObject* mesh = GameObject::Create("Mesh", model->GetTransform());
+        mesh->GetTransform()->SetLocalScale(part.size);
+        mesh->GetTransform()->SetLocalPosition(part.position);
+        mesh->AddComponent<engine::MeshRenderer>(engine::Resources::GetMesh("Cube"),
+                                                 ViewMaterial(part.material));
+    }
     model->SetActive(false);
     return model;
 }
@@ -31,16 +42,26 @@ GameObject* Model(GameObject* tool, const char* name, const char* material, engi
 GameObject* BuildHammer() {
     GameObject* hammer = GameObject::Create("Hammer");
     hammer->GetTransform()->SetPosition(Vec3(-10.0f, 0.0f, -5.3f));
-    Model(hammer, "HammerModel", "HammerMaterial", engine::Color(0.55f, 0.4f, 0.3f, 1.0f),
-          Vec3(0.5f, 0.5f, 1.2f));
+    // A steel head across a wooden handle reaching towards the slots: seen from above, a hammer.
+    Model(hammer, "HammerModel",
+          {Part{"HammerHandleMaterial", engine::Color(0.62f, 0.42f, 0.24f, 1.0f), Vec3(0.2f, 0.2f, 1.5f),
+                Vec3(0.0f, 0.0f, -0.75f)},
+           Part{"HammerMaterial", engine::Color(0.72f, 0.76f, 0.82f, 1.0f), Vec3(1.1f, 0.5f, 0.5f),
+                Vec3(0.0f, 0.0f, 0.05f)}});
     return hammer;
 }
 
 GameObject* BuildBrush() {
     GameObject* brush = GameObject::Create("Brush");
     brush->GetTransform()->SetPosition(Vec3(10.0f, 0.0f, -5.3f));
-    GameObject* model = Model(brush, "BrushModel", "BrushMaterial", engine::Color(0.9f, 0.9f, 0.95f, 1.0f),
-                              Vec3(0.25f, 1.0f, 0.25f));
+    // A pink handle with a rainbow tip, as on its button.
+    GameObject* model = Model(
+        brush, "BrushModel",
+        {Part{"BrushMaterial", engine::Color(1.0f, 0.45f, 0.72f, 1.0f), Vec3(0.22f, 1.0f, 0.22f), Vec3(0.0f)},
+         Part{"BrushTipMaterial", engine::Color(1.0f, 1.0f, 1.0f, 1.0f), Vec3(0.34f, 0.4f, 0.34f),
+              Vec3(0.0f, -0.65f, 0.0f)}});
+    if (engine::MaterialPtr tip = engine::Engine::Current().GetResources().FindMaterial("BrushTipMaterial"))
+        tip->texture = "rainbow_face";
     GameObject* paint = GameObject::Create("PaintParticle", brush->GetTransform());
     auto* particles = paint->AddComponent<engine::ParticleSystem>(64);
     particles->playOnAwake = true;

@@ -2,6 +2,7 @@
 
 #include <bit>
 
+#include "config/BlockConfig.hpp"
 #include "engine/Engine.hpp"
 #include "engine/Resources.hpp"
 
@@ -16,4 +17,23 @@ engine::MaterialPtr ViewMaterial(const std::string& name) {
 int LayerOfMask(int layerMask) {
     const auto bits = static_cast<unsigned>(layerMask);
     return bits == 0 ? 0 : std::countr_zero(bits);
+}
+
+const std::string& BlockMaterialName(const IBlockConfig& config, Int3 c, bool rainbow) {
+    if (rainbow) return config.RainbowMaterial();
+    // Each family by its exact pattern of present and absent colours; anything else shows pink.
+    const bool p = c.x > 0, y = c.y > 0, b = c.z > 0;
+    const bool noP = c.x == 0, noY = c.y == 0, noB = c.z == 0;
+    if (p && noY && noB) return config.PinkMaterial();
+    if (noP && y && noB) return config.YellowMaterial();
+    if (noP && noY && b) return config.BlueMaterial();
+    if (p && y && noB) return config.RedMaterial();
+    if (p && noY && b) return config.PurpleMaterial();
+    if (noP && y && b) return config.GreenMaterial();
+    if (p && y && b) return config.BlackMaterial();
+    return config.PinkMaterial();
+}
+
+std::string GhostMaterialName(const std::string& cubeMaterial) {
+    return "Ghost" + cubeMaterial;
 }

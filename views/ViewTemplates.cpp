@@ -69,14 +69,18 @@ void RegisterBlock(const ViewTemplateConfig& config, int layer) {
     const std::string material = config.block.PinkMaterial();
     engine::Resources::RegisterTemplate("Block", [layer, material](GameObject& root) {
         root.SetLayer(layer);
-        // One grid cell is one unit: the cube fills it, centred on the entity's position.
+        // One grid cell is one unit and catches the pointer; the cube drawn in it is a little smaller and
+        // stands on the cell's floor, so seen from the camera it stays inside its tile.
         auto* collider = root.AddComponent<engine::BoxCollider>(Vec3(1.0f));
         GameObject* cube = GameObject::Create("Cube", root.GetTransform());
         cube->SetLayer(layer);
+        cube->GetTransform()->SetLocalScale(Vec3(CubeSize));
+        cube->GetTransform()->SetLocalPosition(Vec3(0.0f, (CubeSize - 1.0f) * 0.5f, 0.0f));
         auto* renderer =
             cube->AddComponent<engine::MeshRenderer>(Store().GetMesh("Cube"), ViewMaterial(material));
-        GameObject* deadIcon = SpriteChild(root, "DeadIcon", Vec3(0.0f, 0.51f, 0.0f), 0.6f, false);
-        GameObject* dotsIcon = SpriteChild(root, "DotsIcon", Vec3(0.0f, 0.51f, 0.0f), 0.2f, false);
+        const float face = CubeSize - 0.5f + 0.01f;
+        GameObject* deadIcon = SpriteChild(root, "DeadIcon", Vec3(0.0f, face, 0.0f), 0.5f, false);
+        GameObject* dotsIcon = SpriteChild(root, "DotsIcon", Vec3(0.0f, face, 0.0f), 0.2f, false);
         root.AddComponent<BlockBehaviour>(renderer, collider, deadIcon, dotsIcon);
     });
 }
@@ -92,7 +96,7 @@ void RegisterTile(const ViewTemplateConfig& config, int layer) {
         GameObject* mesh = GameObject::Create("Slab", root.GetTransform());
         mesh->SetLayer(layer);
         mesh->GetTransform()->SetLocalPosition(slab);
-        mesh->GetTransform()->SetLocalScale(Vec3(0.96f, 0.1f, 0.96f));
+        mesh->GetTransform()->SetLocalScale(Vec3(TileSlabSize, 0.1f, TileSlabSize));
         parts.renderer =
             mesh->AddComponent<engine::MeshRenderer>(Store().GetMesh("Cube"), ViewMaterial(material));
         parts.lockSprite = SpriteChild(root, "Lock", Vec3(0.0f, -0.49f, 0.12f), 0.4f, false);
@@ -110,10 +114,18 @@ void RegisterTile(const ViewTemplateConfig& config, int layer) {
 
 void RegisterToastText() {
     engine::Resources::RegisterTemplate("ToastText", [](GameObject& root) {
+        // A dark copy just behind and below, so the number reads on pale tiles and bright cubes alike.
+        GameObject* shadowObject = GameObject::Create("Shadow", root.GetTransform());
+        shadowObject->GetTransform()->SetLocalPosition(Vec3(0.04f, -0.04f, 0.02f));
+        auto* shadow = shadowObject->AddComponent<engine::Text>();
+        shadow->fontSize = 48;
         auto* text = root.AddComponent<engine::Text>();
         text->fontSize = 48;
-        root.AddComponent<ToastTextBehaviour>(text);
+        root.AddComponent<ToastTextBehaviour>(text, shadow);
     });
+    // The combo banner shows praise; its entity needs no world text.
+    engine::Resources::RegisterTemplate("PraiseText",
+                                        [](GameObject& root) { root.AddComponent<ToastTextBehaviour>(); });
 }
 
 void RegisterSound(const std::string& name) {
@@ -166,7 +178,8 @@ void RegisterParticle(const std::string& name, const BurstLook& look) {
 
 void EnsureMaterials(const ViewTemplateConfig& config) {
     const IBlockConfig& b = config.block;
-    EnsureMaterial(b.RainbowMaterial(), Color(0.95f, 0.95f, 0.95f, 1));
+    // Banded in every hue with a star, so it never passes for an empty tile or a white cube.
+    EnsureMaterial(b.RainbowMaterial(), Color(1.0f, 1.0f, 1.0f, 1), "rainbow_face");
     EnsureMaterial(b.BlackMaterial(), Color(0.15f, 0.15f, 0.17f, 1), "mark_black");
     EnsureMaterial(b.PinkMaterial(), Color(1.0f, 0.42f, 0.7f, 1), "mark_pink");
     EnsureMaterial(b.YellowMaterial(), Color(1.0f, 0.85f, 0.2f, 1), "mark_yellow");
@@ -174,6 +187,15 @@ void EnsureMaterials(const ViewTemplateConfig& config) {
     EnsureMaterial(b.RedMaterial(), Color(0.9f, 0.2f, 0.2f, 1), "mark_red");
     EnsureMaterial(b.PurpleMaterial(), Color(0.6f, 0.3f, 0.85f, 1), "mark_purple");
     EnsureMaterial(b.GreenMaterial(), Color(0.3f, 0.8f, 0.35f, 1), "mark_green");
+    // Landing previews: each cube material see-through, marks kept for colour-blind players.
+    for (const std::string* name :
+         {&b.RainbowMaterial(), &b.BlackMaterial(), &b.PinkMaterial(), &b.YellowMaterial(), &b.BlueMaterial(),
+          &b.RedMaterial(), &b.PurpleMaterial(), &b.GreenMaterial()}) {
+        const engine::MaterialPtr cube = ViewMaterial(*name);
+        const Color c = cube->color;
+        EnsureMaterial(GhostMaterialName(*name), Color(c.r, c.g, c.b, 0.8f), cube->texture.c_str());
+    }
+    EnsureMaterial(RefusedGhostMaterial, Color(0.95f, 0.2f, 0.2f, 0.7f), "mark_black");
     const ITileConfig& t = config.tile;
     EnsureMaterial(t.UnlockedMaterial(), Color(0.82f, 0.84f, 0.88f, 1));
     EnsureMaterial(t.LockedMaterial(), Color(0.45f, 0.47f, 0.52f, 1));

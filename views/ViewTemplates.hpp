@@ -19,6 +19,11 @@ struct ViewTemplateConfig {
     const IParticleConfig& particle;
 };
 
+// A cube's edge and a tile slab's width as shares of one grid cell; the slab's top is the cell's floor.
+constexpr float CubeSize = 0.82f;
+constexpr float TileSlabSize = 0.96f;
+constexpr float TileSlabTop = -0.5f;
+
 // Registers "Block", "Tile", "ToastText", the three sounds and the four particles, and every material,
 // sprite and clip they use that the store does not hold yet (plain stand-ins, coloured by their role).
 void RegisterViewTemplates(const ViewTemplateConfig& config);

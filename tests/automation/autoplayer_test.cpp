@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <sstream>
+#include <vector>
 
 #include "automation/Autoplayer.hpp"
 #include "automation/AutoplayerBoard.hpp"
@@ -176,6 +178,67 @@ TEST(AutoplayerBoard, DropsMergesAndExplodesByTheGameRules) {
     AutoplayerBoard merged = board;
     ASSERT_TRUE(merged.Place({Int3(0, 1, 0), false, {}}, {1, 0}, false, placed));
     EXPECT_EQ(merged.At({1, 0}).color, Int3(1, 1, 0));
+}
+
+// Trying a move with the next block's points taken over from the board before it must value every move
+// exactly as trying it from scratch: on random boards with cubes, wood, locks and holes, for one-, two- and
+// three-cube blocks.
+TEST(AutoplayerBoard, ReusedDropPointsValueEveryMoveAsAFreshTry) {
+    ScriptableBlockConfig config;
+    std::uint32_t state = 99;
+    auto next = [&] { return (state = state * 1664525u + 1013904223u) >> 8; };
+    const Int3 colours[] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}, {2, 0, 0}, {1, 1, 0}};
+    auto randomBlock = [&] {
+        AutoBlock block{colours[next() % 3], next() % 9 == 0, {}};
+        const int extra = int(next() % 3);
+        if (extra >= 1) block.offsets.push_back(next() % 2 ? Int2(1, 0) : Int2(0, 1));
+        if (extra == 2) block.offsets.push_back(block.offsets[0] * 2);
+        return block;
+    };
+    int compared = 0;
+    for (int round = 0; round < 40; ++round) {
+        const int side = 4 + int(next() % 5);
+        AutoplayerBoard board({side, side});
+        for (int y = 0; y < side; ++y)
+            for (int x = 0; x < side; ++x) {
+                CellState& cell = board.At({x, y});
+                const unsigned roll = next() % 20;
+                if (roll == 0) continue;  // a hole
+                cell.tile = true;
+                cell.empty = true;
+                if (roll < 9) {
+                    cell.empty = false;
+                    cell.cube = true;
+                    cell.color = colours[next() % 5];
+                    cell.rainbow = next() % 15 == 0;
+                } else if (roll == 9) {
+                    cell.empty = false;
+                    cell.wooden = true;
+                } else if (roll == 10) {
+                    cell.locked = true;
+                }
+            }
+        const AutoBlock block = randomBlock();
+        const std::vector<AutoBlock> waiting{randomBlock(), randomBlock()};
+        AutoRules rules;
+        rules.blockConfig = &config;
+        rules.comboCounter = int(next() % 3);
+        rules.targetScore = 1000;
+        DropPoints drops;
+        FillDropPoints(board, waiting.front(), rules, drops);
+        AutoplayerBoard scratch;
+        for (int y = 0; y < side; ++y)
+            for (int x = 0; x < side; ++x) {
+                const MoveOutcome fresh = TryPlacement(board, block, {x, y}, waiting, rules, scratch);
+                const MoveOutcome reused =
+                    TryPlacement(board, block, {x, y}, waiting, rules, scratch, &drops);
+                ASSERT_EQ(fresh.valid, reused.valid) << round << " at " << x << "," << y;
+                EXPECT_EQ(fresh.value, reused.value) << round << " at " << x << "," << y;
+                EXPECT_EQ(fresh.points, reused.points);
+                compared += fresh.valid;
+            }
+    }
+    EXPECT_GT(compared, 100) << "too few moves could be tried to compare";
 }
 
 }  // namespace

@@ -34,11 +34,11 @@ TEST_F(ContextsTest, TenContextsInOrderWithTheirCatalogues) {
         {"Config", 8, {{3, "LevelConfig"}, {7, "TutorialConfig"}}},
         {"Data", 8, {{3, "Currency"}, {6, "LevelNumber"}}},
         {"Game",
-         81,
+         84,
          {{0, "AnyBlackBlockTutorialListener"},
-          {35, "Destroyed"},
-          {72, "Tile"},
-          {80, "WoodenRemovedListener"}}},
+          {37, "Destroyed"},
+          {75, "Tile"},
+          {83, "WoodenRemovedListener"}}},
         {"Haptic", 4, {{0, "Destroyed"}, {3, "HapticTimer"}}},
         {"IAP", 0, {}},
         {"Input", 2, {{0, "BoardCursor"}, {1, "Input"}}},
@@ -62,7 +62,7 @@ TEST_F(ContextsTest, TenContextsInOrderWithTheirCatalogues) {
         for (const auto& [index, name] : want.namesAt)
             EXPECT_EQ(info.componentNames[std::size_t(index)], name) << index;
     }
-    EXPECT_EQ(GameComponentsLookup::TotalComponents, 81);
+    EXPECT_EQ(GameComponentsLookup::TotalComponents, 84);
     EXPECT_STREQ(GameComponentsLookup::componentNames[GameComponentsLookup::Score], "Score");
     EXPECT_EQ(*GameComponentsLookup::componentTypes[GameComponentsLookup::CameraOffset],
               typeid(CameraOffset));

@@ -34,6 +34,18 @@ std::string IntegrityOf(const std::filesystem::path& file) {
     return verdict;
 }
 
+// Whether the save holds `value` under `key`, read through another connection as a second program would.
+bool StoredIntIs(sqlite3* db, const char* key, int value) {
+    sqlite3_stmt* stmt = nullptr;
+    bool found = false;
+    if (sqlite3_prepare_v2(db, "SELECT value FROM prefs WHERE key = ?1", -1, &stmt, nullptr) == SQLITE_OK) {
+        sqlite3_bind_text(stmt, 1, key, -1, SQLITE_STATIC);
+        found = sqlite3_step(stmt) == SQLITE_ROW && sqlite3_column_int(stmt, 0) == value;
+    }
+    sqlite3_finalize(stmt);
+    return found;
+}
+
 Opened Relaunch(const std::filesystem::path& save) {
     Opened o;
     testing::internal::CaptureStderr();
@@ -143,12 +155,18 @@ TEST(UnwritableSave, HeadlessRunsFailWithTheRealReason) {
     const auto save = dir / "held.sqlite3";
     { engine::SqlitePreferenceStore(save).SetInt("LevelNoKey", 0); }
     Program game(dir.Path(), {"--headless", "--script", "-", "--save", save.string()},
-                 "frames 2\nseconds 60\ndebug Coins 9\nframes 2\nexpect progressNotSaved == true\n");
+                 "frames 2\ndebug Coins 8\nframes 2\nseconds 600\ndebug Coins 9\nframes 2\n"
+                 "expect progressNotSaved == true\n");
     sqlite3* other = nullptr;
     ASSERT_EQ(sqlite3_open(save.c_str(), &other), SQLITE_OK);
     sqlite3_busy_timeout(other, 5000);
-    // Taken once the game is past its open, which the held lock would refuse.
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    // Taken once the game has written its first coins, so it is past its open (which the held lock would
+    // refuse) however slowly it started; the long idle stretch leaves time to take it.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (!StoredIntIs(other, "CoinCountKey", 8)) {
+        ASSERT_LT(std::chrono::steady_clock::now(), deadline) << "the game never saved its first coins";
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
     ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
     const auto r = game.Wait();
     sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);

@@ -75,7 +75,7 @@ TEST_P(GridFigures, TilesAreSizedAndCentred) {
         EXPECT_NEAR(first[i], c.first[i], 1e-5f) << i;
         EXPECT_NEAR(last[i], c.last[i], 1e-5f) << i;
     }
-    EXPECT_NEAR(first.x, -last.x, 1e-5f);  // centred on x = 0 even when wider than the limits
+    EXPECT_NEAR(first.x, -last.x, 1e-5f);  // centred on x = 0
     EXPECT_EQ(Count(GameMatcher::Tile()), c.size * c.size);
 }
 
@@ -85,8 +85,9 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(GridCase{5, 1.04f, {-2.28f, 0, -1.18f}, {2.28f, 0, 3.38f}},
                       // w 2.75, h 2.85: capped at 1.8; W = H = 3.7, z0 = -1.8 + 1.05 + 0.9
                       GridCase{2, 1.8f, {-0.95f, 0, 0.15f}, {0.95f, 0, 2.05f}},
-                      // below 1: raised to 1; W = H = 10.9, z0 = -1.8 - 2.55 + 0.5
-                      GridCase{10, 1.0f, {-4.95f, 0, -3.85f}, {4.95f, 0, 6.05f}}));
+                      // below 1, and 10.9 wide at 1: tiles and gaps shrink by 5.6 / 10.9 to fit the
+                      // width, so the board never grows over the slots
+                      GridCase{10, 5.6f / 10.9f, {-2.543119f, 0, -1.443119f}, {2.543119f, 0, 3.643119f}}));
 
 TEST_F(LevelSetup, RecordsBecomeTilesAndCubes) {
     std::vector<Tile> tiles = Rectangle(4, 1);

@@ -27,7 +27,7 @@ class Placement : public PlacementFixture {
     }
 };
 
-TEST_F(Placement, DraggedBlockRidesAtHeightTwoUnderTheFingerAtBoardScale) {
+TEST_F(Placement, DraggedBlockRidesAtHeightTwoOverItsLandingPointAtBoardScale) {
     AddGrid();
     GameEntity* block = Offer(Pink);
     Frame();
@@ -35,12 +35,15 @@ TEST_F(Placement, DraggedBlockRidesAtHeightTwoUnderTheFingerAtBoardScale) {
     ASSERT_EQ(input->HeldBlock(), block);
     EXPECT_EQ(block->scale().Value, Float3(TileSize));
 
+    // Lifted, it covers on screen the ground point the finger offset puts it over.
     const Float3 ground(0.5f, 0.0f, 1.0f);
     Hold(GroundScreenOf(ground));
     const Float3 p = block->position().Value;
-    EXPECT_NEAR(p.x, ground.x + 0.0f, 1e-3f);
-    EXPECT_NEAR(p.z, ground.z + 0.6f, 1e-3f);
-    EXPECT_FLOAT_EQ(p.y, 2.0f);
+    const engine::Vec2 seen = ScreenOf(p);
+    const engine::Vec2 landing = GroundScreenOf(ground + Float3(0.0f, 0.0f, 0.6f));
+    EXPECT_NEAR(seen.x, landing.x, 0.5f);
+    EXPECT_NEAR(seen.y, landing.y, 0.5f);
+    EXPECT_NEAR(p.y, 2.0f, 1e-3f);
 }
 
 TEST_F(Placement, SingleOnAFreeTileBecomesABoardCube) {
@@ -117,7 +120,7 @@ TEST_F(Placement, BlockCaughtWhileGrowingOrFlyingFollowsOnlyTheFinger) {
     Hold(GroundScreenOf(ground));
     Hold(GroundScreenOf(ground));
     EXPECT_EQ(block->scale().Value, Float3(TileSize));
-    EXPECT_NEAR(block->position().Value.x, ground.x, 1e-3f);
+    EXPECT_NEAR(ScreenOf(block->position().Value).x, GroundScreenOf(ground).x, 0.5f);
     Release(GroundScreenOf(ground));
     ExpectReturned(block, slot);
 }

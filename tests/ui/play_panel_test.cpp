@@ -169,7 +169,31 @@ TEST_F(PlayPanel, TheComboBannerFollowsTheCounter) {
             EXPECT_EQ(Shown("ComboVisual" + std::to_string(i)), i < c.setups) << i;
     }
     auto glow = Child(Find("ComboVisual1"), "Glow")->GetComponent<engine::Image>()->GetColor();
-    EXPECT_EQ(glow, Color(0, 0, 1, 0.35f)) << "the second colour, keeping the glow's alpha";
+    EXPECT_EQ(glow, Color(0, 0, 1, 0.8f)) << "the second colour, keeping the glow's alpha";
+}
+
+TEST_F(PlayPanel, PraiseTakesTheBannerOneAtATime) {
+    StartAt(0);
+    contexts().game.ReplaceComboCounter(3);
+    Frames(1);
+    auto praise = [&](const char* text, Color color) {
+        GameEntity* toast = contexts().game.CreateEntity();
+        toast->AddToastText(text, color);
+        toast->AddAsset("PraiseText");
+        Frames(1);
+    };
+    praise("Great!", Color(1, 0, 0, 1));
+    EXPECT_EQ(TextOf(Find("ComboText")), "Great!");
+    praise("Super!", Color(0, 0, 1, 1));
+    EXPECT_EQ(TextOf(Find("ComboText")), "Super!") << "the new praise replaces the old one";
+    EXPECT_EQ(Find("ComboText")->GetComponent<engine::Text>()->color, Color(0, 0, 1, 1));
+
+    // A score float is not praise and leaves the banner alone.
+    GameEntity* score = contexts().game.CreateEntity();
+    score->AddToastText("+3", Color(1.0f));
+    score->AddAsset("ToastText");
+    Frames(1);
+    EXPECT_EQ(TextOf(Find("ComboText")), "Super!");
 }
 
 TEST_F(PlayPanel, AHammerTutorialPointsAtTheButtonThenAtTheTargetTile) {

@@ -8,6 +8,7 @@
 #include "engine/Physics.hpp"
 #include "engine/Tween.hpp"
 #include "views/BlockBehaviour.hpp"
+#include "views/ViewTemplates.hpp"
 
 namespace view_test {
 namespace {
@@ -161,7 +162,9 @@ TEST_F(BlockViewTest, PuppetsShowTheShapeAndAreResetWhenReused) {
     BlockBehaviour* view = View(triple);
     EXPECT_EQ(ActivePuppets(view), 2);
     EXPECT_EQ(EnabledPuppetColliders(view), 2);
-    EXPECT_EQ(view->PuppetBlocks()[1]->GetTransform()->LocalPosition(), engine::Vec3(0, 0, 1));
+    // Each puppet stands on the floor of its own cell, as the main cube does.
+    EXPECT_EQ(view->PuppetBlocks()[1]->GetTransform()->LocalPosition(),
+              engine::Vec3(0, (CubeSize - 1) / 2, 1));
     EXPECT_EQ(view->PuppetBlocks()[0]->sharedMaterial->name, "Blue");
     EXPECT_EQ(view->PuppetColliders()[0]->Center(), engine::Vec3(1, 0, 0));
     // The far cube of the shape is hit through its puppet collider.
