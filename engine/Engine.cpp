@@ -78,7 +78,7 @@ void Engine::HandleEvents() {
     _events.clear();
     HandMeasurer();
     _backend->PollEvents(_events);
-    _input.BeginFrame();
+    _input.ClearEdges();
     for (const PlatformEvent& e : _events) {
         switch (e.type) {
             case PlatformEvent::Type::PointerMove:

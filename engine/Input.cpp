@@ -4,7 +4,7 @@
 
 namespace engine {
 
-void InputState::BeginFrame() {
+void InputState::ClearEdges() {
     _buttonDown.fill(false);
     _buttonUp.fill(false);
     _keyDown.fill(false);

@@ -94,7 +94,7 @@ class InputState {
     static constexpr int kButtons = 3;
 
     // Clears the one-frame flags; the engine calls it before applying the frame's events.
-    void BeginFrame();
+    void ClearEdges();
     void SetPointer(Vec2 position) { _pointer = position; }
     void SetButton(int button, bool down);
     void SetKey(Key key, bool down);

@@ -30,6 +30,7 @@
 #include "systems/PlayHapticSystem.hpp"
 #include "systems/ProcessInputSystem.hpp"
 #include "views/AddViewSystem.hpp"
+#include "views/BoardViews.hpp"
 #include "views/CameraOffsetSystem.hpp"
 #include "views/RemoveViewSystem.hpp"
 
@@ -38,6 +39,12 @@ namespace {
 template <class T>
 std::unique_ptr<ecs::ISystem> Make(Contexts& contexts) {
     return std::make_unique<T>(contexts);
+}
+
+// The input rules reach the board's views through the interface they own.
+template <>
+std::unique_ptr<ecs::ISystem> Make<ProcessInputSystem>(Contexts& contexts) {
+    return std::make_unique<ProcessInputSystem>(contexts, BoardViews::Instance());
 }
 
 }  // namespace

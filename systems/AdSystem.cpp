@@ -1,5 +1,7 @@
 #include "systems/AdSystem.hpp"
 
+#include "ecs/Contexts.hpp"
+
 AdSystem::AdSystem(Contexts& contexts) : ReactiveSystem(GetTrigger(contexts.ads)) {}
 
 std::unique_ptr<ecs::Collector> AdSystem::GetTrigger(AdsContext& context) {

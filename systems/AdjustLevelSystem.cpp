@@ -1,6 +1,7 @@
 #include "systems/AdjustLevelSystem.hpp"
 
 #include "config/LevelSetConfig.hpp"
+#include "ecs/Contexts.hpp"
 
 AdjustLevelSystem::AdjustLevelSystem(Contexts& contexts)
     : ReactiveSystem(GetTrigger(contexts.data)), _contexts(contexts) {}

@@ -1,5 +1,7 @@
 // The follow-ups of a placement: the combo update, the fail check with its fit test, and the win check.
 #include "config/BlockConfig.hpp"
+
+#include "ecs/Contexts.hpp"
 #include "config/LevelConfig.hpp"
 #include "systems/BlockExplodeSystem.hpp"
 #include "systems/ContextExtension.hpp"

@@ -3,6 +3,8 @@
 #include <stdexcept>
 
 #include "config/LevelConfig.hpp"
+
+#include "ecs/Contexts.hpp"
 #include "engine/Random.hpp"
 #include "systems/BlockGenerateSystem.hpp"
 #include "systems/Extentions.hpp"

@@ -5,6 +5,7 @@
 
 #include "config/GameConfig.hpp"
 #include "config/LevelConfig.hpp"
+#include "ecs/Contexts.hpp"
 #include "engine/Random.hpp"
 #include "systems/Extentions.hpp"
 

@@ -3,7 +3,7 @@
 #include <array>
 #include <vector>
 
-#include "ecs/Contexts.hpp"
+#include "ecs/Forward.hpp"
 #include "ecs/framework/Systems.hpp"
 
 // Keeps the two generation slots filled (scripted blocks first, then shapes and colours chosen from the

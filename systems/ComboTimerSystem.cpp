@@ -1,5 +1,6 @@
 #include "systems/ComboTimerSystem.hpp"
 
+#include "ecs/Contexts.hpp"
 #include "engine/Time.hpp"
 
 void ComboTimerSystem::Execute() {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ecs/Contexts.hpp"
+#include "ecs/Forward.hpp"
 #include "ecs/framework/Systems.hpp"
 
 // Lets a running combo (two or more) expire when its timer runs out; a combo of one never expires by time.

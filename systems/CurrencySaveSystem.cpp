@@ -1,6 +1,7 @@
 #include "systems/CurrencySaveSystem.hpp"
 
 #include "config/Registry.hpp"
+#include "ecs/Contexts.hpp"
 
 CurrencySaveSystem::CurrencySaveSystem(Contexts& contexts) : ReactiveSystem(GetTrigger(contexts.data)) {}
 

@@ -3,7 +3,7 @@
 #include <memory>
 #include <vector>
 
-#include "ecs/Contexts.hpp"
+#include "ecs/Forward.hpp"
 #include "ecs/framework/ReactiveSystem.hpp"
 
 // Stores every change of the coin count at once.

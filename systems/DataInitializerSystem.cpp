@@ -1,6 +1,7 @@
 #include "systems/DataInitializerSystem.hpp"
 
 #include "config/Registry.hpp"
+#include "ecs/Contexts.hpp"
 #include "engine/Screen.hpp"
 
 void DataInitializerSystem::Initialize() {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ecs/Contexts.hpp"
+#include "ecs/Forward.hpp"
 #include "ecs/framework/Systems.hpp"
 
 // Seeds the data, level and game singletons once, when the system lists are initialised.

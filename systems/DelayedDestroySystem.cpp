@@ -1,5 +1,6 @@
 #include "systems/DelayedDestroySystem.hpp"
 
+#include "ecs/Contexts.hpp"
 #include "engine/Time.hpp"
 
 DelayedDestroySystem::DelayedDestroySystem(Contexts& contexts)

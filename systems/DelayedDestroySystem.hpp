@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "ecs/Contexts.hpp"
+#include "ecs/Forward.hpp"
 #include "ecs/framework/Systems.hpp"
 
 // Fixed-step countdown that flags entities Destroyed when their delay runs out.

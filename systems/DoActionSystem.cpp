@@ -1,5 +1,6 @@
 #include "systems/DoActionSystem.hpp"
 
+#include "ecs/Contexts.hpp"
 #include "engine/Time.hpp"
 
 DoActionSystem::DoActionSystem(Contexts& contexts)

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "ecs/Contexts.hpp"
+#include "ecs/Forward.hpp"
 #include "ecs/framework/Systems.hpp"
 
 // Counts delayed actions down and runs each once its time is up.

@@ -1,5 +1,6 @@
 #include "systems/DoMoveSystem.hpp"
 
+#include "ecs/Contexts.hpp"
 #include "engine/Time.hpp"
 #include "systems/MoveTowards.hpp"
 

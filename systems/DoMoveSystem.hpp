@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "ecs/Contexts.hpp"
+#include "ecs/Forward.hpp"
 #include "ecs/framework/Systems.hpp"
 
 // Moves positions toward their DoMove targets at a constant speed.

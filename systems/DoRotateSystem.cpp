@@ -1,5 +1,6 @@
 #include "systems/DoRotateSystem.hpp"
 
+#include "ecs/Contexts.hpp"
 #include "engine/Time.hpp"
 #include "systems/MoveTowards.hpp"
 

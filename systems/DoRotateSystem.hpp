@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "ecs/Contexts.hpp"
+#include "ecs/Forward.hpp"
 #include "ecs/framework/Systems.hpp"
 
 // Turns Euler angles toward their DoRotate targets at a constant speed (built by no list).

@@ -1,5 +1,6 @@
 #include "systems/DoShakeSystem.hpp"
 
+#include "ecs/Contexts.hpp"
 #include "engine/Random.hpp"
 #include "engine/Time.hpp"
 

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "ecs/Contexts.hpp"
+#include "ecs/Forward.hpp"
 #include "ecs/framework/Systems.hpp"
 
 // Shakes positions around their rest position in the x-z plane for the request's duration.

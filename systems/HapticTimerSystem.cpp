@@ -1,5 +1,6 @@
 #include "systems/HapticTimerSystem.hpp"
 
+#include "ecs/Contexts.hpp"
 #include "engine/Time.hpp"
 
 void HapticTimerSystem::Execute() {

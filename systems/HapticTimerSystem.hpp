@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ecs/Contexts.hpp"
+#include "ecs/Forward.hpp"
 #include "ecs/framework/Systems.hpp"
 
 // Counts the haptic cool-down down by the frame time.

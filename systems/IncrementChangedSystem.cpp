@@ -1,5 +1,7 @@
 #include "systems/IncrementChangedSystem.hpp"
 
+#include "ecs/Contexts.hpp"
+
 IncrementChangedSystem::IncrementChangedSystem(Contexts& contexts)
     : ReactiveSystem(GetTrigger(contexts.uI)) {}
 

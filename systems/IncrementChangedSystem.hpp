@@ -3,7 +3,7 @@
 #include <memory>
 #include <vector>
 
-#include "ecs/Contexts.hpp"
+#include "ecs/Forward.hpp"
 #include "ecs/framework/ReactiveSystem.hpp"
 
 // Hears upgrade-level changes; the levels drive no rule yet (the buttons save them).

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "config/GameConfig.hpp"
+#include "ecs/Contexts.hpp"
 #include "engine/Camera.hpp"
 #include "engine/Engine.hpp"
 #include "engine/Input.hpp"

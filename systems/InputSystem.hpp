@@ -3,7 +3,7 @@
 #include <array>
 
 #include "core/Types.hpp"
-#include "ecs/Contexts.hpp"
+#include "ecs/Forward.hpp"
 #include "ecs/framework/Systems.hpp"
 
 // Samples the primary pointer every frame into the input context's unique Input component. Keys and a

@@ -5,6 +5,7 @@
 #include "config/GameConfig.hpp"
 #include "config/LevelConfig.hpp"
 #include "config/TutorialConfig.hpp"
+#include "ecs/Contexts.hpp"
 #include "systems/BoardLayout.hpp"
 #include "systems/ContextExtension.hpp"
 

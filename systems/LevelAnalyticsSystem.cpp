@@ -1,6 +1,7 @@
 #include "systems/LevelAnalyticsSystem.hpp"
 
 #include "core/Saturating.hpp"
+#include "ecs/Contexts.hpp"
 #include "engine/Analytics.hpp"
 
 namespace {

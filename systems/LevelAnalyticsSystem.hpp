@@ -3,7 +3,7 @@
 #include <memory>
 #include <vector>
 
-#include "ecs/Contexts.hpp"
+#include "ecs/Forward.hpp"
 #include "ecs/framework/ReactiveSystem.hpp"
 
 // Reports each raised level event to the analytics sink and retires its analytics entity.

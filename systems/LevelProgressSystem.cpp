@@ -2,6 +2,7 @@
 
 #include "config/Registry.hpp"
 #include "core/Saturating.hpp"
+#include "ecs/Contexts.hpp"
 #include "systems/LevelAnalyticsSystem.hpp"
 
 LevelProgressSystem::LevelProgressSystem(Contexts& contexts)

@@ -3,7 +3,7 @@
 #include <memory>
 #include <vector>
 
-#include "ecs/Contexts.hpp"
+#include "ecs/Forward.hpp"
 #include "ecs/framework/ReactiveSystem.hpp"
 
 // Advances and saves the level number when a level is won.

@@ -1,5 +1,7 @@
 #include "systems/LevelStageSystem.hpp"
 
+#include "ecs/Contexts.hpp"
+
 LevelStageSystem::LevelStageSystem(Contexts& contexts)
     : ReactiveSystem(GetTrigger(contexts.level)), _contexts(contexts) {}
 

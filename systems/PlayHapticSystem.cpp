@@ -1,6 +1,7 @@
 #include "systems/PlayHapticSystem.hpp"
 
 #include "config/Registry.hpp"
+#include "ecs/Contexts.hpp"
 #include "engine/Haptics.hpp"
 
 PlayHapticSystem::PlayHapticSystem(Contexts& contexts)

@@ -3,7 +3,7 @@
 #include <memory>
 #include <vector>
 
-#include "ecs/Contexts.hpp"
+#include "ecs/Forward.hpp"
 #include "ecs/framework/ReactiveSystem.hpp"
 
 // Plays requested haptic pulses, at most one per cool-down, when vibration is on.

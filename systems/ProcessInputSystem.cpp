@@ -10,10 +10,9 @@
 #include "engine/GameObject.hpp"
 #include "engine/Screen.hpp"
 #include "engine/Transform.hpp"
+#include "systems/BoardPresentation.hpp"
 #include "systems/ContextExtension.hpp"
 #include "systems/Extentions.hpp"
-#include "views/BlockBehaviour.hpp"
-#include "views/TileBehaviour.hpp"
 
 namespace {
 
@@ -22,9 +21,10 @@ constexpr float LiftHeight = 2.0f;
 
 }  // namespace
 
-ProcessInputSystem::ProcessInputSystem(Contexts& contexts)
+ProcessInputSystem::ProcessInputSystem(Contexts& contexts, IBoardPresentation& board)
     : ecs::ReactiveSystem<InputEntity>(GetTrigger(contexts.input)),
       _contexts(contexts),
+      _board(board),
       // Tools build the lists without an engine; such a world casts no rays.
       _mainCamera(engine::Engine::HasCurrent() ? engine::Camera::Main() : nullptr),
       _gameConfig(contexts.config.hasGameConfig() ? contexts.config.gameConfig().value : nullptr) {}
@@ -90,12 +90,6 @@ GameEntity* ProcessInputSystem::TileUnderPointer(Float3 screenPosition) {
     return ContextExtension::GetTileWithCollider(_contexts, hit.collider);
 }
 
-TileBehaviour* ProcessInputSystem::TileViewOf(GameEntity* tile) {
-    if (!tile || !tile->hasView() || !tile->view().IView) return nullptr;
-    engine::Transform* transform = tile->view().IView->GetTransform();
-    return transform ? transform->GetGameObject()->GetComponent<TileBehaviour>() : nullptr;
-}
-
 GameEntity* ProcessInputSystem::HeldBlock() const {
     GameEntity* block = _blockEntity;
     // A level reset may have destroyed the held block; its entity object is then free for reuse.
@@ -117,10 +111,10 @@ void ProcessInputSystem::SelectBlock(const InputComponent& input) {
     if (!_gameConfig) return;
     engine::RaycastHit hit;
     if (!CastFromCamera(input.MousePosition, _gameConfig->BlockLayerMask(), hit)) return;
-    const auto* view = hit.gameObject ? hit.gameObject->GetComponent<BlockBehaviour>() : nullptr;
-    if (!view) return;
+    engine::BoxCollider* collider = _board.BlockColliderOf(hit.gameObject);
+    if (!collider) return;
     // Every collider of a Double or Triple sits on the one view, so any cube resolves to the block.
-    GameEntity* block = ContextExtension::GetBlockWithCollider(_contexts, view->ColliderComponent());
+    GameEntity* block = ContextExtension::GetBlockWithCollider(_contexts, collider);
     if (!Extentions::IsSelectableBlock(block)) return;
 
     GameContext& game = _contexts.game;
@@ -198,7 +192,7 @@ void ProcessInputSystem::SetTutorialHand() {
     if (count > 0) {
         GameEntity* previous =
             ContextExtension::GetTileWithPosition(_contexts, targets[std::size_t(count) - 1]);
-        if (TileBehaviour* view = TileViewOf(previous)) view->CloseGlow();
+        _board.SetGlow(previous, false);
     }
     GameEntity* tile = ContextExtension::GetTileWithPosition(_contexts, targets[std::size_t(count)]);
     if (!tile) {
@@ -207,5 +201,5 @@ void ProcessInputSystem::SetTutorialHand() {
     }
     const Float3 start = _gameConfig ? _gameConfig->MainBlockGenerationAreaPosition() : Float3(0.0f);
     _contexts.game.ReplaceTutorialHand(true, start, tile->position().Value);
-    if (TileBehaviour* view = TileViewOf(tile)) view->ShowGlow();
+    _board.SetGlow(tile, true);
 }

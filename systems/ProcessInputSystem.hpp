@@ -9,7 +9,7 @@
 
 class IGameConfig;
 class ITutorialConfig;
-class TileBehaviour;
+class IBoardPresentation;
 struct TutorialStep;
 namespace engine {
 class BoxCollider;
@@ -20,7 +20,8 @@ class Camera;
 // opens coin-locked tiles.
 class ProcessInputSystem final : public ecs::ReactiveSystem<InputEntity> {
   public:
-    explicit ProcessInputSystem(Contexts& contexts);
+    // `board`: the presentation's side of glows, block picks, lock opening and busy tools.
+    ProcessInputSystem(Contexts& contexts, IBoardPresentation& board);
 
     static std::unique_ptr<ecs::Collector> GetTrigger(InputContext& context);
 
@@ -67,9 +68,9 @@ class ProcessInputSystem final : public ecs::ReactiveSystem<InputEntity> {
     void UpdatePreview();
     void HidePreview();
     void CloseHand();
-    static TileBehaviour* TileViewOf(GameEntity* tile);
 
     Contexts& _contexts;
+    IBoardPresentation& _board;
     engine::Camera* _mainCamera = nullptr;
     const IGameConfig* _gameConfig = nullptr;
     GameEntity* _blockEntity = nullptr;

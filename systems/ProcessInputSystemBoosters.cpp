@@ -1,11 +1,12 @@
 // Aiming the hammer and the brush, and opening coin-locked tiles, from a pointer press.
 #include "config/Registry.hpp"
+
 #include "config/TutorialConfig.hpp"
+#include "ecs/Contexts.hpp"
+#include "systems/BoardPresentation.hpp"
 #include "systems/ContextExtension.hpp"
 #include "systems/Extentions.hpp"
 #include "systems/ProcessInputSystem.hpp"
-#include "views/BoosterTool.hpp"
-#include "views/TileBehaviour.hpp"
 
 void ProcessInputSystem::UseBooster(const InputComponent& input) {
     GameContext& game = _contexts.game;
@@ -13,7 +14,7 @@ void ProcessInputSystem::UseBooster(const InputComponent& input) {
     const BoosterType type = game.boosterUse().BoosterType;
     if (type != BoosterType::Hammer && type != BoosterType::ColorfulPaint) return;
     // One tool of a type is in the air at a time: a second aim waits, still armed, nothing spent.
-    if (ContextExtension::GetTileWithBoosterType(_contexts, type) || BoosterTool::IsAnimating(type)) return;
+    if (ContextExtension::GetTileWithBoosterType(_contexts, type) || _board.ToolAnimating(type)) return;
 
     GameEntity* tile = TileUnderPointer(input.MousePosition);
     if (!tile) return;
@@ -51,11 +52,9 @@ void ProcessInputSystem::OpenTile(const InputComponent& input) {
     DataContext& data = _contexts.data;
     const int coins = data.hasCurrency() ? data.currency().Count : 0;
     const int price = tile->target().OpeningValue;
-    TileBehaviour* view = TileViewOf(tile);
     // The view opens the lock; without it nothing is bought.
-    if (coins < price || !view) return;
+    if (coins < price || !_board.UnlockTarget(tile)) return;
 
-    view->UnlockTarget();
     data.ReplaceCurrency(coins - price);
     Registry::CoinCount(coins - price);
     Extentions::CreateParticleEntity(_contexts, tile->position().Value, "SmokeParticle");

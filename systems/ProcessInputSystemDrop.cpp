@@ -1,13 +1,15 @@
 // Dropping the held block: the tutorial path, the normal drop rule, and landing the cubes.
 #include "config/GameConfig.hpp"
+
 #include "config/Registry.hpp"
 #include "config/TutorialConfig.hpp"
+#include "ecs/Contexts.hpp"
 #include "engine/Physics.hpp"
+#include "systems/BoardPresentation.hpp"
 #include "systems/ContextExtension.hpp"
 #include "systems/DropRule.hpp"
 #include "systems/Extentions.hpp"
 #include "systems/ProcessInputSystem.hpp"
-#include "views/TileBehaviour.hpp"
 
 GameEntity* ProcessInputSystem::LandingTile() const {
     if (!_hasLanding || !_gameConfig) return nullptr;
@@ -64,7 +66,7 @@ bool ProcessInputSystem::PlanTutorialDrop(GameEntity* block, GameEntity* hitTile
 }
 
 void ProcessInputSystem::CountTutorialPlacement(GameEntity* hitTile, const TutorialStep& step) {
-    if (TileBehaviour* view = TileViewOf(hitTile)) view->CloseGlow();
+    _board.SetGlow(hitTile, false);
     const int placed = PlacedCount() + 1;
     _contexts.game.ReplacePlacedBlockCount(placed);
     const bool placementStep = step.Type == TutorialType::Placement || step.Type == TutorialType::Merge ||
@@ -79,16 +81,16 @@ void ProcessInputSystem::CountTutorialPlacement(GameEntity* hitTile, const Tutor
 bool ProcessInputSystem::PlanNormalDrop(GameEntity* block, GameEntity* hitTile,
                                         std::vector<GameEntity*>& tiles, bool pulse) {
     // Every cube is judged, so on a drop each refusing cube pulses.
-    return JudgeBlockDrop(EntityCells{_contexts}, hitTile->tile().Position, ShapeOf(block),
-                          CanChangeColorLevel2(_contexts), [&](Int2 cell, DropOutcome outcome) {
-                              if (outcome == DropOutcome::Accepted) {
-                                  tiles.push_back(ContextExtension::GetTileWithPosition(_contexts, cell));
-                              } else if (pulse && outcome == DropOutcome::RejectedWithPulse) {
-                                  ContextExtension::GetBlockInTileWithTilePosition(_contexts, cell)
-                                      ->isDotsIconAnimation(true);
-                              }
-                              return true;
-                          });
+    return JudgeBlockDrop(
+        EntityCells{_contexts}, hitTile->tile().Position, ShapeOf(block), CanChangeColorLevel2(_contexts),
+        [&](Int2 cell, DropOutcome outcome) {
+            if (outcome == DropOutcome::Accepted) {
+                tiles.push_back(ContextExtension::GetTileWithPosition(_contexts, cell));
+            } else if (pulse && outcome == DropOutcome::RejectedWithPulse) {
+                ContextExtension::GetBlockInTileWithTilePosition(_contexts, cell)->isDotsIconAnimation(true);
+            }
+            return true;
+        });
 }
 
 void ProcessInputSystem::UpdatePreview() {

@@ -1,13 +1,18 @@
 #!/usr/bin/env python3
 """Generates the game's ECS access layer from ecs/components.catalog.
 
-Usage: ecsgen.py CATALOG OUTDIR      generate
-       ecsgen.py --list CATALOG     print the generated source files, one a line (for the build)
+Usage: ecsgen.py CATALOG OUTDIR [CLANG_FORMAT]   generate (formatted in the repository's style when a
+                                                clang-format program is named)
+       ecsgen.py --list CATALOG                 print the generated source files, one a line (for the build)
 Writes OUTDIR/ecs/*.hpp|cpp, rewriting a file only when its text changed, so builds stay incremental.
 """
+import concurrent.futures
 import os
 import re
+import subprocess
 import sys
+
+REPO = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 
 ENUMS = {"BoosterType", "Stage", "TargetType", "IncrementalButtonType", "BlockColor", "BlockType",
          "TutorialType", "ObstacleType", "PanelType"}
@@ -209,12 +214,19 @@ def gen_components(contexts, order):
                 init = "{}" if t.startswith("::") or t in ("int", "float", "bool") or t.endswith("*") else ""
                 body.append("    %s %s%s;" % (t, f, init))
             classes.append("class %s final : public ecs::IComponent {\npublic:\n%s\n};\n" % (c.cls, "\n".join(body)))
-    fwd = "".join("class %sEntity;\n" % ctx for ctx in order)
+    fwd = "".join("class %sContext;\nclass %sEntity;\n" % (ctx, ctx) for ctx in order)
+    comps = "".join("class %s;\n" % name for name in sorted(seen))
     cfg = "".join("class %s;\n" % c for c in sorted(CONFIGS))
-    return (HEADER + "\n#include <functional>\n#include <string>\n#include <vector>\n\n#include \"core/Types.hpp\"\n"
-            "#include \"ecs/framework/Component.hpp\"\n\nnamespace engine {\nclass BoxCollider;\nclass Sprite;\n"
-            "enum class HapticPreset : int;\n}  // namespace engine\nclass IView;\n" + cfg + fwd + "\n"
-            + "\n".join(ifaces) + "\n" + "\n".join(classes))
+    forward = (HEADER + "// Names of the generated layer, and the listener interfaces, for headers that hold pointers or\n"
+               "// implement a listener; the full classes are in Contexts.hpp.\n"
+               "\n#include <functional>\n#include <string>\n#include <vector>\n\n#include \"core/Types.hpp\"\n"
+               "\nnamespace engine {\nclass BoxCollider;\nclass Sprite;\n"
+               "enum class HapticPreset : int;\n}  // namespace engine\nnamespace ecs {\nclass Group;\n}  // namespace ecs\n"
+               "class IView;\n" + cfg + "\nclass Contexts;\n" + fwd
+               + comps + "\n" + "\n".join(ifaces))
+    components = (HEADER + "\n#include \"ecs/Forward.hpp\"\n#include \"ecs/framework/Component.hpp\"\n\n"
+                  + "\n".join(classes))
+    return forward, components
 
 
 SHARED_IFACES = {
@@ -253,12 +265,7 @@ def gen_context_header(ctx, comps):
         if c.is_flag:
             out.append("    static %s %sComponent;\n" % (c.cls, c.camel))
             out.append("    bool is%s() const%s { return HasComponent(%s); }\n" % (c.name, ov, idx))
-            out.append("    void is%s(bool value)%s {\n        if (value == is%s()) return;\n"
-                       "        if (value) {\n            auto& pool = GetComponentPool(%s);\n"
-                       "            ecs::IComponent* c = &%sComponent;\n"
-                       "            if (!pool.empty()) {\n                c = pool.back();\n                pool.pop_back();\n            }\n"
-                       "            AddComponent(%s, c);\n        } else {\n            RemoveComponent(%s);\n        }\n    }\n"
-                       % (c.name, ov, c.name, idx, c.camel, idx, idx))
+            out.append("    void is%s(bool value)%s { SetFlag(%s, &%sComponent, value); }\n" % (c.name, ov, idx, c.camel))
             continue
         p = params(c.fields)
         out.append("    %s& %s() const%s { return *static_cast<%s*>(GetComponent(%s)); }\n" % (c.cls, c.camel, ov, c.cls, idx))
@@ -270,21 +277,9 @@ def gen_context_header(ctx, comps):
         out.append("    void Remove%s()%s { RemoveComponent(%s); }\n" % (c.name, ov, idx))
         if c.listener_kind:
             iface = "I" + c.name
-            # The list changes in place, so a pooled component keeps its storage and adding or removing a
-            # listener allocates nothing once warm; the slot is then reported replaced, as before.
-            out.append("    void Add%s(%s* value) {\n"
-                       "        if (has%s()) {\n            %s().value.push_back(value);\n"
-                       "            ReplaceComponent(%s::%s, &%s());\n            return;\n        }\n"
-                       "        auto* c = CreateComponent<%s>(%s::%s);\n        c->value.clear();\n"
-                       "        c->value.push_back(value);\n        AddComponent(%s::%s, c);\n    }\n"
-                       % (c.name, iface, c.name, c.camel, L, c.name, c.camel, c.cls, L, c.name, L, c.name))
+            out.append("    void Add%s(%s* value) { AddListener<%s>(%s, value); }\n" % (c.name, iface, c.cls, idx))
             out.append("    void Remove%s(%s* value, bool removeComponentWhenEmpty = true) {\n"
-                       "        auto& listeners = %s().value;\n"
-                       "        for (auto it = listeners.begin(); it != listeners.end(); ++it) {\n"
-                       "            if (*it == value) {\n                listeners.erase(it);\n                break;\n            }\n        }\n"
-                       "        if (removeComponentWhenEmpty && listeners.empty()) {\n            Remove%s();\n"
-                       "        } else {\n            ReplaceComponent(%s::%s, &%s());\n        }\n    }\n"
-                       % (c.name, iface, c.camel, c.name, L, c.name, c.camel))
+                       "        RemoveListener<%s>(%s, value, removeComponentWhenEmpty);\n    }\n" % (c.name, iface, c.cls, idx))
     out.append("};\n\n")
     # Matcher
     out.append("// Cached all-of matchers, one per component, and matcher builders that carry the names.\nclass %s {\npublic:\n" % M)
@@ -357,9 +352,11 @@ def gen_context_source(ctx, comps):
 
 
 def gen_events(ctx, comps):
-    E, M, C = ctx + "Entity", ctx + "Matcher", ctx + "Context"
-    hdr = [HEADER, '\n#include <memory>\n#include <vector>\n\n#include "ecs/%sContext.hpp"\n#include "ecs/framework/ReactiveSystem.hpp"\n'
+    E, L, M, C = ctx + "Entity", ctx + "ComponentsLookup", ctx + "Matcher", ctx + "Context"
+    hdr = [HEADER, '\n#include "ecs/%sContext.hpp"\n#include "ecs/framework/EventSystem.hpp"\n'
            '#include "ecs/framework/Systems.hpp"\n\nclass Contexts;\n\n' % ctx]
+    src = ["// Generated from ecs/components.catalog by tools/ecsgen.py. Do not edit.\n#include \"ecs/%sEventSystems.hpp\"\n\n#include \"ecs/Contexts.hpp\"\n\n" % ctx]
+    var = lower_first(ctx) if ctx not in ("UI", "IAP") else {"UI": "uI", "IAP": "iAP"}[ctx]
     systems = []
     for c in comps:
         for ev in c.events:
@@ -369,38 +366,19 @@ def gen_events(ctx, comps):
                 raise CatalogError("%s: event %s needs the listener component %s in context %s" % (c.line, ev, lc, ctx))
             systems.append(sysname)
             event = "Removed" if ev.endswith("removed") else "Added"
-            has = ("is%s()" if c.is_flag else "has%s()") % c.name
-            present = ("entity->" if event == "Added" else "!entity->") + has
             reads = ev in ("self", "any") and not c.is_flag
-            fields = ["v_%s" % f for f, _ in c.fields] if reads else []
-            read = ""
-            if reads:
-                read = "            const auto& component = entity->%s();\n" % c.camel + "".join(
-                    "            const auto v_%s = component.%s;\n" % (f, f) for f, _ in c.fields)
-            call = "listener->%s(%s)" % (cb, ", ".join(["entity"] + fields))
-            hdr.append("// Dispatches the %s event of %s to %s.\nclass %s final : public ecs::ReactiveSystem<%s> {\npublic:\n"
-                       "    explicit %s(Contexts& contexts);\n    static std::unique_ptr<ecs::Collector> GetTrigger(%s& context) {\n"
-                       "        return context.CreateCollector(%s::%s(), ecs::GroupEvent::%s);\n    }\n\nprotected:\n"
-                       % (ev, c.name, iface, sysname, E, sysname, C, M, c.name, event))
-            lacc = lower_first(lc)
+            fields = "".join(", &%s::%s" % (c.cls, f) for f, _ in c.fields) if reads else ""
+            listeners = "&%s::value, %s::%s" % (lcomp.cls, L, lc)
             if ev.startswith("self"):
-                hdr.append("    bool Filter(%s* entity) override { return %s && entity->has%s(); }\n" % (E, present, lc))
-                hdr.append("    void Execute(std::vector<%s*>& entities) override {\n        for (auto* entity : entities) {\n"
-                           "            // An earlier listener may have changed this entity since it was collected.\n"
-                           "            if (!(%s && entity->has%s())) continue;\n%s"
-                           "            _listenerBuffer.assign(entity->%s().value.begin(), entity->%s().value.end());\n"
-                           "            for (auto* listener : _listenerBuffer) %s;\n        }\n    }\n\nprivate:\n"
-                           "    std::vector<%s*> _listenerBuffer;\n};\n\n" % (E, present, lc, read, lacc, lacc, call, iface))
+                base = "ecs::SelfEventSystem<%s, ecs::GroupEvent::%s, &%s::%s, %s::%s, %s, &%s::%s%s>" % (
+                    E, event, M, c.name, L, c.name, listeners, iface, cb, fields)
             else:
-                hdr.append("    bool Filter(%s* entity) override { return %s; }\n" % (E, present))
-                hdr.append("    void Execute(std::vector<%s*>& entities) override {\n        for (auto* entity : entities) {\n"
-                           "            if (!(%s)) continue;\n%s"
-                           "            _listeners.GetEntities(_entityBuffer);\n            for (auto* listenerEntity : _entityBuffer) {\n"
-                           "                if (!listenerEntity->has%s()) continue;\n"
-                           "                _listenerBuffer.assign(listenerEntity->%s().value.begin(), listenerEntity->%s().value.end());\n"
-                           "                for (auto* listener : _listenerBuffer) %s;\n            }\n        }\n    }\n\nprivate:\n"
-                           "    ecs::Group& _listeners;\n    std::vector<%s*> _entityBuffer;\n    std::vector<%s*> _listenerBuffer;\n};\n\n"
-                           % (E, present, read, lc, lacc, lacc, call, E, iface))
+                base = "ecs::AnyEventSystem<%s, ecs::GroupEvent::%s, &%s::%s, %s::%s, &%s::%s, %s, &%s::%s%s>" % (
+                    E, event, M, c.name, L, c.name, M, lc, listeners, iface, cb, fields)
+            hdr.append("// Dispatches the %s event of %s to %s.\nclass %s final : public %s {\npublic:\n"
+                       "    explicit %s(Contexts& contexts);\n};\n\n" % (ev, c.name, iface, sysname, base, sysname))
+            src.append("%s::%s(Contexts& contexts) : %s(contexts.%s) {\n}\n" % (
+                sysname, sysname, "SelfEventSystem" if ev.startswith("self") else "AnyEventSystem", var))
     if systems:
         hdr.append("// Every event system of the %s context, in catalogue order.\nclass %sEventSystems final : public ecs::Feature {\n"
                    "public:\n    explicit %sEventSystems(Contexts& contexts);\n};\n\n" % (ctx, ctx, ctx))
@@ -410,17 +388,10 @@ def gen_events(ctx, comps):
                    "public:\n    explicit DestroyDestroyed%sSystem(Contexts& contexts);\n    void Cleanup() override;\n\nprivate:\n"
                    "    ecs::Group& _group;\n    std::vector<%s*> _buffer;\n};\n\n" % (ctx, c.name, ctx, ctx, E))
         hdr.append("class %sCleanupSystems final : public ecs::Feature {\npublic:\n    explicit %sCleanupSystems(Contexts& contexts);\n};\n\n" % (ctx, ctx))
-    src = ["// Generated from ecs/components.catalog by tools/ecsgen.py. Do not edit.\n#include \"ecs/%sEventSystems.hpp\"\n\n#include \"ecs/Contexts.hpp\"\n\n" % ctx]
-    var = lower_first(ctx) if ctx not in ("UI", "IAP") else {"UI": "uI", "IAP": "iAP"}[ctx]
-    for c in comps:
-        for ev in c.events:
-            lc, iface, cb, sysname = event_names(c, ev)
-            extra = "" if ev.startswith("self") else ", _listeners(contexts.%s.GetGroup(%s::%s()))" % (var, M, lc)
-            src.append("%s::%s(Contexts& contexts) : ReactiveSystem(GetTrigger(contexts.%s))%s {}\n" % (sysname, sysname, var, extra))
     if systems:
         src.append("\n%sEventSystems::%sEventSystems(Contexts& contexts) {\n" % (ctx, ctx))
-        for s in systems:
-            src.append("    Add<%s>(contexts);\n" % s)
+        for s_ in systems:
+            src.append("    Add<%s>(contexts);\n" % s_)
         src.append("}\n")
     for c in cleanup:
         src.append("\nDestroyDestroyed%sSystem::DestroyDestroyed%sSystem(Contexts& contexts)\n    : _group(contexts.%s.GetGroup(%s::%s())) {}\n\n"
@@ -489,6 +460,19 @@ def gen_contexts(contexts, order, indices):
     return "".join(h), "".join(s)
 
 
+def formatted(files, clang_format):
+    """The texts formatted by the repository's .clang-format, found from where the file would be in ecs/."""
+    def run(item):
+        name, text = item
+        result = subprocess.run([clang_format, "--assume-filename=" + os.path.join(REPO, "ecs", name)],
+                                input=text, capture_output=True, text=True)
+        if result.returncode != 0:
+            raise CatalogError("clang-format failed on %s: %s" % (name, result.stderr.strip()))
+        return name, result.stdout
+    with concurrent.futures.ThreadPoolExecutor(max_workers=8) as pool:
+        return dict(pool.map(run, files.items()))
+
+
 def write(path, text, written):
     written.append(path)
     if os.path.exists(path):
@@ -508,26 +492,28 @@ def main():
         names = ["Contexts.cpp"] + ["%s%s.cpp" % (c, kind) for c in order for kind in ("Context", "EventSystems")]
         print(";".join("ecs/" + n for n in names), end="")
         return
-    if len(sys.argv) != 3:
+    if len(sys.argv) not in (3, 4):
         sys.exit(__doc__)
     catalog, outdir = sys.argv[1], sys.argv[2]
+    clang_format = sys.argv[3] if len(sys.argv) == 4 else None
     try:
         contexts, order, indices = parse(catalog)
+        files = {}
+        files["Forward.hpp"], files["Components.hpp"] = gen_components(contexts, order)
+        files["SharedEntities.hpp"] = (HEADER + '\n#include "ecs/Components.hpp"\n\n'
+                                       + "\n".join(SHARED_IFACES[n] for n in ("Destroyed", "Color", "Sprite")))
+        for ctx in order:
+            files[ctx + "Context.hpp"] = gen_context_header(ctx, contexts[ctx])
+            files[ctx + "Context.cpp"] = gen_context_source(ctx, contexts[ctx])
+            files[ctx + "EventSystems.hpp"], files[ctx + "EventSystems.cpp"], _ = gen_events(ctx, contexts[ctx])
+        files["Contexts.hpp"], files["Contexts.cpp"] = gen_contexts(contexts, order, indices)
+        if clang_format:
+            files = formatted(files, clang_format)
         outdir = os.path.join(outdir, "ecs")
         os.makedirs(outdir, exist_ok=True)
         written = []
-        write(os.path.join(outdir, "Components.hpp"), gen_components(contexts, order), written)
-        shared = HEADER + '\n#include "ecs/Components.hpp"\n\n' + "\n".join(SHARED_IFACES[n] for n in ("Destroyed", "Color", "Sprite"))
-        write(os.path.join(outdir, "SharedEntities.hpp"), shared, written)
-        for ctx in order:
-            write(os.path.join(outdir, ctx + "Context.hpp"), gen_context_header(ctx, contexts[ctx]), written)
-            write(os.path.join(outdir, ctx + "Context.cpp"), gen_context_source(ctx, contexts[ctx]), written)
-            h, s, _ = gen_events(ctx, contexts[ctx])
-            write(os.path.join(outdir, ctx + "EventSystems.hpp"), h, written)
-            write(os.path.join(outdir, ctx + "EventSystems.cpp"), s, written)
-        h, s = gen_contexts(contexts, order, indices)
-        write(os.path.join(outdir, "Contexts.hpp"), h, written)
-        write(os.path.join(outdir, "Contexts.cpp"), s, written)
+        for name, text in files.items():
+            write(os.path.join(outdir, name), text, written)
     except CatalogError as e:
         sys.exit("ecsgen: " + str(e))
 

@@ -7,6 +7,7 @@
 #include "config/BoosterConfig.hpp"
 #include "config/Registry.hpp"
 #include "core/Saturating.hpp"
+#include "ecs/Contexts.hpp"
 #include "engine/Button.hpp"
 #include "engine/GameObject.hpp"
 #include "engine/Graphic.hpp"

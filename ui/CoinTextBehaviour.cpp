@@ -1,5 +1,6 @@
 #include "ui/CoinTextBehaviour.hpp"
 
+#include "ecs/Contexts.hpp"
 #include "engine/Text.hpp"
 #include "systems/Extentions.hpp"
 

@@ -1,6 +1,7 @@
 #include "ui/ComboPanelBehaviour.hpp"
 
 #include "config/BlockConfig.hpp"
+#include "ecs/Contexts.hpp"
 #include "engine/Image.hpp"
 #include "engine/Text.hpp"
 #include "engine/Transform.hpp"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ecs/Contexts.hpp"
+#include "ecs/Forward.hpp"
 #include "ui/Widget.hpp"
 
 namespace engine {

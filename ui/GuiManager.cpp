@@ -1,5 +1,6 @@
 #include "ui/GuiManager.hpp"
 
+#include "ecs/Contexts.hpp"
 #include "engine/GameObject.hpp"
 
 void GuiManager::OnCreate() {

@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "ecs/Contexts.hpp"
+#include "ecs/Forward.hpp"
 #include "ui/Widget.hpp"
 
 namespace engine {

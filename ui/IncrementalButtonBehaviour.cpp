@@ -2,6 +2,7 @@
 
 #include "config/GameConfig.hpp"
 #include "config/Registry.hpp"
+#include "ecs/Contexts.hpp"
 #include "engine/Button.hpp"
 #include "engine/Engine.hpp"
 #include "engine/Image.hpp"

@@ -2,7 +2,7 @@
 
 #include "core/Saturating.hpp"
 #include "core/Types.hpp"
-#include "ecs/Contexts.hpp"
+#include "ecs/Forward.hpp"
 #include "ui/Widget.hpp"
 
 namespace engine {

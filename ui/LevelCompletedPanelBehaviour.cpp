@@ -4,6 +4,7 @@
 
 #include "config/LevelConfig.hpp"
 #include "core/Saturating.hpp"
+#include "ecs/Contexts.hpp"
 #include "engine/GameObject.hpp"
 #include "engine/Haptics.hpp"
 #include "engine/Random.hpp"

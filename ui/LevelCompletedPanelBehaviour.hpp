@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "core/Types.hpp"
-#include "ecs/Contexts.hpp"
+#include "ecs/Forward.hpp"
 #include "ui/Widget.hpp"
 
 namespace engine {

@@ -4,6 +4,7 @@
 
 #include "config/Registry.hpp"
 #include "core/Saturating.hpp"
+#include "ecs/Contexts.hpp"
 #include "engine/Text.hpp"
 
 void LevelTextBehaviour::OnCreate() {

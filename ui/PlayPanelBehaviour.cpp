@@ -3,6 +3,7 @@
 #include "config/BoosterConfig.hpp"
 #include "config/Registry.hpp"
 #include "core/Saturating.hpp"
+#include "ecs/Contexts.hpp"
 #include "engine/GameObject.hpp"
 #include "engine/Image.hpp"
 #include "engine/Particles.hpp"

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "config/TutorialConfig.hpp"
-#include "ecs/Contexts.hpp"
+#include "ecs/Forward.hpp"
 #include "engine/Sprite.hpp"
 #include "engine/Tween.hpp"
 #include "ui/ComboVisualSetup.hpp"

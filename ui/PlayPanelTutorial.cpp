@@ -1,5 +1,7 @@
 // The tutorial presentation of the play panel: card, arrow, end text and the black-cube card.
 #include "config/Registry.hpp"
+
+#include "ecs/Contexts.hpp"
 #include "engine/Engine.hpp"
 #include "engine/GameObject.hpp"
 #include "engine/Image.hpp"

@@ -5,6 +5,7 @@
 #include <fmt/format.h>
 
 #include "config/LevelConfig.hpp"
+#include "ecs/Contexts.hpp"
 #include "engine/GameObject.hpp"
 #include "engine/Image.hpp"
 #include "engine/Particles.hpp"

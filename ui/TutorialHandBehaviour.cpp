@@ -3,6 +3,7 @@
 #include <glm/geometric.hpp>
 
 #include "config/TutorialConfig.hpp"
+#include "ecs/Contexts.hpp"
 #include "engine/GameObject.hpp"
 #include "systems/ContextExtension.hpp"
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/Types.hpp"
-#include "ecs/Contexts.hpp"
+#include "ecs/Forward.hpp"
 #include "engine/Tween.hpp"
 #include "ui/Widget.hpp"
 

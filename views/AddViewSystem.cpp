@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "ecs/Contexts.hpp"
 #include "engine/Engine.hpp"
 #include "engine/GameObject.hpp"
 #include "engine/Scene.hpp"

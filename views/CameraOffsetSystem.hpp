@@ -1,7 +1,7 @@
 #pragma once
 // Late pass: holds the camera offset at zero while a `Player` exists.
 
-#include "ecs/Contexts.hpp"
+#include "ecs/Forward.hpp"
 #include "ecs/framework/Systems.hpp"
 
 // First entry of the late list; its own CameraOffsetEventSystem follows it there.

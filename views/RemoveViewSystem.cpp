@@ -1,5 +1,7 @@
 #include "views/RemoveViewSystem.hpp"
 
+#include "ecs/Contexts.hpp"
+
 RemoveViewSystem::RemoveViewSystem(Contexts& contexts)
     : ecs::ReactiveSystem<GameEntity>(GetTrigger(contexts.game)), _contexts(contexts) {}
 

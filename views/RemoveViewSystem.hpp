@@ -4,7 +4,7 @@
 #include <memory>
 #include <vector>
 
-#include "ecs/Contexts.hpp"
+#include "ecs/Forward.hpp"
 #include "ecs/framework/ReactiveSystem.hpp"
 
 // Entry 12 of the frame. Destroyed entities have no listener left, so in play this calls no one.

@@ -50,6 +50,21 @@ void Entity::AddComponent(int index, IComponent* component) {
     _context->OnComponentAddedOrRemoved(*this, index, component);
 }
 
+void Entity::SetFlag(int index, IComponent* shared, bool value) {
+    if (value == HasComponent(index)) return;
+    if (!value) {
+        RemoveComponent(index);
+        return;
+    }
+    auto& pool = GetComponentPool(index);
+    IComponent* c = shared;
+    if (!pool.empty()) {
+        c = pool.back();
+        pool.pop_back();
+    }
+    AddComponent(index, c);
+}
+
 void Entity::RemoveComponent(int index) {
     if (!_isEnabled)
         throw EcsException("Cannot remove component from " + ToString() + "!", "The entity is destroyed.");

@@ -44,6 +44,43 @@ class Entity {
         return component;
     }
 
+    // A flag's shared instance (or a pooled one) in at `index` when `value`, else out; nothing when it is
+    // already so.
+    void SetFlag(int index, IComponent* shared, bool value);
+
+    // A listener component (class C with a `value` list) with `listener` appended. The list changes in
+    // place, so a pooled component keeps its storage and adding or removing a listener allocates nothing
+    // once warm; the slot is then reported replaced.
+    template <class C, class L>
+    void AddListener(int index, L* listener) {
+        if (HasComponent(index)) {
+            auto* c = static_cast<C*>(GetComponent(index));
+            c->value.push_back(listener);
+            ReplaceComponent(index, c);
+            return;
+        }
+        auto* c = CreateComponent<C>(index);
+        c->value.clear();
+        c->value.push_back(listener);
+        AddComponent(index, c);
+    }
+    // The listener component without `listener`; removed instead when that empties it and asked to.
+    template <class C, class L>
+    void RemoveListener(int index, L* listener, bool removeComponentWhenEmpty) {
+        auto* c = static_cast<C*>(GetComponent(index));
+        auto& listeners = c->value;
+        for (auto it = listeners.begin(); it != listeners.end(); ++it) {
+            if (*it == listener) {
+                listeners.erase(it);
+                break;
+            }
+        }
+        if (removeComponentWhenEmpty && listeners.empty())
+            RemoveComponent(index);
+        else
+            ReplaceComponent(index, c);
+    }
+
     void Retain(const void* owner);
     void Release(const void* owner);
     int retainCount() const { return int(_owners.size()); }

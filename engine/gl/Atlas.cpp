@@ -55,8 +55,8 @@ const AtlasRegion* Atlas::Add(std::uint64_t key, int width, int height, const st
     return region;
 }
 
-void Atlas::BeginFrame() {
-    if (_packer.BeginFrame()) UploadWhite();
+void Atlas::NextFrame() {
+    if (_packer.NextFrame()) UploadWhite();
 }
 
 }  // namespace engine::gl

@@ -29,7 +29,7 @@ class Atlas {
     const AtlasRegion& White() const { return _packer.White(); }
 
     // Starts a frame and applies a reset asked for by a full atlas; call before drawing a frame.
-    void BeginFrame();
+    void NextFrame();
     GLuint Texture(int page) const { return _textures[std::size_t(page)]; }
     int PageCount() const { return int(_textures.size()); }
     long Resets() const { return _packer.Resets(); }

@@ -36,7 +36,7 @@ void AtlasPacker::Reset() {
     _regions.erase(0);
 }
 
-bool AtlasPacker::BeginFrame() {
+bool AtlasPacker::NextFrame() {
     ++_frame;
     if (!_pages.empty() && !_pages[0].shelves.empty()) _pages[0].shelves[0].used = _frame;  // the white patch
     if (!_resetPending) return false;

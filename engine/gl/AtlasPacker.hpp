@@ -56,7 +56,7 @@ class AtlasPacker {
     const AtlasBox& WhiteBox() const { return _whiteBox; }
 
     // Starts a frame and applies a reset asked for by a full atlas; true when it was emptied.
-    bool BeginFrame();
+    bool NextFrame();
     int PageCount() const { return int(_pages.size()); }
     long Resets() const { return _resets; }
     long Recycles() const { return _recycled; }  // times stale images made room for a new one

@@ -23,7 +23,7 @@ FrameRenderer::FrameRenderer(GlyphSource& glyphs, ImageSource& images)
 
 void FrameRenderer::Draw(FrameTarget& target, const Scene& s, const Camera* camera, UiSystem* canvas,
                          bool wholeFrame) {
-    _atlas.BeginFrame();
+    _atlas.NextFrame();
     const int w = target.Width(), h = target.Height();
     const Color clear = camera ? camera->backgroundColor : Color(0.19f, 0.3f, 0.47f, 1.0f);
     ++_frames;
@@ -35,7 +35,7 @@ void FrameRenderer::Draw(FrameTarget& target, const Scene& s, const Camera* came
     key.Word(wholeFrame ? _frames : 0);
     _damage.Begin(w, h, key.Value());
 
-    _batch.BeginFrame();
+    _batch.Clear();
     if (camera) _scene.Prepare(s, *camera, w, h, _damage);
     int uiSegment = -1;
     if (canvas) {

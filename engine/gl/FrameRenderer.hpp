@@ -29,7 +29,7 @@ class FrameRenderer {
     FrameRenderer(const FrameRenderer&) = delete;
     FrameRenderer& operator=(const FrameRenderer&) = delete;
 
-    // Draws into `target` (already begun at its size). `camera` and `canvas` may be null; `wholeFrame`
+    // Draws into `target` (already bound at its size). `camera` and `canvas` may be null; `wholeFrame`
     // redraws every pixel (something drawn afterwards covers the frame, or comparisons ask for it).
     // Leaves the scissor test off, so more can be drawn on top.
     void Draw(FrameTarget& target, const Scene& scene, const Camera* camera, UiSystem* canvas,

@@ -64,7 +64,7 @@ void FrameTarget::Make(int width, int height) {
     _height = height;
 }
 
-void FrameTarget::BeginFrame(int width, int height) {
+void FrameTarget::Bind(int width, int height) {
     width = std::max(width, 1);
     height = std::max(height, 1);
     if (width != _width || height != _height || !_resolveFbo) Make(width, height);

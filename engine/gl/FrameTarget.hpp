@@ -19,7 +19,7 @@ class FrameTarget {
     FrameTarget& operator=(const FrameTarget&) = delete;
 
     // Binds the target at width x height (remade when the size changes) and sets the viewport.
-    void BeginFrame(int width, int height);
+    void Bind(int width, int height);
     // Resolves the multisampled frame into the kept one.
     void EndFrame();
     // Copies the kept frame, scaled, into the window's framebuffer (drawable width x height).

@@ -68,7 +68,7 @@ QuadBatch::~QuadBatch() {
     glDeleteVertexArrays(1, &_vao);
 }
 
-void QuadBatch::BeginFrame() {
+void QuadBatch::Clear() {
     _vertices.clear();
     _runs.clear();
     _segments.clear();

@@ -29,7 +29,7 @@ class QuadBatch {
     QuadBatch& operator=(const QuadBatch&) = delete;
 
     // Forgets the last frame's triangles.
-    void BeginFrame();
+    void Clear();
     // Appends one triangle on `page` to the open segment; colours are straight (not premultiplied) 0..1.
     void Triangle(int page, const QuadVertex& a, const QuadVertex& b, const QuadVertex& c);
     // Corners in order bottom-left, top-left, top-right, bottom-right with their atlas uvs.

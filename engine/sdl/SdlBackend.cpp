@@ -331,7 +331,7 @@ struct SdlBackend::Impl {
 
     void Draw(const Frame& frame) {
         const ScreenMetrics screen = Screen();
-        target.BeginFrame(screen.width, screen.height);
+        target.Bind(screen.width, screen.height);
         // The console is drawn over everything, so with it shown every pixel is redrawn.
         const bool consoleShown = console && console->Visible() && frame.console;
         renderer.Draw(target, frame.scene, frame.camera, frame.canvas,

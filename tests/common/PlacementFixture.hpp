@@ -42,6 +42,7 @@
 #include "systems/InputSystem.hpp"
 #include "systems/ProcessInputSystem.hpp"
 #include "views/AddViewSystem.hpp"
+#include "views/BoardViews.hpp"
 #include "views/BrushBehaviour.hpp"
 #include "views/GameScene.hpp"
 #include "views/HammerBehaviour.hpp"
@@ -280,7 +281,7 @@ class PlacementFixture : public ::testing::Test {
         Contexts& c = contexts();
         update = std::make_unique<ecs::Systems>();
         update->Add<InputSystem>(c);
-        input = &update->Add<ProcessInputSystem>(c);
+        input = &update->Add<ProcessInputSystem>(c, BoardViews::Instance());
         update->Add<DoActionSystem>(c);
         update->Add<DoMoveSystem>(c);
         update->Add<DoScaleSystem>(c);

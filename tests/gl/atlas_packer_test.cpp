@@ -27,7 +27,7 @@ class AtlasTest : public ::testing::Test {
 
     // A frame that draws the fillers and `keys`.
     void Frame(std::initializer_list<std::uint64_t> keys) {
-        atlas->BeginFrame();
+        atlas->NextFrame();
         for (int k = 1; k < Atlas::kColumns; ++k)
             atlas->Find(kFiller + k);
         for (std::uint64_t key : keys)
