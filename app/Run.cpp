@@ -23,9 +23,6 @@
 
 namespace {
 
-// The seed a headless run uses unless told: fixed, so runs repeat.
-constexpr unsigned kHeadlessSeed = 20261223;
-
 // Headless runs keep progress in memory unless a save file is named, so they never touch the player's.
 std::unique_ptr<engine::PreferenceStore> OpenStore(const Options& options) {
     if (options.save) return std::make_unique<engine::SqlitePreferenceStore>(*options.save);
@@ -60,7 +57,7 @@ int Play(const Options& options, engine::PreferenceStore& store) {
     settings.assets = options.assets;
     settings.store = &store;
     // A window deals a new game each run unless a seed is asked for; headless runs repeat.
-    const unsigned defaultSeed = options.headless ? kHeadlessSeed : std::random_device{}();
+    const unsigned defaultSeed = options.headless ? ScriptRunner::kHeadlessSeed : std::random_device{}();
     const unsigned seed = replay ? replay->seed : options.seed.value_or(defaultSeed);
     settings.seed = seed;
     settings.developmentBuild = options.dev;
@@ -117,7 +114,7 @@ int Play(const Options& options, engine::PreferenceStore& store) {
     if (options.autoplay) {
         ScriptRunner runner(session, std::cout, std::cerr);
         Autoplayer::Settings autoplay;
-        autoplay.seed = options.seed.value_or(kHeadlessSeed);
+        autoplay.seed = options.seed.value_or(ScriptRunner::kHeadlessSeed);
         Autoplayer player(session, runner, autoplay);
         player.PlayFrames(frames);
         runner.Execute("dump");

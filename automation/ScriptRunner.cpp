@@ -2,12 +2,14 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdlib>
 #include <istream>
 #include <ostream>
 #include <sstream>
 
 #include "automation/Autoplayer.hpp"
 #include "automation/JsonPath.hpp"
+#include "automation/ScreenPoints.hpp"
 #include "config/GameConfig.hpp"
 #include "ecs/Contexts.hpp"
 #include "engine/Camera.hpp"
@@ -39,10 +41,18 @@ T Number(const std::string& text, const char* what) {
     return value;
 }
 
+// Every build reads numbers the same way: the browser's libc++ has no floating-point from_chars, so floats go
+// through strtof (correctly rounded in glibc and musl alike), held to the strictness of from_chars: no
+// leading sign other than '-', no spaces, no hexadecimal, nothing left over, finite.
 float Float(const std::string& text, const char* what) {
-    // from_chars for float is there in g++ 12; keep the same strictness as for integers.
-    float value = Number<float>(text, what);
-    if (!std::isfinite(value)) throw ScriptError(std::string("expected ") + what + ", got '" + text + "'");
+    auto bad = [&] { return ScriptError(std::string("expected ") + what + ", got '" + text + "'"); };
+    const std::size_t digits = text.find_first_not_of('-') == 1 ? 1 : 0;
+    if (text.empty() || text.find_first_not_of("0123456789.eE-+") != std::string::npos ||
+        ((text[digits] < '0' || text[digits] > '9') && text[digits] != '.'))
+        throw bad();
+    char* end = nullptr;
+    const float value = std::strtof(text.c_str(), &end);
+    if (end != text.c_str() + text.size() || !std::isfinite(value)) throw bad();
     return value;
 }
 
@@ -222,31 +232,15 @@ void ScriptRunner::Release(Float2 screen) {
 }
 
 Float2 ScriptRunner::ScreenOf(const Float3& world) const {
-    auto* camera = engine::Camera::Main();
-    if (!camera) throw ScriptError("the scene has no main camera");
-    auto s = camera->WorldToScreenPoint(world);
-    return {s.x, s.y};
+    return ScreenOfWorld(world);
 }
 
 Float2 ScriptRunner::DragTargetFor(Int2 cell) const {
-    auto& contexts = _session.contexts();
-    auto* tile = contexts.GetEntityWithTilePosition(cell);
-    if (!tile || !tile->hasPosition())
-        throw ScriptError("no tile at cell " + std::to_string(cell.x) + " " + std::to_string(cell.y));
-    const IGameConfig* config = contexts.config.gameConfig().value;
-    const Float3 tilePos = tile->position().Value;
-    // The held block hovers at the ground point under the finger plus the finger offset.
-    Float3 ground{tilePos.x - config->FingerOffset().x, 0.0f, tilePos.z - config->FingerOffset().z};
-    engine::RaycastHit hit;
-    engine::Ray down{{ground.x, 100.0f, ground.z}, {0.0f, -1.0f, 0.0f}};
-    if (engine::Physics::Raycast(down, hit, config->GroundLayerMask())) ground.y = hit.point.y;
-    return ScreenOf(ground);
+    return ::DragTargetFor(_session, cell);
 }
 
 void ScriptRunner::Drag(Int2 cell) {
-    auto* block = _session.contexts().game.mainBlockEntity();
-    if (!block || !block->hasPosition()) throw ScriptError("there is no block in the main slot");
-    const Float2 from = ScreenOf(block->position().Value);
+    const Float2 from = MainBlockScreen(_session);
     const Float2 to = DragTargetFor(cell);
     Press(from);
     for (int i = 1; i <= 10; ++i)

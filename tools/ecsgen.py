@@ -212,7 +212,7 @@ def gen_components(contexts, order):
     fwd = "".join("class %sEntity;\n" % ctx for ctx in order)
     cfg = "".join("class %s;\n" % c for c in sorted(CONFIGS))
     return (HEADER + "\n#include <functional>\n#include <string>\n#include <vector>\n\n#include \"core/Types.hpp\"\n"
-            "#include \"ecs/framework/Component.hpp\"\n\nnamespace engine {\nclass BoxCollider;\nclass Sprite;\n"
+            "#include \"ecs/framework/Component.hpp\"\n\nnamespace engine {\nclass BoxCollider;\nstruct Sprite;\n"
             "enum class HapticPreset : int;\n}  // namespace engine\nclass IView;\n" + cfg + fwd + "\n"
             + "\n".join(ifaces) + "\n" + "\n".join(classes))
 
