@@ -12,6 +12,7 @@
 #include "config/AssetError.hpp"
 #include "engine/MemoryPreferenceStore.hpp"
 #include "engine/ShelfPreferenceStore.hpp"
+#include "engine/Ui.hpp"
 #include "engine/web/LocalStorageShelf.hpp"
 #include "engine/web/WebBackend.hpp"
 #include "game/GameSession.hpp"
@@ -148,6 +149,15 @@ EMSCRIPTEN_KEEPALIVE const char* hb_drag_points(int x, int y) {
     } catch (const ScriptError&) {
         return Reply(nullptr);
     }
+}
+
+// Canvas pixels (origin bottom-left) of the centre of the visible UI control `name`; null when none is shown.
+EMSCRIPTEN_KEEPALIVE const char* hb_control_point(const char* name) {
+    Page& page = ThePage();
+    if (!page.game) return Reply(nullptr);
+    const auto centre = engine::Ui::FindControl(name);
+    if (!centre) return Reply(nullptr);
+    return Reply({centre->x, centre->y});
 }
 
 // Keys of stored values the page's store set aside when it opened.

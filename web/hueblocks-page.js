@@ -22,6 +22,12 @@
     return JSON.parse(Module.ccall(name, "string", types, args));
   }
 
+  // Canvas pixels from the bottom-left to the page's client pixels.
+  function client([x, y]) {
+    const r = canvas.getBoundingClientRect();
+    return [r.left + (x * r.width) / canvas.width, r.top + ((canvas.height - y) * r.height) / canvas.height];
+  }
+
   window.hueblocks = {
     // Resolves with the milliseconds from navigation to the game's first drawn frame.
     ready: ready,
@@ -41,11 +47,12 @@
     // Client (CSS pixel) points of the main block and of where a drag ends to put it on grid cell (x, y).
     dragPoints(x, y) {
       const points = call("hb_drag_points", ["number", "number"], [x, y]);
-      if (!points) return null;
-      const r = canvas.getBoundingClientRect();
-      const client = ([px, py]) => [r.left + (px * r.width) / canvas.width,
-                                    r.top + ((canvas.height - py) * r.height) / canvas.height];
-      return {from: client(points.from), to: client(points.to)};
+      return points && {from: client(points.from), to: client(points.to)};
+    },
+    // Client point of the centre of the UI control `name` (docs/automation.md), null when it is not shown.
+    controlPoint(name) {
+      const point = call("hb_control_point", ["string"], [name]);
+      return point && client(point);
     },
     // Stored values the game found unreadable and set aside when it started.
     setAside() {

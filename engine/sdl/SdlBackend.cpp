@@ -313,19 +313,7 @@ struct SdlBackend::Impl {
         }
         if (!damage.Changed().empty()) {
             if (camera) stats.sceneCalls = scene.Execute();
-            if (uiSegment >= 0) {
-                glEnable(GL_BLEND);
-                glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-                glDisable(GL_CULL_FACE);
-                glEnable(GL_DEPTH_TEST);
-                glDepthFunc(GL_LESS);
-                glDepthMask(GL_FALSE);
-                glDepthRangef(0.0f, 0.0f);
-                stats.uiCalls = batch.Draw(uiSegment);
-                glDepthRangef(0.0f, 1.0f);
-                glDepthMask(GL_TRUE);
-                glDisable(GL_DEPTH_TEST);
-            }
+            if (uiSegment >= 0) stats.uiCalls = gl::DrawOverScene(batch, uiSegment);
         }
         glDisable(GL_SCISSOR_TEST);
         if (consoleShown) stats.consoleCalls = console->Draw(DebugConsole::Global(), w, h);

@@ -7,8 +7,6 @@
 #include <fstream>
 #include <iterator>
 
-#include "engine/Utf8.hpp"
-
 namespace engine::web {
 
 namespace {
@@ -53,16 +51,7 @@ int StbFonts::Open(const std::string& name) const {
 }
 
 int StbFonts::FontIndex(const std::string& name) const {
-    if (_fallback < 0) return -1;
-    auto it = _byName.find(name);
-    if (it != _byName.end()) return it->second;
-    int index = name == kFallbackName ? _fallback : Open(name);
-    if (index < 0) {
-        std::fprintf(stderr, "hueblocks: font \"%s\" not found; using %s\n", name.c_str(), kFallbackName);
-        index = _fallback;
-    }
-    _byName.emplace(name, index);
-    return index;
+    return _names.Index(name, _fallback, kFallbackName, [this](const std::string& n) { return Open(n); });
 }
 
 StbFonts::Face* StbFonts::FaceOf(int font) const {
@@ -89,10 +78,7 @@ float StbFonts::Ascent(int font, float pixelSize) const {
 float StbFonts::Width(std::string_view text, const std::string& fontName, int fontSize) const {
     const int font = FontIndex(fontName);
     if (font < 0) return ApproxTextMeasurer().Width(text, fontName, fontSize);
-    float width = 0.0f;
-    for (std::size_t i = 0; i < text.size();)
-        width += Advance(font, NextCodePoint(text, i), float(fontSize));
-    return width;
+    return gl::AdvanceWidth(*this, font, text, float(fontSize));
 }
 
 float StbFonts::LineHeight(const std::string& fontName, int fontSize) const {

@@ -40,7 +40,7 @@ class StbFonts final : public gl::GlyphSource {
 
     std::filesystem::path _folder;
     mutable std::vector<std::unique_ptr<Face>> _faces;
-    mutable std::unordered_map<std::string, int> _byName;
+    mutable gl::FontNames _names;
     std::vector<std::uint8_t> _alpha;
     int _fallback = -1;
 };

@@ -242,19 +242,7 @@ struct Renderer {
         glClearColor(clear.r, clear.g, clear.b, 1.0f);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         if (camera) scene.Execute();
-        if (uiSegment >= 0) {
-            glEnable(GL_BLEND);
-            glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-            glDisable(GL_CULL_FACE);
-            glEnable(GL_DEPTH_TEST);
-            glDepthFunc(GL_LESS);
-            glDepthMask(GL_FALSE);
-            glDepthRangef(0.0f, 0.0f);
-            batch.Draw(uiSegment);
-            glDepthRangef(0.0f, 1.0f);
-            glDepthMask(GL_TRUE);
-            glDisable(GL_DEPTH_TEST);
-        }
+        if (uiSegment >= 0) gl::DrawOverScene(batch, uiSegment);
     }
 
     gl::Atlas atlas;

@@ -265,6 +265,22 @@ def PlayByHand(page, url):
         page.Async(DRAG, kind, points["from"], points["to"])
         page.WaitFor(f"the {kind} drag to land on {cell}", lambda d: d["tutorial"]["placed"] == placed)
         print(f"  a {kind} drag put the block on {cell}")
+    check(page.Js("return !!(Module.hbAudio && Module.hbAudio.context);"), "no sound after the first touch")
+
+    # The privacy link, pressed through the settings panel, opens a new tab.
+    page.Js("window.hbOpened = []; window.open = (...args) => { hbOpened.push(args); return null; };")
+    for control in ("settings", "privacy"):
+        end = time.monotonic() + 5
+        point = None
+        while point is None and time.monotonic() < end:
+            point = page.Js("return hueblocks.controlPoint(arguments[0]);", control)
+            time.sleep(0.05)
+        check(point is not None, f"no {control} control on screen")
+        page.Async(DRAG, "pointer", point, point)
+    opened = page.Js("return hbOpened;")
+    check(len(opened) == 1 and opened[0][0].startswith("https://") and opened[0][1] == "_blank",
+          f"the privacy link opened {opened}")
+    print(f"  the privacy link opens {opened[0][0]} in a new tab")
 
 
 def KeepAndSetAside(page, url, scripts):
