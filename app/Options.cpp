@@ -20,8 +20,9 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& options) {
     cli.add_option("--record", options.record, "Write the seed and every input of the run to this file");
     cli.add_option("--replay", options.replay, "Headless: play a recorded run back");
     cli.add_flag("--autoplay", options.autoplay, "Let the built-in player make the moves");
+    // A day at most: the frame count must fit an int.
     cli.add_option("--seconds", options.seconds, "Seconds of game time to run (windowed: until closed)")
-        ->check(CLI::NonNegativeNumber);
+        ->check(CLI::Range(0.0, 86400.0));
     std::string size;
     cli.add_option("--size", size, "WxH: window size (540x960), or with --render the frame (1080x1920)")
         ->check([](const std::string& text) {

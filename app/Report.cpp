@@ -12,6 +12,7 @@
 #include "automation/Autoplayer.hpp"
 #include "automation/ScriptRunner.hpp"
 #include "config/AssetError.hpp"
+#include "config/AssetLoader.hpp"
 #include "config/LevelConfig.hpp"
 #include "config/Registry.hpp"
 #include "ecs/Contexts.hpp"
@@ -211,6 +212,8 @@ int RunReport(const Options& options) {
     try {
         // One level is played here; more go to worker processes, one level each, so every level runs in a
         // process of its own whatever the number of jobs, and the table cannot depend on it.
+        // Checked once here, so a broken folder is one message and not one per worker.
+        if (levels.size() > 1) AssetLoader::Load(assets);
         if (levels.size() == 1) {
             reports.push_back(
                 PlayReportLevel(assets, levels.front(), options.reportRuns, options.reportSeed));

@@ -1,6 +1,8 @@
 #include "app/Run.hpp"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <iostream>
 #include <memory>
@@ -15,6 +17,7 @@
 #include "engine/Engine.hpp"
 #include "engine/MemoryPreferenceStore.hpp"
 #include "engine/Time.hpp"
+#include "engine/desktop/SaveLock.hpp"
 #include "engine/desktop/SqlitePreferenceStore.hpp"
 #include "engine/headless/HeadlessBackend.hpp"
 #include "engine/sdl/SdlBackend.hpp"
@@ -23,15 +26,25 @@
 
 namespace {
 
-// Headless runs keep progress in memory unless a save file is named, so they never touch the player's.
-std::unique_ptr<engine::PreferenceStore> OpenStore(const Options& options) {
-    if (options.save) return std::make_unique<engine::SqlitePreferenceStore>(*options.save);
-    if (options.headless) return std::make_unique<engine::MemoryPreferenceStore>();
-    return std::make_unique<engine::SqlitePreferenceStore>(engine::PreferenceStore::DefaultPath());
-}
-
 std::filesystem::path SaveFile(const Options& options) {
     return options.save ? std::filesystem::path(*options.save) : engine::PreferenceStore::DefaultPath();
+}
+
+// Headless runs keep progress in memory unless a save file is named, so they never touch the player's. A
+// save is the session's alone: a second game on it would write its own stale copy of the values back.
+std::unique_ptr<engine::PreferenceStore> OpenStore(const Options& options,
+                                                   std::unique_ptr<engine::SaveLock>& lock) {
+    if (!options.save && options.headless) return std::make_unique<engine::MemoryPreferenceStore>();
+    const auto file = SaveFile(options);
+    lock = std::make_unique<engine::SaveLock>(file);
+    if (lock->GetState() == engine::SaveLock::State::HeldByOther)
+        throw std::runtime_error(file.string() +
+                                 ": already running on this save; close the other game first");
+    auto store = std::make_unique<engine::SqlitePreferenceStore>(file);
+    // A scripted run is asked for its results: one it cannot keep fails at once instead of at the end.
+    if (options.headless && !store->IsOpen())
+        throw std::runtime_error(file.string() + ": cannot open the save");
+    return store;
 }
 
 // The window, or for --headless --render an offscreen surface drawing the scripted run; null: plain headless.
@@ -49,41 +62,8 @@ std::unique_ptr<engine::Backend> MakeBackend(const Options& options) {
     return engine::sdl::CreateRenderBackend(std::move(scripted), window);
 }
 
-int Play(const Options& options, engine::PreferenceStore& store) {
-    std::optional<Recording> replay;
-    if (options.replay) replay = LoadRecording(*options.replay);
-
-    SessionSettings settings;
-    settings.assets = options.assets;
-    settings.store = &store;
-    // A window deals a new game each run unless a seed is asked for; headless runs repeat.
-    const unsigned defaultSeed = options.headless ? ScriptRunner::kHeadlessSeed : std::random_device{}();
-    const unsigned seed = replay ? replay->seed : options.seed.value_or(defaultSeed);
-    settings.seed = seed;
-    settings.developmentBuild = options.dev;
-    settings.showFps = options.dev;
-    if (options.analytics) settings.analyticsFile = *options.analytics;
-    settings.backend = MakeBackend(options);
-    engine::sdl::SdlBackend* window = settings.backend ? engine::sdl::Find(*settings.backend) : nullptr;
-    GameSession session(std::move(settings));
-    std::unique_ptr<ScreenshotSaver> screenshots;
-    if (window) {
-        window->EnableDebugConsole(options.dev);
-        // A scripted run writes into the player's folders only when it was given a save file of its own.
-        if (!options.headless || options.save)
-            screenshots = std::make_unique<ScreenshotSaver>(session.engine(), *window,
-                                                            ScreenshotFolder(SaveFile(options)));
-    }
-
-    std::unique_ptr<InputRecorder> recorder;
-    if (options.record) {
-        recorder = std::make_unique<InputRecorder>(session.engine(), *options.record, seed);
-        if (!recorder->ok()) {
-            std::fprintf(stderr, "hueblocks: cannot write %s\n", options.record->c_str());
-            return 2;
-        }
-    }
-
+int PlaySession(const Options& options, GameSession& session, engine::sdl::SdlBackend* window,
+                const std::optional<Recording>& replay) {
     if (replay) {
         for (const auto& frame : replay->frames)
             ReplayFrame(session.engine(), frame);
@@ -125,6 +105,49 @@ int Play(const Options& options, engine::PreferenceStore& store) {
     return 0;
 }
 
+int Play(const Options& options, engine::PreferenceStore& store) {
+    std::optional<Recording> replay;
+    if (options.replay) replay = LoadRecording(*options.replay);
+
+    SessionSettings settings;
+    settings.assets = options.assets;
+    settings.store = &store;
+    // A window deals a new game each run unless a seed is asked for; headless runs repeat.
+    const unsigned defaultSeed = options.headless ? ScriptRunner::kHeadlessSeed : std::random_device{}();
+    const unsigned seed = replay ? replay->seed : options.seed.value_or(defaultSeed);
+    settings.seed = seed;
+    settings.developmentBuild = options.dev;
+    settings.showFps = options.dev;
+    if (options.analytics) settings.analyticsFile = *options.analytics;
+    settings.backend = MakeBackend(options);
+    engine::sdl::SdlBackend* window = settings.backend ? engine::sdl::Find(*settings.backend) : nullptr;
+    GameSession session(std::move(settings));
+    std::unique_ptr<ScreenshotSaver> screenshots;
+    if (window) {
+        window->EnableDebugConsole(options.dev);
+        // A scripted run writes into the player's folders only when it was given a save file of its own.
+        if (!options.headless || options.save)
+            screenshots = std::make_unique<ScreenshotSaver>(session.engine(), *window,
+                                                            ScreenshotFolder(SaveFile(options)));
+    }
+
+    std::unique_ptr<InputRecorder> recorder;
+    if (options.record) {
+        recorder = std::make_unique<InputRecorder>(session.engine(), *options.record, seed);
+        if (!recorder->ok()) {
+            std::fprintf(stderr, "hueblocks: cannot write %s\n", options.record->c_str());
+            return 2;
+        }
+    }
+    const int code = PlaySession(options, session, window, replay);
+    if (recorder && !recorder->Finish()) {
+        std::fprintf(stderr, "hueblocks: recording %s not written: %s\n", options.record->c_str(),
+                     std::strerror(errno));
+        return 2;
+    }
+    return code;
+}
+
 }  // namespace
 
 int Run(const Options& options) {
@@ -134,8 +157,13 @@ int Run(const Options& options) {
     }
     if (options.report) return RunReport(options);
     try {
-        auto store = OpenStore(options);
-        return Play(options, *store);
+        std::unique_ptr<engine::SaveLock> lock;
+        auto store = OpenStore(options, lock);
+        int code = Play(options, *store);
+        store->Save();
+        // The store says which values it could not keep; the run must not pass for a saved one.
+        if (store->WritesFailing() && code == 0) code = 2;
+        return code;
     } catch (const AssetError& e) {
         std::fprintf(stderr, "hueblocks: %s\n", e.what());
         return 2;

@@ -215,13 +215,15 @@ std::optional<Autoplayer::Decision> Autoplayer::Decide() {
                 for (int x = 0; x < size.x; ++x) {
                     const Int2 cell(x, y);
                     const CellState& state = board.At(cell);
+                    // A closed lock is no target for either tool.
+                    if (!state.tile || state.locked || state.target) continue;
                     AutoplayerBoard after = board;
                     std::int64_t value = 0;
                     if (kind == Kind::Hammer) {
-                        if (!state.tile || (!state.cube && !state.wooden)) continue;
+                        if (!state.cube && !state.wooden) continue;
                         after.Hammer(cell);
                     } else {
-                        if (!state.tile || state.locked || state.wooden || state.target) continue;
+                        if (state.wooden) continue;
                         after.Paint(cell);
                         int exploded = 0;
                         const int points =

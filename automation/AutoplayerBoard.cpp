@@ -86,13 +86,10 @@ CellState& AutoplayerBoard::At(Int2 p) {
 
 bool AutoplayerBoard::Place(const AutoBlock& block, Int2 anchor, bool canChange, std::vector<Int2>& placed) {
     placed.clear();
-    auto accepts = [&](Int2 p) { return DropRule(At(p), block.color, canChange) == DropOutcome::Accepted; };
-    if (!accepts(anchor)) return false;
-    placed.push_back(anchor);
-    for (const Int2& o : block.offsets) {
-        if (!accepts(anchor + o)) return false;
-        placed.push_back(anchor + o);
-    }
+    const BlockShape shape = block.Shape();
+    if (!CanPlaceBlock(*this, anchor, shape, canChange)) return false;
+    for (std::size_t i = 0; i < shape.Cubes(); ++i)
+        placed.push_back(shape.CellOf(anchor, i));
     for (const Int2& p : placed) {
         CellState& cell = At(p);
         if (cell.empty && !cell.cube) {
@@ -171,33 +168,16 @@ void AutoplayerBoard::Paint(Int2 p) {
     cell.color = Int3(0);
 }
 
-bool AutoplayerBoard::Fits(const AutoBlock& block) const {
-    for (int y = 0; y < _size.y; ++y)
-        for (int x = 0; x < _size.x; ++x) {
-            const Int2 anchor(x, y);
-            if (!At(anchor).tile || !FitRule(At(anchor), block.color)) continue;
-            bool all = true;
-            for (const Int2& o : block.offsets)
-                if (!FitRule(At(anchor + o), block.color)) {
-                    all = false;
-                    break;
-                }
-            if (all) return true;
-        }
-    return false;
+bool AutoplayerBoard::Fits(const AutoBlock& block, bool canChange) const {
+    return CanPlaceBlockAnywhere(*this, _size, block.Shape(), canChange);
 }
 
 int AutoplayerBoard::Mobility(const AutoBlock& block, bool canChange) const {
+    const BlockShape shape = block.Shape();
     int count = 0;
     for (int y = 0; y < _size.y; ++y)
-        for (int x = 0; x < _size.x; ++x) {
-            const Int2 anchor(x, y);
-            bool all = DropRule(At(anchor), block.color, canChange) == DropOutcome::Accepted;
-            for (std::size_t i = 0; all && i < block.offsets.size(); ++i)
-                all =
-                    DropRule(At(anchor + block.offsets[i]), block.color, canChange) == DropOutcome::Accepted;
-            count += all;
-        }
+        for (int x = 0; x < _size.x; ++x)
+            count += CanPlaceBlock(*this, Int2(x, y), shape, canChange);
     return count;
 }
 
@@ -219,8 +199,7 @@ int BestPoints(const AutoplayerBoard& board, const AutoBlock& block, const AutoR
     for (int y = 0; y < size.y; ++y)
         for (int x = 0; x < size.x; ++x) {
             // Only cells the block can land on are worth copying the board for.
-            if (DropRule(board.At({x, y}), block.color, rules.canChangeColorLevel2) != DropOutcome::Accepted)
-                continue;
+            if (!CanPlaceBlock(board, {x, y}, block.Shape(), rules.canChangeColorLevel2)) continue;
             scratch = board;
             if (!scratch.Place(block, {x, y}, rules.canChangeColorLevel2, placed)) continue;
             int exploded = 0;
@@ -233,12 +212,7 @@ MoveOutcome TryPlacement(const AutoplayerBoard& board, const AutoBlock& block, I
                          const std::vector<AutoBlock>& waiting, const AutoRules& rules,
                          AutoplayerBoard& scratch) {
     // Most anchors are refused: find out before copying the board.
-    auto accepts = [&](Int2 p) {
-        return DropRule(board.At(p), block.color, rules.canChangeColorLevel2) == DropOutcome::Accepted;
-    };
-    if (!accepts(anchor)) return {};
-    for (const Int2& o : block.offsets)
-        if (!accepts(anchor + o)) return {};
+    if (!CanPlaceBlock(board, anchor, block.Shape(), rules.canChangeColorLevel2)) return {};
     scratch = board;
     static thread_local std::vector<Int2> placed;
     if (!scratch.Place(block, anchor, rules.canChangeColorLevel2, placed)) return {};
@@ -264,8 +238,9 @@ MoveOutcome ValueBoard(const AutoplayerBoard& after, int points, int exploded,
     const int free = after.FreeTiles();
     if (after.TileCount() > 0 && free == 0) value += kFullBoard;
     if (!waiting.empty()) {
-        const bool anyFits =
-            std::any_of(waiting.begin(), waiting.end(), [&](const AutoBlock& b) { return after.Fits(b); });
+        const bool anyFits = std::any_of(waiting.begin(), waiting.end(), [&](const AutoBlock& b) {
+            return after.Fits(b, rules.canChangeColorLevel2);
+        });
         if (!anyFits) value += kNothingFits;
         value += kNextPoint * BestPoints(after, waiting.front(), rules);
         const int mobility = after.Mobility(waiting.front(), rules.canChangeColorLevel2);

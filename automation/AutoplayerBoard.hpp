@@ -17,6 +17,7 @@ struct AutoBlock {
     Int3 color{0};
     bool rainbow = false;
     std::vector<Int2> offsets;  // further cubes from the main one, as stored
+    BlockShape Shape() const { return {color, offsets}; }
 };
 
 // What the rules need besides the board.
@@ -49,6 +50,8 @@ class AutoplayerBoard {
     // Outside the grid: a cell without a tile.
     const CellState& At(Int2 p) const;
     CellState& At(Int2 p);
+    // The board as the drop rule reads it.
+    const CellState& operator()(Int2 p) const { return At(p); }
 
     // Lands the block with its main cube at `anchor` when the drop rule accepts every cell; `placed` gets
     // the cells in landing order.
@@ -60,8 +63,8 @@ class AutoplayerBoard {
     // The brush: a rainbow cube in the cell (painted over the cube there).
     void Paint(Int2 cell);
 
-    // The fail test: some anchor takes every cube of the waiting block by the fit rule.
-    bool Fits(const AutoBlock& block) const;
+    // The fail test: the drop rule takes the waiting block somewhere.
+    bool Fits(const AutoBlock& block, bool canChangeColorLevel2) const;
     // Anchors where the drop rule takes the whole block.
     int Mobility(const AutoBlock& block, bool canChangeColorLevel2) const;
     int FreeTiles() const;

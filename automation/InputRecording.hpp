@@ -7,6 +7,7 @@
 // where w and h are the screen's size that frame (absent in older files: the 1080x1920 default).
 
 #include <fstream>
+#include <istream>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,8 @@ class InputRecorder {
     InputRecorder(const InputRecorder&) = delete;
     InputRecorder& operator=(const InputRecorder&) = delete;
     bool ok() const { return bool(_out); }
+    // Stops recording and closes the file; false when any line could not be written.
+    bool Finish();
 
   private:
     engine::Engine& _engine;
@@ -40,8 +43,9 @@ struct Recording {
     std::vector<RecordedFrame> frames;
 };
 
-// Throws std::runtime_error naming the file and line for anything malformed.
+// Throw std::runtime_error naming the file and line for anything malformed.
 Recording LoadRecording(const std::string& file);
+Recording ParseRecording(std::istream& in, const std::string& file);
 
 // Feeds one recorded frame to a headless engine and runs it.
 void ReplayFrame(engine::Engine& engine, const RecordedFrame& frame);

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "automation/ScriptCommand.hpp"
 #include "automation/StateDump.hpp"
 #include "core/Types.hpp"
 
@@ -14,12 +15,6 @@ class GameSession;
 namespace engine {
 class HeadlessBackend;
 }
-
-// A script fault: an unknown command or a bad argument. Exit code 2.
-class ScriptError : public std::runtime_error {
-  public:
-    using std::runtime_error::runtime_error;
-};
 
 class ScriptRunner {
   public:
@@ -58,8 +53,7 @@ class ScriptRunner {
     Float2 DragTargetFor(Int2 cell) const;
 
   private:
-    bool Expect(const std::string& path, const std::string& op, const std::string& value,
-                const std::string& line);
+    bool Expect(const ScriptCommand& command, const std::string& line);
     void SetPointer(Float2 screen, bool down);
 
     GameSession& _session;

@@ -15,6 +15,7 @@
 #include "engine/Haptics.hpp"
 #include "engine/PreferenceStore.hpp"
 #include "engine/Time.hpp"
+#include "engine/Ui.hpp"
 #include "engine/headless/HeadlessBackend.hpp"
 #include "game/GameSession.hpp"
 #include "game/SessionProbes.hpp"
@@ -171,6 +172,30 @@ json AnalyticsEvents(const SessionProbes& probes) {
     return out;
 }
 
+// Interface objects scripts check by name: each shown one's screen rectangle (its size is 0 while it is
+// scaled away), null while hidden.
+constexpr const char* kControlNames[] = {
+    "hammer",         "brush",          "switch",       "colorinfo",     "colorinfoBadge",
+    "colorinfoClose", "ColorInfoPanel", "TutorialCard", "TutorialArrow", "boosterInfoClose"};
+
+json Controls() {
+    json out = json::object();
+    for (const char* name : kControlNames) {
+        const auto corners = engine::Ui::FindControlCorners(name);
+        if (!corners) {
+            out[name] = nullptr;
+            continue;
+        }
+        const engine::Vec2 low = (*corners)[0];
+        const engine::Vec2 high = (*corners)[2];
+        out[name] = {{"x", (low.x + high.x) / 2.0f},
+                     {"y", (low.y + high.y) / 2.0f},
+                     {"w", high.x - low.x},
+                     {"h", high.y - low.y}};
+    }
+    return out;
+}
+
 }  // namespace
 
 json DumpState(GameSession& session, DumpCursor& cursor) {
@@ -208,6 +233,7 @@ json DumpState(GameSession& session, DumpCursor& cursor) {
     d["tiles"] = Tiles(contexts, probes);
     d["offered"] = Offered(contexts);
     d["tutorial"] = Tutorial(contexts);
+    d["controls"] = Controls();
     json toasts = json::array();
     for (auto* e :
          game.GetGroup(GameMatcher::AllOf({GameMatcher::ToastText()}).NoneOf({GameMatcher::Destroyed()}))
@@ -223,11 +249,16 @@ json DumpState(GameSession& session, DumpCursor& cursor) {
     json sounds = json::array();
     if (auto* headless = session.engine().BackendAs<engine::HeadlessBackend>()) {
         const auto& played = headless->PlayedAudio();
-        for (std::size_t i = std::min(cursor.soundsSeen, played.size()); i < played.size(); ++i)
-            sounds.push_back(played[i].clip);
-        cursor.soundsSeen = played.size();
+        const std::size_t total = headless->PlayedAudioTotal(), first = total - played.size();
+        for (std::size_t n = std::max(cursor.soundsSeen, first); n < total; ++n)
+            sounds.push_back(played[n - first].clip);
+        cursor.soundsSeen = total;
     }
     d["sounds"] = sounds;
+    json urls = json::array();
+    if (auto* headless = session.engine().BackendAs<engine::HeadlessBackend>()) urls = headless->OpenedUrls();
+    d["openedUrls"] = urls;
+    d["progressNotSaved"] = session.store().WritesFailing();
     json registry = json::object();
     auto& store = session.store();
     for (const auto& k : kKeys) {

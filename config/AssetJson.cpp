@@ -89,32 +89,41 @@ Int2 AssetNode::Cell() const {
     return cell;
 }
 
-std::vector<float> AssetNode::Numbers(std::size_t minCount, std::size_t maxCount,
-                                      const char* expected) const {
+std::vector<float> AssetNode::Numbers(std::size_t minCount, std::size_t maxCount, float limit,
+                                      const std::string& expected) const {
     if (!_value->is_array() || _value->size() < minCount || _value->size() > maxCount) Fail(expected);
     std::vector<float> numbers;
     for (const auto& v : *_value) {
         if (!v.is_number()) Fail(expected);
         const double d = v.get<double>();
-        if (!std::isfinite(d) || std::fabs(d) > std::numeric_limits<float>::max()) Fail(expected);
+        if (!std::isfinite(d) || std::fabs(d) > limit) Fail(expected);
         numbers.push_back(float(d));
     }
     return numbers;
 }
 
-Float2 AssetNode::Point2() const {
-    const auto n = Numbers(2, 2, "expected [x, y] with two numbers");
+namespace {
+
+std::string Within(float limit) {
+    return limit < std::numeric_limits<float>::max() ? fmt::format(", each from {} to {}", -limit, limit)
+                                                     : "";
+}
+
+}  // namespace
+
+Float2 AssetNode::Point2(float limit) const {
+    const auto n = Numbers(2, 2, limit, "expected [x, y] with two numbers" + Within(limit));
     return {n[0], n[1]};
 }
 
-Float3 AssetNode::Point3() const {
-    const auto n = Numbers(3, 3, "expected [x, y, z] with three numbers");
+Float3 AssetNode::Point3(float limit) const {
+    const auto n = Numbers(3, 3, limit, "expected [x, y, z] with three numbers" + Within(limit));
     return {n[0], n[1], n[2]};
 }
 
 Color AssetNode::Rgba() const {
     const char* expected = "expected a colour [r, g, b] or [r, g, b, a], each from 0 to 1";
-    const auto n = Numbers(3, 4, expected);
+    const auto n = Numbers(3, 4, 1, expected);
     for (float c : n)
         if (c < 0 || c > 1) Fail(expected);
     return {n[0], n[1], n[2], n.size() == 4 ? n[3] : 1.0f};

@@ -2,6 +2,7 @@
 // Typed reads from an asset's JSON that report the file and field path of whatever is wrong.
 
 #include <climits>
+#include <limits>
 #include <optional>
 #include <string>
 #include <vector>
@@ -35,8 +36,9 @@ class AssetNode {
     std::string String() const;
     std::string Name() const;  // a non-empty string: material, sprite, file names
     Int2 Cell() const;         // [x, y] whole numbers
-    Float2 Point2() const;
-    Float3 Point3() const;
+    // Each coordinate within ±limit.
+    Float2 Point2(float limit = std::numeric_limits<float>::max()) const;
+    Float3 Point3(float limit = std::numeric_limits<float>::max()) const;
     Color Rgba() const;  // [r, g, b] or [r, g, b, a], each 0..1
 
     template <class E, std::size_t N>
@@ -55,7 +57,8 @@ class AssetNode {
     }
 
   private:
-    std::vector<float> Numbers(std::size_t minCount, std::size_t maxCount, const char* expected) const;
+    std::vector<float> Numbers(std::size_t minCount, std::size_t maxCount, float limit,
+                               const std::string& expected) const;
 
     const std::string* _file;
     const nlohmann::json* _value;

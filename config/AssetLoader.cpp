@@ -1,10 +1,10 @@
 #include "config/AssetLoader.hpp"
 
 #include <fstream>
-#include <regex>
 #include <sstream>
 
 #include "config/AssetReaders.hpp"
+#include "core/JsonText.hpp"
 
 namespace {
 
@@ -16,15 +16,6 @@ struct Document {
     nlohmann::json json;
     AssetNode Root() const { return AssetNode(name, json, ""); }
 };
-
-// The parser quotes the bytes it stopped at; a message must not carry a file's raw control or non-ASCII
-// bytes.
-std::string Printable(const std::string& text) {
-    std::string out;
-    for (unsigned char c : text)
-        out += c >= 0x20 && c < 0x7f ? std::string(1, char(c)) : fmt::format("\\x{:02x}", c);
-    return out;
-}
 
 Document Parse(const fs::path& path, std::string name) {
     std::error_code error;
@@ -38,20 +29,7 @@ Document Parse(const fs::path& path, std::string name) {
     text << in.rdbuf();
     if (!in && !in.eof()) throw AssetError(name, "", "expected a readable file");
 
-    Document document{std::move(name), {}};
-    try {
-        document.json = nlohmann::json::parse(text.str());
-    } catch (const nlohmann::json::parse_error& e) {
-        // The parser's text reads "... parse error at line L, column C: reason".
-        static const std::regex where(R"(line (\d+), column (\d+): (.*))");
-        std::smatch match;
-        const std::string what = e.what();
-        if (std::regex_search(what, match, where))
-            throw AssetError(document.name, fmt::format("line {}, column {}", match[1].str(), match[2].str()),
-                             "expected valid JSON (" + Printable(match[3].str()) + ")");
-        throw AssetError(document.name, fmt::format("byte {}", e.byte), "expected valid JSON");
-    }
-    return document;
+    return Document{name, ParseAssetText(name, text.str())};
 }
 
 bool IsLevelName(const std::string& name) {
@@ -62,6 +40,47 @@ bool IsLevelName(const std::string& name) {
 }
 
 }  // namespace
+
+nlohmann::json ParseAssetText(const std::string& name, const std::string& source) {
+    if (const auto at = json_text::TooDeepAt(source)) {
+        const auto p = json_text::PositionOf(source, *at);
+        throw AssetError(
+            name, fmt::format("line {}, column {}", p.line, p.column),
+            fmt::format("expected at most {} levels of nested lists and objects", json_text::MaxDepth));
+    }
+    try {
+        return nlohmann::json::parse(source);
+    } catch (const nlohmann::json::parse_error& e) {
+        // The byte the parser stopped at is 1-based.
+        const auto p = json_text::PositionOf(source, e.byte == 0 ? 0 : e.byte - 1);
+        throw AssetError(name, fmt::format("line {}, column {}", p.line, p.column),
+                         "expected valid JSON (" + json_text::Reason(e.what()) + ")");
+    } catch (const nlohmann::json::exception& e) {
+        // A number beyond double range ("1e400") is refused by the parser, not by our field checks.
+        throw AssetError(name, "",
+                         "expected valid JSON with numbers in range (" + json_text::Reason(e.what()) + ")");
+    }
+}
+
+LevelSetEntries ReadLevelSetEntries(const AssetNode& root) {
+    AssetObject set(root);
+    if (auto note = set.Optional("note")) note->String();
+    const AssetNode listNode = set.Required("levelConfigs");
+    const AssetNode startNode = set.Required("randomStartLevel");
+    set.Finish();
+    const auto entries = listNode.Elements();
+    if (entries.empty()) listNode.Fail("expected at least one level name");
+    LevelSetEntries result;
+    for (const auto& entry : entries) {
+        const std::string name = entry.Name();
+        if (!IsLevelName(name))
+            entry.Fail("expected a level name of letters, digits, '_' or '-' (the file levels/<name>.json)");
+        result.files.push_back(std::string(AssetLoader::LevelFolder) + "/" + name + ".json");
+        result.nodes.push_back(entry);
+    }
+    result.randomStartLevel = startNode.Int(1, int(entries.size()));
+    return result;
+}
 
 std::unique_ptr<ConfigBundle> AssetLoader::Load(const fs::path& folder) {
     std::error_code error;
@@ -76,30 +95,18 @@ std::unique_ptr<ConfigBundle> AssetLoader::Load(const fs::path& folder) {
     bundle->gameConfig = ReadGameConfig(Parse(folder / GameFile, GameFile).Root());
 
     const Document setDocument = Parse(folder / LevelSetFile, LevelSetFile);
-    AssetObject set(setDocument.Root());
-    if (auto note = set.Optional("note")) note->String();
-    const AssetNode listNode = set.Required("levelConfigs");
-    const AssetNode startNode = set.Required("randomStartLevel");
-    set.Finish();
-    const auto entries = listNode.Elements();
-    if (entries.empty()) listNode.Fail("expected at least one level name");
+    const LevelSetEntries set = ReadLevelSetEntries(setDocument.Root());
     std::vector<ScriptableLevelConfig> levels;
-    std::vector<std::string> levelFiles;
-    for (const auto& entry : entries) {
-        const std::string name = entry.Name();
-        if (!IsLevelName(name))
-            entry.Fail("expected a level name of letters, digits, '_' or '-' (the file levels/<name>.json)");
-        const std::string file = std::string(LevelFolder) + "/" + name + ".json";
-        if (!fs::is_regular_file(folder / file, error)) entry.Fail("expected " + file + " to exist");
+    for (std::size_t i = 0; i < set.files.size(); ++i) {
+        const std::string& file = set.files[i];
+        if (!fs::is_regular_file(folder / file, error)) set.nodes[i].Fail("expected " + file + " to exist");
         levels.push_back(ReadLevelConfig(Parse(folder / file, file).Root()));
-        levelFiles.push_back(file);
     }
-    const int levelCount = int(levels.size());
-    bundle->levelSet.RandomStartLevel(startNode.Int(1, levelCount));
+    bundle->levelSet.RandomStartLevel(set.randomStartLevel);
     bundle->levelSet.LevelConfigs(std::move(levels));
 
     bundle->tutorialConfig = ReadTutorialConfig(Parse(folder / TutorialFile, TutorialFile).Root(),
-                                                bundle->levelSet, levelFiles, bundle->boosterConfig);
+                                                bundle->levelSet, set.files, bundle->boosterConfig);
     return bundle;
 }
 

@@ -21,7 +21,7 @@ ScriptableGameConfig ReadGameConfig(const AssetNode& root) {
     AssetObject object(root);
     ScriptableGameConfig game;
     ReadNote(object);
-    if (auto v = object.Optional("cameraSpeed")) game.CameraSpeed(v->Float());
+    if (auto v = object.Optional("cameraSpeed")) game.CameraSpeed(v->Float(0, MaxCameraSpeed));
     if (auto v = object.Optional("activeTextColor")) game.ActiveTextColor(v->Rgba());
     if (auto v = object.Optional("inactiveTextColor")) game.InactiveTextColor(v->Rgba());
     if (auto v = object.Optional("positiveTextColor")) game.PositiveTextColor(v->Rgba());
@@ -36,21 +36,23 @@ ScriptableGameConfig ReadGameConfig(const AssetNode& root) {
             node.Fail("expected 4 sprite names, one per upgrade button: Range, Damage, FireRate, Income");
         game.IncrementalButtonSprites(std::move(sprites));
     }
-    if (auto v = object.Optional("fingerOffset")) game.FingerOffset(v->Point3());
+    if (auto v = object.Optional("fingerOffset")) game.FingerOffset(v->Point3(MaxWorldCoordinate));
     game.GroundLayerMask(ReadLayerMask(object, "groundLayerMask"));
     game.BlockLayerMask(ReadLayerMask(object, "blockLayerMask"));
     game.TileLayerMask(ReadLayerMask(object, "tileLayerMask"));
     auto topRight = object.Optional("topRightLimit");
     auto bottomLeft = object.Optional("bottomLeftLimit");
-    if (topRight) game.TopRightLimit(topRight->Point2());
-    if (bottomLeft) game.BottomLeftLimit(bottomLeft->Point2());
+    if (topRight) game.TopRightLimit(topRight->Point2(MaxWorldCoordinate));
+    if (bottomLeft) game.BottomLeftLimit(bottomLeft->Point2(MaxWorldCoordinate));
     auto minimum = object.Optional("minimumTileScale");
     auto maximum = object.Optional("maximumTileScale");
-    if (minimum) game.MinimumTileScale(minimum->PositiveFloat());
-    if (maximum) game.MaximumTileScale(maximum->PositiveFloat());
+    if (minimum) game.MinimumTileScale(minimum->Float(MinTileScale, MaxTileScale));
+    if (maximum) game.MaximumTileScale(maximum->Float(MinTileScale, MaxTileScale));
     if (auto v = object.Optional("tileSpacing")) game.TileSpacing(v->Float(0, 10));
-    game.MainBlockGenerationAreaPosition(object.Required("mainBlockGenerationAreaPosition").Point3());
-    game.SecondBlockGenerationAreaPosition(object.Required("secondBlockGenerationAreaPosition").Point3());
+    game.MainBlockGenerationAreaPosition(
+        object.Required("mainBlockGenerationAreaPosition").Point3(MaxWorldCoordinate));
+    game.SecondBlockGenerationAreaPosition(
+        object.Required("secondBlockGenerationAreaPosition").Point3(MaxWorldCoordinate));
     object.Finish();
 
     const Float2 tr = game.TopRightLimit(), bl = game.BottomLeftLimit();
@@ -78,13 +80,13 @@ ScriptableBlockConfig ReadBlockConfig(const AssetNode& root) {
     block.RedMaterial(object.Required("redMaterial").Name());
     block.PurpleMaterial(object.Required("purpleMaterial").Name());
     block.GreenMaterial(object.Required("greenMaterial").Name());
-    if (auto v = object.Optional("pinkScore")) block.PinkScore(v->Int(0));
-    if (auto v = object.Optional("yellowScore")) block.YellowScore(v->Int(0));
-    if (auto v = object.Optional("blueScore")) block.BlueScore(v->Int(0));
-    if (auto v = object.Optional("redScore")) block.RedScore(v->Int(0));
-    if (auto v = object.Optional("purpleScore")) block.PurpleScore(v->Int(0));
-    if (auto v = object.Optional("greenScore")) block.GreenScore(v->Int(0));
-    block.ComboTime(object.Required("comboTime").PositiveFloat());
+    if (auto v = object.Optional("pinkScore")) block.PinkScore(v->Int(0, MaxCubeScore));
+    if (auto v = object.Optional("yellowScore")) block.YellowScore(v->Int(0, MaxCubeScore));
+    if (auto v = object.Optional("blueScore")) block.BlueScore(v->Int(0, MaxCubeScore));
+    if (auto v = object.Optional("redScore")) block.RedScore(v->Int(0, MaxCubeScore));
+    if (auto v = object.Optional("purpleScore")) block.PurpleScore(v->Int(0, MaxCubeScore));
+    if (auto v = object.Optional("greenScore")) block.GreenScore(v->Int(0, MaxCubeScore));
+    block.ComboTime(object.Required("comboTime").Float(0.01f, MaxComboSeconds));
     if (auto v = object.Optional("canChangeColorLevel2")) block.CanChangeColorLevel2(v->Bool());
 
     {
@@ -96,7 +98,7 @@ ScriptableBlockConfig ReadBlockConfig(const AssetNode& root) {
             AssetObject o(element);
             ComboMessageTextsInfo info;
             const AssetNode count = o.Required("count");
-            info.Count = count.Int(1);
+            info.Count = count.Int(1, MaxComboCount);
             info.Text = o.Required("text").String();
             o.Finish();
             if (!counts.insert(info.Count).second)
@@ -163,10 +165,12 @@ ScriptableBoosterConfig ReadBoosterConfig(const AssetNode& root) {
     AssetObject object(root);
     ScriptableBoosterConfig booster;
     ReadNote(object);
-    if (auto v = object.Optional("hammerOpeningLevel")) booster.HammerOpeningLevel(v->Int(1));
-    if (auto v = object.Optional("hammerPrice")) booster.HammerPrice(v->Int(0));
-    if (auto v = object.Optional("colorfulOpeningLevel")) booster.ColorfulOpeningLevel(v->Int(1));
-    if (auto v = object.Optional("colorfulPrice")) booster.ColorfulPrice(v->Int(0));
+    if (auto v = object.Optional("hammerOpeningLevel"))
+        booster.HammerOpeningLevel(v->Int(1, MaxOpeningLevel));
+    if (auto v = object.Optional("hammerPrice")) booster.HammerPrice(v->Int(0, MaxPrice));
+    if (auto v = object.Optional("colorfulOpeningLevel"))
+        booster.ColorfulOpeningLevel(v->Int(1, MaxOpeningLevel));
+    if (auto v = object.Optional("colorfulPrice")) booster.ColorfulPrice(v->Int(0, MaxPrice));
     object.Finish();
     return booster;
 }

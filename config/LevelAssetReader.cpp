@@ -46,7 +46,7 @@ Tile ReadTile(const AssetNode& node, Int2 grid, int targetScore) {
     if (blockColor) tile.BlockColor = ReadComposition(*blockColor);
     if (auto v = object.Optional("targetType")) tile.TargetType = v->Enum(TargetTypeNames);
     auto targetValue = object.Optional("targetValue");
-    if (targetValue) tile.TargetValue = targetValue->Int();
+    if (targetValue) tile.TargetValue = targetValue->Int(-MaxPrice, MaxPrice);
     object.Finish();
 
     // One cell holds one thing: a cube on wood or on a lock would be left behind when they open.
@@ -72,17 +72,17 @@ Tile ReadTile(const AssetNode& node, Int2 grid, int targetScore) {
 engine::Keyframe ReadKey(const AssetNode& node) {
     engine::Keyframe key;
     if (node.Json().is_array()) {
-        const Float2 tv = node.Point2();
+        const Float2 tv = node.Point2(MaxCurveNumber);
         key.time = tv.x;
         key.value = tv.y;
         return key;
     }
     if (!node.Json().is_object()) node.Fail("expected a key {\"time\": t, \"value\": v} or [time, value]");
     AssetObject object(node);
-    key.time = object.Required("time").Float();
-    key.value = object.Required("value").Float();
-    if (auto v = object.Optional("inTangent")) key.inTangent = v->Float();
-    if (auto v = object.Optional("outTangent")) key.outTangent = v->Float();
+    key.time = object.Required("time").Float(-MaxCurveNumber, MaxCurveNumber);
+    key.value = object.Required("value").Float(-MaxCurveNumber, MaxCurveNumber);
+    if (auto v = object.Optional("inTangent")) key.inTangent = v->Float(-MaxCurveNumber, MaxCurveNumber);
+    if (auto v = object.Optional("outTangent")) key.outTangent = v->Float(-MaxCurveNumber, MaxCurveNumber);
     object.Finish();
     return key;
 }
@@ -134,7 +134,7 @@ ScriptableLevelConfig ReadLevelConfig(const AssetNode& root) {
     AssetObject object(root);
     ScriptableLevelConfig level;
     ReadNote(object);
-    level.TargetScore(object.Required("targetScore").Int(1));
+    level.TargetScore(object.Required("targetScore").Int(1, MaxTargetScore));
 
     const AssetNode gridNode = object.Required("gridSize");
     const Int2 grid = gridNode.Cell();
@@ -164,7 +164,7 @@ ScriptableLevelConfig ReadLevelConfig(const AssetNode& root) {
         for (const auto& element : node->Elements()) {
             AssetObject o(element);
             Obstacles obstacle;
-            obstacle.Position = o.Required("position").Point3();
+            obstacle.Position = o.Required("position").Point3(MaxWorldCoordinate);
             if (auto t = o.Optional("type")) obstacle.Type = t->Enum(ObstacleTypeNames);
             o.Finish();
             obstacles.push_back(obstacle);

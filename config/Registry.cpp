@@ -93,6 +93,14 @@ void Registry::WriteInt(const char* key, int value) {
     Store().Save();
 }
 
+int Registry::ReadCount(const char* key, int defaultValue, int lowest) {
+    return std::clamp(ReadInt(key, defaultValue), lowest, MaxCount);
+}
+
+void Registry::WriteCount(const char* key, int value, int lowest) {
+    WriteInt(key, std::clamp(value, lowest, MaxCount));
+}
+
 bool Registry::ReadBool(const char* key, bool defaultValue) {
     return ReadInt(key, defaultValue ? 1 : 0) > 0;
 }
@@ -102,28 +110,28 @@ void Registry::WriteBool(const char* key, bool value) {
 }
 
 int Registry::CoinCount() {
-    return ReadInt(CoinCountKey, 0);
+    return ReadCount(CoinCountKey, 0);
 }
 void Registry::CoinCount(int value) {
-    WriteInt(CoinCountKey, value);
+    WriteCount(CoinCountKey, value);
 }
 int Registry::LevelNo() {
-    return ReadInt(LevelNoKey, 0);
+    return ReadCount(LevelNoKey, 0);
 }
 void Registry::LevelNo(int value) {
-    WriteInt(LevelNoKey, value);
+    WriteCount(LevelNoKey, value);
 }
 int Registry::StageNo() {
-    return ReadInt(StageNoKey, 0);
+    return ReadCount(StageNoKey, 0);
 }
 void Registry::StageNo(int value) {
-    WriteInt(StageNoKey, value);
+    WriteCount(StageNoKey, value);
 }
 int Registry::HighScore() {
-    return ReadInt(HighScoreKey, -1);
+    return ReadCount(HighScoreKey, -1, -1);
 }
 void Registry::HighScore(int value) {
-    WriteInt(HighScoreKey, value);
+    WriteCount(HighScoreKey, value, -1);
 }
 bool Registry::SoundOn() {
     return ReadBool(SoundKey, true);
@@ -138,16 +146,16 @@ void Registry::VibrationOn(bool value) {
     WriteBool(VibrationKey, value);
 }
 int Registry::HammerBoosterCount() {
-    return ReadInt(HammerBoosterCountKey, 1);
+    return ReadCount(HammerBoosterCountKey, 1);
 }
 void Registry::HammerBoosterCount(int value) {
-    WriteInt(HammerBoosterCountKey, value);
+    WriteCount(HammerBoosterCountKey, value);
 }
 int Registry::ColorfulBoosterCount() {
-    return ReadInt(ColorfulBoosterCountKey, 1);
+    return ReadCount(ColorfulBoosterCountKey, 1);
 }
 void Registry::ColorfulBoosterCount(int value) {
-    WriteInt(ColorfulBoosterCountKey, value);
+    WriteCount(ColorfulBoosterCountKey, value);
 }
 bool Registry::ColorRefInfoShowed() {
     return ReadBool(ColorRefInfoPanelShowedKey, false);
@@ -198,10 +206,10 @@ void Registry::BrushBoosterTutorialCompleted(bool value) {
     WriteBool(BrushBoosterTutorialKey, value);
 }
 int Registry::ScreenshotIndex() {
-    return ReadInt(ScreenShotIndexKey, 0);
+    return ReadCount(ScreenShotIndexKey, 0);
 }
 void Registry::ScreenshotIndex(int value) {
-    WriteInt(ScreenShotIndexKey, value);
+    WriteCount(ScreenShotIndexKey, value);
 }
 
 std::string Registry::RandomisedLevels() {
@@ -253,6 +261,9 @@ void Registry::LoadIncrementalLevels() {
     // Text the game never writes (too short, not numbers) would otherwise leave buttons without a level.
     if (!parsed || parsed->size() < 4) parsed = ParseList(DefaultIncrementalLevels);
     parsed->resize(4);
+    // Level 0 or below would make prices free or negative.
+    for (int& level : *parsed)
+        level = std::clamp(level, 1, MaxUpgradeLevel);
     incrementalButtonLevels = std::move(parsed);
 }
 
@@ -267,7 +278,7 @@ void Registry::SetIncrementalLevel(IncrementalButtonType type, int level) {
     if (index < 0 || index >= 4) return;
     // Loading first keeps the other three levels when nothing has read them yet this session.
     LoadIncrementalLevels();
-    (*incrementalButtonLevels)[index] = level;
+    (*incrementalButtonLevels)[index] = std::clamp(level, 1, MaxUpgradeLevel);
     Store().SetString(IncrementalButtonLevelKey, Join(*incrementalButtonLevels));
     Store().Save();
 }

@@ -35,10 +35,16 @@ class Registry {
     static constexpr const char* IncrementalButtonLevelKey = "IncrementalButtonLevelKey";
     static constexpr const char* RandomLevelsKey = "RandomLevelsKey";
 
+    // Bounds of the stored numbers: a hand-edited or damaged save reads inside them, and every sum the
+    // game makes of them (a reward, the next level, a price) stays far from overflowing an int.
+    static constexpr int MaxCount = 999'999'999;       // coins, level number, booster stocks, screenshots
+    static constexpr int MaxUpgradeLevel = 1'000'000;  // times a price of a few hundred coins
+
     // Picks the backing store (null: a private in-memory one) and starts a fresh session: both caches
     // are dropped, as at a new launch.
     static void Use(engine::PreferenceStore* store);
 
+    // Stored numbers read and write clamped to their range (0..MaxCount unless said otherwise).
     static int CoinCount();
     static void CoinCount(int value);
     // Levels won so far, which is also the 0-based index of the current level.
@@ -46,6 +52,7 @@ class Registry {
     static void LevelNo(int value);
     static int StageNo();
     static void StageNo(int value);
+    // -1 while no score is recorded.
     static int HighScore();
     static void HighScore(int value);
     static bool SoundOn();
@@ -86,7 +93,7 @@ class Registry {
     static bool IsTutorialCompleted(TutorialType type);
     static void SetTutorialComplete(TutorialType type);
 
-    // Stored text that is not four whole numbers reads as "1,1,1,1".
+    // Stored text that is not four whole numbers reads as "1,1,1,1"; each level reads 1..MaxUpgradeLevel.
     static int GetIncrementalLevel(IncrementalButtonType type);
     static void SetIncrementalLevel(IncrementalButtonType type, int level);
 
@@ -100,6 +107,8 @@ class Registry {
     static engine::PreferenceStore& Store();
     static int ReadInt(const char* key, int defaultValue);
     static void WriteInt(const char* key, int value);
+    static int ReadCount(const char* key, int defaultValue, int lowest = 0);
+    static void WriteCount(const char* key, int value, int lowest = 0);
     static bool ReadBool(const char* key, bool defaultValue);
     static void WriteBool(const char* key, bool value);
     static void LoadIncrementalLevels();

@@ -6,25 +6,25 @@
 
 namespace engine {
 
-Backend& AudioSource::GetBackendOf() const {
-    return GetGameObject()->GetScene().GetEngine().GetBackend();
+AudioDevice& AudioSource::Device() const {
+    return GetGameObject()->GetScene().GetEngine().GetAudioDevice();
 }
 
 void AudioSource::Play() {
     if (!clip || !IsActiveAndEnabled()) return;
-    Backend& backend = GetBackendOf();
-    if (_voice) backend.StopAudio(_voice);
-    _voice = backend.PlayAudio(*clip, volume, loop);
+    AudioDevice& device = Device();
+    if (_voice) device.Stop(_voice);
+    _voice = device.Play(*clip, volume, loop);
 }
 
 void AudioSource::Stop() {
     if (!_voice || !GetGameObject()) return;
-    GetBackendOf().StopAudio(_voice);
+    Device().Stop(_voice);
     _voice = 0;
 }
 
 bool AudioSource::IsPlaying() const {
-    return _voice && GetGameObject() && GetBackendOf().IsAudioPlaying(_voice);
+    return _voice && GetGameObject() && Device().IsPlaying(_voice);
 }
 
 void AudioSource::OnEnable() {

@@ -4,8 +4,8 @@
 #include <memory>
 #include <string>
 
-#include "engine/Backend.hpp"
 #include "engine/Component.hpp"
+#include "engine/platform/AudioDevice.hpp"
 
 namespace engine {
 
@@ -48,7 +48,7 @@ class AudioSource final : public Component {
     void OnDestroy() override;
 
   private:
-    Backend& GetBackendOf() const;
+    AudioDevice& Device() const;
     VoiceId _voice = 0;
 };
 

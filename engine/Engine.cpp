@@ -5,12 +5,15 @@
 
 #include "engine/Behaviour.hpp"
 #include "engine/Camera.hpp"
+#include "engine/DebugConsole.hpp"
 #include "engine/Particles.hpp"
 #include "engine/Physics.hpp"
 #include "engine/Resources.hpp"
 #include "engine/Routines.hpp"
 #include "engine/Scene.hpp"
 #include "engine/Tween.hpp"
+#include "engine/Ui.hpp"
+#include "engine/UrlOpener.hpp"
 #include "engine/VirtualCamera.hpp"
 #include "engine/headless/HeadlessBackend.hpp"
 
@@ -36,6 +39,7 @@ Engine::Engine(std::unique_ptr<Backend> backend)
     _routines = std::make_unique<RoutineRunner>(_clock);
     _scene = std::make_unique<Scene>(*this);
     _events.reserve(64);
+    _console = &DebugConsole::Global();
 }
 
 Engine::~Engine() {
@@ -60,41 +64,52 @@ void Engine::RunFrames(int count) {
         RunFrame();
 }
 
+void Engine::HandMeasurer() {
+    const TextMeasurer* measurer = _backend->Measurer();
+    if (_canvas && measurer && &_canvas->GetTextMeasurer() != measurer) _canvas->SetTextMeasurer(measurer);
+}
+
+void Engine::WaitForFrame() {
+    for (double wait; (wait = _backend->TimeToNextFrame(_targetFrameRate)) > 0.0;)
+        _backend->Wait(wait);
+}
+
 void Engine::HandleEvents() {
     _events.clear();
+    HandMeasurer();
     _backend->PollEvents(_events);
     _input.BeginFrame();
-    for (const BackendEvent& e : _events) {
+    for (const PlatformEvent& e : _events) {
         switch (e.type) {
-            case BackendEvent::Type::PointerMove:
+            case PlatformEvent::Type::PointerMove:
                 _input.SetPointer(e.position);
                 break;
-            case BackendEvent::Type::PointerDown:
+            case PlatformEvent::Type::PointerDown:
                 _input.SetPointer(e.position);
                 _input.SetButton(e.button, true);
                 break;
-            case BackendEvent::Type::PointerUp:
+            case PlatformEvent::Type::PointerUp:
                 _input.SetPointer(e.position);
                 _input.SetButton(e.button, false);
                 break;
-            case BackendEvent::Type::KeyDown:
+            case PlatformEvent::Type::KeyDown:
                 _input.SetKey(e.key, true);
                 break;
-            case BackendEvent::Type::KeyUp:
+            case PlatformEvent::Type::KeyUp:
                 _input.SetKey(e.key, false);
                 break;
-            case BackendEvent::Type::Resize:
+            case PlatformEvent::Type::Resize:
                 _screen = e.screen;
                 break;
-            case BackendEvent::Type::FocusLost:
+            case PlatformEvent::Type::FocusLost:
                 _focused = false;
                 _paused = true;
                 break;
-            case BackendEvent::Type::FocusGained:
+            case PlatformEvent::Type::FocusGained:
                 _focused = true;
                 _paused = false;
                 break;
-            case BackendEvent::Type::Quit:
+            case PlatformEvent::Type::Quit:
                 _quitRequested = true;
                 break;
         }
@@ -114,7 +129,12 @@ void Engine::FixedStep() {
 }
 
 void Engine::RunFrame() {
-    const double real = std::max(0.0, _backend->BeginFrame(_targetFrameRate));
+    WaitForFrame();
+    Step();
+}
+
+void Engine::Step() {
+    const double real = std::max(0.0, _backend->FrameTime());
     HandleEvents();
     if (_paused) {
         DrawFrame();
@@ -178,7 +198,8 @@ void Engine::RunFrame() {
 }
 
 void Engine::DrawFrame() {
-    _backend->Draw(*_scene, Camera::Main());
+    HandMeasurer();
+    _backend->Draw(Frame{*_scene, Camera::Main(), _canvas, _console});
 }
 
 CallbackId Engine::Add(CallbackList& list, std::function<void()> callback) {
@@ -250,6 +271,14 @@ bool Application::IsPaused() {
 }
 void Application::Quit() {
     Engine::Current().RequestQuit();
+}
+
+bool Engine::OpenUrl(std::string_view url) {
+    auto* headless = BackendAs<HeadlessBackend>();
+    if (!headless) return UrlOpener::Open(url);
+    if (!UrlOpener::IsAllowed(url)) return false;
+    headless->OpenUrl(std::string(url));
+    return true;
 }
 
 }  // namespace engine

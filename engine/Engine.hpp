@@ -4,8 +4,9 @@
 // Engine::Current(): the engine constructed last, cleared when that engine is destroyed. That pointer is
 // the only global state.
 //
-// RunFrame() order:
-//   1. backend->BeginFrame (paces to the target frame rate), then its events: input, screen, focus, quit
+// RunFrame() waits until the platform says a frame is due at the target frame rate, then runs Step(); a
+// browser's loop, which paces itself, calls Step() directly. Step() order:
+//   1. the platform's frame time, then its events: input, screen, focus, quit
 //   2. clocks advance by the real frame time (clamped to maximumDeltaTime) times the time scale
 //   3. zero or more fixed steps (accumulator; fixed step 0.02 s unless set): fixed callbacks, then
 //      Behaviour::FixedUpdate
@@ -13,13 +14,14 @@
 //   5. tweens, then routines, then particle systems
 //   6. late callbacks, then Behaviour::LateUpdate, then camera brains follow their virtual cameras
 //   7. objects destroyed during the frame are freed
-//   8. backend->Draw with the main camera
+//   8. the renderer draws the main camera's scene, the canvas and the console
 // While paused (SetPaused, or the window lost focus) a frame only handles events and draws: no clock moves.
 // Callbacks added during a pass first run in the next pass; removed ones stop at once.
 
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <string_view>
 #include <type_traits>
 #include <vector>
 
@@ -30,7 +32,9 @@
 
 namespace engine {
 
+class DebugConsole;
 class Scene;
+class UiSystem;
 class PhysicsWorld;
 class TweenManager;
 class RoutineRunner;
@@ -51,8 +55,11 @@ class Engine {
     static Engine& Current();
     static bool HasCurrent();
 
+    // Waits for the frame to be due, then steps.
     void RunFrame();
     void RunFrames(int count);
+    // One frame, without waiting.
+    void Step();
 
     CallbackId AddFixedUpdate(std::function<void()> callback);
     CallbackId AddUpdate(std::function<void()> callback);
@@ -76,7 +83,17 @@ class Engine {
     TweenManager& GetTweens() { return *_tweens; }
     RoutineRunner& GetRoutines() { return *_routines; }
     ResourceStore& GetResources() { return *_resources; }
-    Backend& GetBackend() { return *_backend; }
+    Platform& GetPlatform() { return *_backend; }
+    Renderer& GetRenderer() { return *_backend; }
+    AudioDevice& GetAudioDevice() { return *_backend; }
+    // The UI drawn over the scene (a UiSystem registers itself); null: none.
+    UiSystem* Canvas() const { return _canvas; }
+    void SetCanvas(UiSystem* canvas) { _canvas = canvas; }
+    // The console a shown debug console lists; DebugConsole::Global() unless set.
+    void SetConsole(DebugConsole* console) { _console = console; }
+    // A web address for the user's browser. Scripted runs never start other programs: the headless backend
+    // notes the address instead (HeadlessBackend::OpenedUrls). False when refused or not started.
+    bool OpenUrl(std::string_view url);
     // The backend as type B, or nullptr. Asked for the HeadlessBackend, a drawing backend that runs on a
     // scripted one answers with that.
     template <class B>
@@ -101,9 +118,12 @@ class Engine {
     };
 
     CallbackId Add(CallbackList& list, std::function<void()> callback);
+    void WaitForFrame();
     void HandleEvents();
     void FixedStep();
     void DrawFrame();
+    // Gives the canvas the renderer's text metrics, so layout measures what is drawn.
+    void HandMeasurer();
 
     std::unique_ptr<Backend> _backend;
     Clock _clock;
@@ -115,7 +135,9 @@ class Engine {
     std::unique_ptr<RoutineRunner> _routines;
     std::unique_ptr<Scene> _scene;
     CallbackList _fixedCallbacks, _updateCallbacks, _lateCallbacks;
-    std::vector<BackendEvent> _events;
+    std::vector<PlatformEvent> _events;
+    UiSystem* _canvas = nullptr;
+    DebugConsole* _console = nullptr;
     CallbackId _nextCallback = 1;
     int _targetFrameRate = -1;
     bool _paused = false;

@@ -19,6 +19,8 @@ class PreferenceStore {
     virtual void DeleteAll() = 0;
     // Kept for callers that flush explicitly; writes are already durable.
     virtual void Save() = 0;
+    // True while values the game was promised to keep are not on disk (the player is told).
+    virtual bool WritesFailing() const { return false; }
 
     // The player's store file: $XDG_DATA_HOME/hueblocks/prefs.sqlite3 (or ~/.local/share/...); makes the
     // folder.

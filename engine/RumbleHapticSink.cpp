@@ -8,7 +8,7 @@ void RumbleHapticSink::Play(HapticPreset preset) {
     if (!Engine::HasCurrent()) return;
     const HapticPulse pulse = PulseOf(preset);
     if (pulse.durationMs == 0) return;
-    Engine::Current().GetBackend().Rumble(pulse.strength, float(pulse.durationMs) / 1000.0f);
+    Engine::Current().GetPlatform().Rumble(pulse.strength, float(pulse.durationMs) / 1000.0f);
 }
 
 }  // namespace engine

@@ -37,12 +37,16 @@ Selectable* NearestControl(GameObject* object) {
 
 UiSystem::UiSystem(Engine& engine) : _engine(engine) {
     _callback = _engine.AddUpdate([this] { Update(); });
+    _engine.SetCanvas(this);
     g_current = this;
 }
 
 UiSystem::~UiSystem() {
     // Outliving the engine is allowed: there is then no callback left to remove.
-    if (Engine::HasCurrent() && &Engine::Current() == &_engine) _engine.RemoveCallback(_callback);
+    if (Engine::HasCurrent() && &Engine::Current() == &_engine) {
+        _engine.RemoveCallback(_callback);
+        if (_engine.Canvas() == this) _engine.SetCanvas(nullptr);
+    }
     if (g_current == this) g_current = nullptr;
 }
 
@@ -110,6 +114,16 @@ void UiSystem::Forget(const Selectable* control) {
 }
 
 std::optional<Vec2> UiSystem::FindControl(std::string_view name) {
+    const RectTransform* rect = FindControlRect(name);
+    return rect ? std::optional(rect->ScreenCenter()) : std::nullopt;
+}
+
+std::optional<std::array<Vec2, 4>> UiSystem::FindControlCorners(std::string_view name) {
+    const RectTransform* rect = FindControlRect(name);
+    return rect ? std::optional(rect->GetWorldCorners()) : std::nullopt;
+}
+
+const RectTransform* UiSystem::FindControlRect(std::string_view name) {
     GameObject* control = nullptr;
     GameObject* plain = nullptr;
     Walk([&](GameObject* object) {
@@ -121,10 +135,7 @@ std::optional<Vec2> UiSystem::FindControl(std::string_view name) {
             plain = object;
     });
     GameObject* found = control ? control : plain;
-    if (!found) return std::nullopt;
-    return found->GetComponent<RectTransform>()
-               ? std::optional(found->GetComponent<RectTransform>()->ScreenCenter())
-               : std::nullopt;
+    return found ? found->GetComponent<RectTransform>() : nullptr;
 }
 
 void UiSystem::BuildDrawList(UiDrawList& list) {
@@ -158,6 +169,10 @@ bool Ui::IsPointerOverUi() {
 
 std::optional<Vec2> Ui::FindControl(std::string_view name) {
     return g_current ? g_current->FindControl(name) : std::nullopt;
+}
+
+std::optional<std::array<Vec2, 4>> Ui::FindControlCorners(std::string_view name) {
+    return g_current ? g_current->FindControlCorners(name) : std::nullopt;
 }
 
 }  // namespace engine

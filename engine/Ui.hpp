@@ -1,6 +1,7 @@
 #pragma once
 // The UI event system: pointer hit-testing, clicks, and the draw list of every canvas.
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string_view>
@@ -66,6 +67,8 @@ class UiSystem {
     // Screen-space centre of the first active object of that name that has a control (else any UI
     // rectangle of that name); nothing when there is none or it is hidden.
     std::optional<Vec2> FindControl(std::string_view name);
+    // Screen-pixel corners of the same object (bottom-left, top-left, top-right, bottom-right).
+    std::optional<std::array<Vec2, 4>> FindControlCorners(std::string_view name);
     // Refills `list` with the frame's geometry.
     void BuildDrawList(UiDrawList& list);
     // Font metrics for text layout; not owned, null restores the headless estimate.
@@ -76,6 +79,7 @@ class UiSystem {
     void Forget(const Selectable* control);
 
   private:
+    const RectTransform* FindControlRect(std::string_view name);
     void CollectCanvases();
     template <class Visit>
     void Walk(Visit&& visit);
@@ -96,6 +100,7 @@ class Ui {
   public:
     static bool IsPointerOverUi();
     static std::optional<Vec2> FindControl(std::string_view name);
+    static std::optional<std::array<Vec2, 4>> FindControlCorners(std::string_view name);
 };
 
 }  // namespace engine

@@ -1,9 +1,11 @@
 #include "game/DebugOptions.hpp"
 
 #include "config/Registry.hpp"
+#include "core/Saturating.hpp"
 #include "ecs/Contexts.hpp"
 #include "engine/DebugConsole.hpp"
 #include "engine/PreferenceStore.hpp"
+#include "systems/AdjustLevelSystem.hpp"
 
 namespace {
 bool consoleStarted = false;
@@ -12,13 +14,16 @@ bool consoleStarted = false;
 void RegisterDebugOptions(engine::PreferenceStore& store) {
     auto& console = engine::DebugConsole::Global();
     console.AddProperty(
-        "LevelNo", [] { return Registry::LevelNo() + 1; },
+        "LevelNo", [] { return SaturatingAdd(Registry::LevelNo(), 1); },
         [](int v) {
             // Below 1 there is no level: the index would point before the first one.
             if (v < 1) return;
             auto& contexts = Contexts::sharedInstance();
             Registry::LevelNo(v - 1);
-            contexts.data.ReplaceLevelNumber(v - 1);
+            const int level = Registry::LevelNo();  // as bounded by the store
+            contexts.data.ReplaceLevelNumber(level);
+            // Now, not later this frame: the restart refills the slots from the level's own blocks.
+            AdjustLevelSystem::SelectLevel(contexts, level);
             contexts.level.ReplaceLevelStage(Stage::Restart);
         });
     console.AddProperty(

@@ -11,6 +11,7 @@
 #include "config/Registry.hpp"
 #include "config/TileConfig.hpp"
 #include "config/TutorialConfig.hpp"
+#include "core/Saturating.hpp"
 #include "ecs/Contexts.hpp"
 #include "engine/Engine.hpp"
 #include "engine/GameObject.hpp"
@@ -83,7 +84,7 @@ engine::RoutineHandle GameController::TakeScreenShots(bool portrait) {
     _portrait = portrait;
     engine::Routine routine;
     routine.Wait(0.5f).Wait(0.5f).Wait(0.5f).Wait(0.5f).Call(
-        [] { Registry::ScreenshotIndex(Registry::ScreenshotIndex() + 1); });
+        [] { Registry::ScreenshotIndex(SaturatingAdd(Registry::ScreenshotIndex(), 1)); });
     return engine::Routines::Start(std::move(routine), GetGameObject());
 }
 

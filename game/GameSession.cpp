@@ -16,6 +16,7 @@
 #include "game/GameController.hpp"
 #include "ui/GameUi.hpp"
 #include "ui/GuiManager.hpp"
+#include "ui/SaveNoticeBehaviour.hpp"
 #include "ui/UiFactory.hpp"
 #include "views/GameScene.hpp"
 #include "views/TileBehaviour.hpp"
@@ -78,6 +79,11 @@ GameSession::GameSession(SessionSettings settings) : _store(settings.store) {
     controller.blockConfig = &_configs->blockConfig;
     controller.particleConfig = &_configs->particleConfig;
     controller.boosterConfig = &_configs->boosterConfig;
+    // Tutorial lookups follow the running level, not the saved number (a reset or an edited save parts them).
+    _configs->tutorialConfig.UseLevelNumber([] {
+        DataContext& data = Contexts::sharedInstance().data;
+        return data.hasLevelNumber() ? data.levelNumber().Number : Registry::LevelNo();
+    });
     controller.tutorialConfig = &_configs->tutorialConfig;
     controller.developmentBuild = settings.developmentBuild;
     controller.showFps = settings.showFps;
@@ -89,6 +95,15 @@ GameSession::GameSession(SessionSettings settings) : _store(settings.store) {
         controller.fpsText->alignment = engine::TextAlignment::MiddleLeft;
     }
     _controller = engine::GameObject::Create("GameController")->AddComponent<GameController>(controller);
+    {
+        // Above every panel, top centre: a player must know when progress stays in memory only.
+        auto* notice =
+            ui::MakeText("SaveNoticeText", ui::RectOf(ui.canvas->GetGameObject()),
+                         ui::Place::At(ui::kTop, {0.0f, -30.0f}, {900.0f, 50.0f}),
+                         SaveNoticeBehaviour::Message, 30, engine::Color(1.0f, 0.45f, 0.35f, 0.95f));
+        notice->GetGameObject()->SetActive(false);
+        engine::GameObject::Create("SaveNotice")->AddComponent<SaveNoticeBehaviour>(*_store, *notice);
+    }
 }
 
 GameSession::~GameSession() {

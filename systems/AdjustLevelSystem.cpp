@@ -15,10 +15,12 @@ bool AdjustLevelSystem::Filter(DataEntity*) {
 
 void AdjustLevelSystem::Execute(std::vector<DataEntity*>& entities) {
     for (auto* entity : entities) {
-        if (!entity->hasLevelNumber()) continue;
-        const ILevelSetConfig* levelSet = _contexts.config.levelSetConfig().value;
-        // An empty set has no level to offer; the current configuration stays.
-        if (const auto* level = levelSet->GetLevelConfig(entity->levelNumber().Number))
-            _contexts.config.ReplaceLevelConfig(level);
+        if (entity->hasLevelNumber()) SelectLevel(_contexts, entity->levelNumber().Number);
     }
+}
+
+void AdjustLevelSystem::SelectLevel(Contexts& contexts, int levelNumber) {
+    if (!contexts.config.hasLevelSetConfig()) return;
+    const ILevelSetConfig* levelSet = contexts.config.levelSetConfig().value;
+    if (const auto* level = levelSet->GetLevelConfig(levelNumber)) contexts.config.ReplaceLevelConfig(level);
 }

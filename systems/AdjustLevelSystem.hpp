@@ -12,6 +12,8 @@ class AdjustLevelSystem final : public ecs::ReactiveSystem<DataEntity> {
     explicit AdjustLevelSystem(Contexts& contexts);
 
     static std::unique_ptr<ecs::Collector> GetTrigger(DataContext& context);
+    // Makes the level of the 0-based number the running configuration; an empty set keeps the current one.
+    static void SelectLevel(Contexts& contexts, int levelNumber);
 
   protected:
     bool Filter(DataEntity* entity) override;

@@ -47,13 +47,14 @@ void BlockExplodeSystem::FailCheck(GameEntity* checkEntity) {
     GameContext& game = _contexts.game;
     _tileGroup.GetEntities(_tileEntities);
     GameEntity* lastEmpty = nullptr;
-    int emptyCount = 0;
+    int freeCount = 0;
+    const EntityCells cells{_contexts};
     for (GameEntity* entity : _tileEntities) {
-        if (!entity->isEmpty()) continue;
-        ++emptyCount;
+        if (entity->hasBlockColor() || !FreeCell(cells(entity->tile().Position))) continue;
+        ++freeCount;
         lastEmpty = entity;
     }
-    if (emptyCount == 1) {
+    if (freeCount == 1) {
         game.ReplaceLastEmptyTile(lastEmpty->tile().Position);
     } else if (game.hasLastEmptyTile()) {
         game.RemoveLastEmptyTile();
@@ -62,8 +63,8 @@ void BlockExplodeSystem::FailCheck(GameEntity* checkEntity) {
     // The level already ended (an earlier check lost it): one loss is scheduled once.
     if (game.isInputInterruption()) return;
 
-    const bool lost = (!_tileEntities.empty() && emptyCount == 0) || UnplacedBlocksFail();
-    if (!lost) return;
+    // A full board still plays on while a waiting block can merge onto a cube.
+    if (!UnplacedBlocksFail()) return;
     game.isInputInterruption(true);
     game.ReplaceGeneratedBlockCount(0);
     checkEntity->ReplaceDoAction(1.0f, [this] { FailTransition(); });
@@ -79,31 +80,21 @@ void BlockExplodeSystem::FailTransition() {
 
 bool BlockExplodeSystem::UnplacedBlocksFail() {
     _notPlacedBlockGroup.GetEntities(_notPlacedBlockEntities);
-    for (GameEntity* block : _notPlacedBlockEntities) {
-        const Int3 color = block->blockColor().Value;
-        const std::vector<Int2>* offsets = block->hasBlockGroup() ? &block->blockGroup().Positions : nullptr;
-        for (GameEntity* anchor : _tileEntities) {
-            const Int2 origin = anchor->tile().Position;
-            bool fits = IsPlaceable(origin, color);
-            if (fits && offsets) {
-                for (const Int2& o : *offsets) {
-                    if (!IsPlaceable(origin + o, color)) {
-                        fits = false;
-                        break;
-                    }
-                }
-            }
-            if (fits) return false;
-        }
-    }
+    for (GameEntity* block : _notPlacedBlockEntities)
+        if (IsPlaceable(block)) return false;
     return true;
 }
 
-bool BlockExplodeSystem::IsPlaceable(Int2 position, Int3 notPlacedBlockColor) {
-    GameEntity* tile = ContextExtension::GetTileWithPosition(_contexts, position);
-    if (!tile) return false;
-    return FitRule(CellStateOf(tile, ContextExtension::GetBlockInTileWithTilePosition(_contexts, position)),
-                   notPlacedBlockColor);
+bool BlockExplodeSystem::IsPlaceable(const GameEntity* block) {
+    const BlockShape shape = ShapeOf(block);
+    const bool canChange = CanChangeColorLevel2(_contexts);
+    const EntityCells cells{_contexts};
+    _tileGroup.GetEntities(_tileEntities);
+    for (GameEntity* anchor : _tileEntities) {
+        if (anchor->hasBlockColor()) continue;  // the cube's tile is an anchor of its own
+        if (CanPlaceBlock(cells, anchor->tile().Position, shape, canChange)) return true;
+    }
+    return false;
 }
 
 void BlockExplodeSystem::CheckWin() {

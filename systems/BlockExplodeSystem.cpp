@@ -5,6 +5,7 @@
 
 #include "config/BlockConfig.hpp"
 #include "config/LevelConfig.hpp"
+#include "core/Saturating.hpp"
 #include "engine/Random.hpp"
 #include "systems/ContextExtension.hpp"
 #include "systems/Extentions.hpp"
@@ -251,18 +252,18 @@ void BlockExplodeSystem::IncrementScore(GameEntity* cube) {
     toast->AddAsset("ToastText");
 
     const int score = _contexts.game.hasScore() ? _contexts.game.score().Value : 0;
-    SetScore(score + points);
+    SetScore(SaturatingAdd(score, points));
 }
 
 int BlockExplodeSystem::CubeScore(const IBlockConfig* config, Int3 composition, int comboCounter) {
     int points = config ? config->GetColorScore(composition) : 0;
-    if (Extentions::TwoOfTheSameColor(composition, false)) points *= 2;
+    if (Extentions::TwoOfTheSameColor(composition, false)) points = SaturatingMul(points, 2);
     if (comboCounter == 3) {
-        points += 3;
+        points = SaturatingAdd(points, 3);
     } else if (comboCounter == 4) {
-        points += 5;
+        points = SaturatingAdd(points, 5);
     } else if (comboCounter >= 5) {
-        points += 7;
+        points = SaturatingAdd(points, 7);
     }
     return points;
 }

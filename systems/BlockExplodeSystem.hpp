@@ -21,10 +21,10 @@ class BlockExplodeSystem final : public ecs::ReactiveSystem<GameEntity> {
     void CheckCombo(float delay);
     void CheckFail(float delay);
     void CheckWin();
-    // True when no waiting block fits anywhere on the board.
+    // True when no waiting block (main or second slot) can be dropped anywhere on the board.
     bool UnplacedBlocksFail();
-    // The fail test's own rule for one cell and a waiting block's composition.
-    bool IsPlaceable(Int2 position, Int3 notPlacedBlockColor);
+    // Whether the drop rule takes the block with its main cube on some tile of the board.
+    bool IsPlaceable(const GameEntity* block);
     // Points of one exploding coloured cube at that combo counter.
     static int CubeScore(const IBlockConfig* config, Int3 composition, int comboCounter);
 

@@ -130,8 +130,10 @@ GameEntity* BlockGenerateSystem::GetNextBlock() {
 
     // Rainbow reward for a long combo, unless one is already offered.
     if (game.hasComboCounter() && game.comboCounter().Value >= 4) {
-        const bool offered = std::any_of(_blockEntities.begin(), _blockEntities.end(),
-                                         [](const GameEntity* e) { return e->isRainbow(); });
+        // Asked of the live group: a refill of both slots must not offer two.
+        bool offered = false;
+        for (const auto* e : _blockGroup.entities())
+            offered = offered || (e != entity && static_cast<const GameEntity*>(e)->isRainbow());
         if (!offered) {
             entity->isRainbow(true);
             entity->ReplaceBlockColor({0, 0, 0});

@@ -1,6 +1,9 @@
 #include "systems/DropRule.hpp"
 
+#include "config/BlockConfig.hpp"
+#include "ecs/Contexts.hpp"
 #include "ecs/GameContext.hpp"
+#include "systems/ContextExtension.hpp"
 #include "systems/Extentions.hpp"
 
 namespace {
@@ -51,16 +54,27 @@ DropOutcome DropRule(const CellState& cell, Int3 held, bool canChangeColorLevel2
     return accepted ? DropOutcome::Accepted : DropOutcome::RejectedWithPulse;
 }
 
-bool FitRule(const CellState& cell, Int3 waiting) {
-    if (!cell.tile || cell.locked || cell.wooden || cell.target) return false;
-    if (!cell.cube) return true;
-    const Int3 existing = cell.color;
-    if (Extentions::IsBlack(existing)) return false;
-    const Int3 s = existing + waiting;
-    if (cell.rainbow && (s.x > 0 || s.y > 0 || s.z > 0)) return false;
-    if (!Extentions::TwoOfTheSameColor(existing, cell.rainbow)) return true;
-    return !Extentions::IsSameColor(existing, s) && Extentions::IsMainColor(existing) &&
-           !Extentions::IsMainColor(waiting);
+bool FreeCell(const CellState& cell) {
+    return cell.tile && cell.empty && !cell.cube && !cell.locked && !cell.wooden && !cell.target;
+}
+
+BlockShape ShapeOf(const GameEntity* block) {
+    BlockShape shape;
+    if (!block || !block->hasBlockColor()) return shape;
+    shape.color = block->blockColor().Value;
+    if (block->hasBlockGroup()) shape.offsets = block->blockGroup().Positions;
+    return shape;
+}
+
+bool CanChangeColorLevel2(Contexts& contexts) {
+    return contexts.config.hasBlockConfig() && contexts.config.blockConfig().value &&
+           contexts.config.blockConfig().value->CanChangeColorLevel2();
+}
+
+CellState EntityCells::operator()(Int2 cell) const {
+    const GameEntity* tile = ContextExtension::GetTileWithPosition(contexts, cell);
+    return CellStateOf(tile,
+                       tile ? ContextExtension::GetBlockInTileWithTilePosition(contexts, cell) : nullptr);
 }
 
 MergedCube MergeRule(Int3 cubeColor, bool cubeRainbow, Int3 heldColor, bool heldRainbow) {

@@ -32,6 +32,8 @@ void LevelAdjustmentSystem::Execute(std::vector<LevelEntity*>& entities) {
             for (auto* e : _destroyGroup.GetEntities(_entities))
                 e->isDestroyed(true);
             _initialized = false;
+            // Before the slots refill this same frame: the old attempt's combo would offer rainbows.
+            EndAttempt();
             if (stage == Stage::Restart) {
                 _contexts.game.ReplaceGeneratedBlockCount(0);
                 // Collected again: the board is rebuilt next frame.
@@ -47,9 +49,7 @@ void LevelAdjustmentSystem::Initialize() {
     _initialized = true;
     auto& game = _contexts.game;
     game.ReplaceScore(0);
-    game.ReplaceComboCounter(0);
-    game.ReplaceComboTimer(0);
-    game.ReplaceComboColor({});
+    EndAttempt();
     if (!game.hasGeneratedBlockCount()) game.ReplaceGeneratedBlockCount(0);
 
     if (auto* camera = game.cameraOffsetEntity()) {
@@ -67,6 +67,15 @@ void LevelAdjustmentSystem::Initialize() {
 
     CreateGrid();
     StartTutorialHand();
+}
+
+void LevelAdjustmentSystem::EndAttempt() {
+    auto& game = _contexts.game;
+    game.ReplaceComboCounter(0);
+    game.ReplaceComboTimer(0);
+    game.ReplaceComboColor({});
+    // An armed booster is given back unspent: its targets belonged to the old board.
+    if (game.hasBoosterUse()) game.RemoveBoosterUse();
 }
 
 void LevelAdjustmentSystem::CreateGrid() {

@@ -21,6 +21,8 @@ class LevelAdjustmentSystem final : public ecs::ReactiveSystem<LevelEntity> {
 
   private:
     void Initialize();
+    // Ends the attempt's combo and gives back an armed booster unspent.
+    void EndAttempt();
     void CreateGrid();
     void StartTutorialHand();
 

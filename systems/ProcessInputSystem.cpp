@@ -28,9 +28,11 @@ void ProcessInputSystem::Execute(std::vector<InputEntity*>& entities) {
         if (input.PointerOn && input.StartOrEnd) {
             if (IsGameStage()) {
                 ReleaseTheBlock();
+                // A tap with the hammer or brush armed aims it; it never also buys a lock open.
+                const bool aiming = ToolArmed();
                 if (_contexts.game.hasBoosterUse()) UseBooster(input);
                 SelectBlock(input);
-                OpenTile(input);
+                if (!aiming) OpenTile(input);
             }
         } else if (input.PointerOn) {
             if (IsGameStage()) MoveBlock(input);
@@ -39,6 +41,12 @@ void ProcessInputSystem::Execute(std::vector<InputEntity*>& entities) {
         }
         SetTutorialHand();
     }
+}
+
+bool ProcessInputSystem::ToolArmed() const {
+    GameContext& game = _contexts.game;
+    return game.hasBoosterUse() && (game.boosterUse().BoosterType == BoosterType::Hammer ||
+                                    game.boosterUse().BoosterType == BoosterType::ColorfulPaint);
 }
 
 bool ProcessInputSystem::IsGameStage() const {

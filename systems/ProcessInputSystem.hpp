@@ -44,6 +44,8 @@ class ProcessInputSystem final : public ecs::ReactiveSystem<InputEntity> {
 
   private:
     bool IsGameStage() const;
+    // The hammer or the brush is armed and waits for its target.
+    bool ToolArmed() const;
     // The active tutorial step while a tutorial is running on this level, else null.
     const TutorialStep* RunningTutorialStep() const;
     int PlacedCount() const;

@@ -26,6 +26,8 @@ void ProcessInputSystem::UseBooster(const InputComponent& input) {
         if (count < 0 || std::size_t(count) >= step->TargetTilePositions.size()) return;
         if (tile->tile().Position != step->TargetTilePositions[std::size_t(count)]) return;
     }
+    // A closed lock is no target: the booster stays armed and in stock, and the lock as it was.
+    if (tile->hasTarget() || tile->isLocked()) return;
     if (type == BoosterType::Hammer && tile->isEmpty() && !tile->isWooden()) {
         game.RemoveBoosterUse();
         return;

@@ -1,5 +1,4 @@
 // Dropping the held block: the tutorial path, the normal drop rule, and landing the cubes.
-#include "config/BlockConfig.hpp"
 #include "config/GameConfig.hpp"
 #include "config/Registry.hpp"
 #include "config/TutorialConfig.hpp"
@@ -73,34 +72,19 @@ void ProcessInputSystem::TutorialDrop(GameEntity* block, GameEntity* hitTile, co
 }
 
 void ProcessInputSystem::NormalDrop(GameEntity* block, GameEntity* hitTile) {
-    const std::size_t expected = 1 + (block->hasBlockGroup() ? block->blockGroup().Positions.size() : 0);
-    const Int3 held = block->blockColor().Value;
-    const bool canChange = _contexts.config.hasBlockConfig() && _contexts.config.blockConfig().value &&
-                           _contexts.config.blockConfig().value->CanChangeColorLevel2();
-    const Int2 base = hitTile->tile().Position;
-
     _tiles.clear();
-    auto consider = [&](Int2 position) {
-        GameEntity* tile = ContextExtension::GetTileWithPosition(_contexts, position);
-        GameEntity* cube =
-            tile ? ContextExtension::GetBlockInTileWithTilePosition(_contexts, position) : nullptr;
-        switch (DropRule(tile, cube, held, canChange)) {
-            case DropOutcome::Accepted:
-                _tiles.push_back(tile);
-                break;
-            case DropOutcome::RejectedWithPulse:
-                cube->isDotsIconAnimation(true);
-                break;
-            case DropOutcome::Rejected:
-                break;
-        }
-    };
-    consider(base);
-    if (block->hasBlockGroup()) {
-        for (const Int2& o : block->blockGroup().Positions)
-            consider(base + o);
-    }
-    if (_tiles.size() == expected) {
+    // Every cube is judged, so each refusing cube pulses.
+    const bool accepted = JudgeBlockDrop(
+        EntityCells{_contexts}, hitTile->tile().Position, ShapeOf(block), CanChangeColorLevel2(_contexts),
+        [this](Int2 cell, DropOutcome outcome) {
+            if (outcome == DropOutcome::Accepted) {
+                _tiles.push_back(ContextExtension::GetTileWithPosition(_contexts, cell));
+            } else if (outcome == DropOutcome::RejectedWithPulse) {
+                ContextExtension::GetBlockInTileWithTilePosition(_contexts, cell)->isDotsIconAnimation(true);
+            }
+            return true;
+        });
+    if (accepted) {
         PlaceBlock(_tiles);
     } else {
         ReleaseTheBlock();

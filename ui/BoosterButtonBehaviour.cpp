@@ -6,6 +6,7 @@
 
 #include "config/BoosterConfig.hpp"
 #include "config/Registry.hpp"
+#include "core/Saturating.hpp"
 #include "engine/Button.hpp"
 #include "engine/GameObject.hpp"
 #include "engine/Graphic.hpp"
@@ -19,7 +20,7 @@ int Coins(Contexts& contexts) {
     return contexts.data.hasCurrency() ? contexts.data.currency().Count : 0;
 }
 int LevelShown(Contexts& contexts) {
-    return (contexts.data.hasLevelNumber() ? contexts.data.levelNumber().Number : 0) + 1;
+    return SaturatingAdd(contexts.data.hasLevelNumber() ? contexts.data.levelNumber().Number : 0, 1);
 }
 }  // namespace
 
@@ -88,30 +89,32 @@ void BoosterButtonBehaviour::OnBoosterButtonClicked() {
     }
     // A locked button takes no press, even one that reaches it from a script.
     if (!_contexts->config.hasBoosterConfig() || IsLocked()) return;
+    auto& game = _contexts->game;
+    // Pressed again: the selection is cancelled; the bought booster stays in stock.
+    if (game.hasBoosterUse() && game.boosterUse().BoosterType == boosterType) {
+        game.RemoveBoosterUse();
+        SetButton();
+        return;
+    }
     const int price = _contexts->config.boosterConfig().value->GetPrice(boosterType);
     const int coins = Coins(*_contexts);
     const int stock = Registry::GetBoosterCount(boosterType);
-    if (coins < price && stock <= 0) return;
+    if (coins < price && stock <= 0) {
+        // Switching to a booster that cannot be had cancels the other one, spending nothing.
+        if (game.hasBoosterUse()) game.RemoveBoosterUse();
+        return;
+    }
     if (stock <= 0) {
-        Registry::SetBoosterCount(boosterType, stock + 1);
+        Registry::SetBoosterCount(boosterType, SaturatingAdd(stock, 1));
         _contexts->data.ReplaceCurrency(coins - price);
     }
-    UseBooster();
+    game.ReplaceBoosterUse(boosterType);
     SetButton();
 }
 
 void BoosterButtonBehaviour::UseBooster() {
-    auto& game = _contexts->game;
-    if (boosterType == BoosterType::ChangeSlots) {
-        RotateButton();
-        game.ReplaceBoosterUse(BoosterType::ChangeSlots);
-        return;
-    }
-    if (game.hasBoosterUse()) {
-        game.RemoveBoosterUse();
-    } else {
-        game.ReplaceBoosterUse(boosterType);
-    }
+    RotateButton();
+    _contexts->game.ReplaceBoosterUse(BoosterType::ChangeSlots);
 }
 
 void BoosterButtonBehaviour::RotateButton() {

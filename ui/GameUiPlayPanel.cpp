@@ -240,9 +240,9 @@ void BuildPlayPanel(GameUi& ui, engine::RectTransform* root, std::vector<Widget*
         MakeImage("Icon", colorRefRect, Place::At(kCenter, {0.0f, 0.0f}, {120.0f, 120.0f}), kWhite,
                   "ui_palette")
             ->GetRectTransform();
-    play->colorRefInfoImage =
-        MakeImage("Badge", colorRefRect, Place::At(kTopRight, {-12.0f, -12.0f}, {50.0f, 50.0f}), kAccent)
-            ->GetRectTransform();
+    play->colorRefInfoImage = MakeImage("colorinfoBadge", colorRefRect,
+                                        Place::At(kTopRight, {-12.0f, -12.0f}, {50.0f, 50.0f}), kAccent)
+                                  ->GetRectTransform();
     MakeText("Label", play->colorRefInfoImage, Place::Fill(), "!", 36);
     colorRef->OnClick().AddListener([play] { play->ShowColorMergeInfoPanel(true); });
 

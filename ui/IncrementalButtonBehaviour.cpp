@@ -73,11 +73,12 @@ void IncrementalButtonBehaviour::OnAnyCurrency(DataEntity*, int count) {
 void IncrementalButtonBehaviour::OnClick() {
     if (_linkedEntity == nullptr) return;
     int coins = _contexts->data.hasCurrency() ? _contexts->data.currency().Count : 0;
-    int level = Level();
-    int price = level * PricePerLevel;
-    if (coins < price) return;
+    const int level = Level();
+    const int price = Price();
+    // A level below 0 (a hand-edited save) would make the price a gift.
+    if (price < 0 || coins < price) return;
     _contexts->data.ReplaceCurrency(coins - price);
-    Registry::SetIncrementalLevel(ButtonType, level + 1);
-    _linkedEntity->ReplaceIncrementalButton(ButtonType, level + 1);
+    Registry::SetIncrementalLevel(ButtonType, SaturatingAdd(level, 1));
+    _linkedEntity->ReplaceIncrementalButton(ButtonType, SaturatingAdd(level, 1));
     if (priceText != nullptr) priceText->text = "$" + Extentions::NumberToString(Price());
 }

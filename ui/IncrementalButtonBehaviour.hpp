@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/Saturating.hpp"
 #include "core/Types.hpp"
 #include "ecs/Contexts.hpp"
 #include "ui/Widget.hpp"
@@ -22,7 +23,7 @@ class IncrementalButtonBehaviour final : public Widget, public IAnyCurrencyListe
     engine::Text* typeText = nullptr;
 
     int Level() const;
-    int Price() const { return Level() * PricePerLevel; }
+    int Price() const { return SaturatingMul(Level(), PricePerLevel); }
 
     void OnClick();
     void OnAnyCurrency(DataEntity* entity, int count) override;

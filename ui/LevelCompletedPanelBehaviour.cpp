@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "core/Saturating.hpp"
 #include "engine/GameObject.hpp"
 #include "engine/Haptics.hpp"
 #include "engine/Random.hpp"
@@ -66,7 +67,7 @@ void LevelCompletedPanelBehaviour::LandFirstCoin() {
     auto& data = _contexts->data;
     int count = data.hasCurrency() ? data.currency().Count : 0;
     int earning = data.hasEarning() ? data.earning().Value : 0;
-    data.ReplaceCurrency(count + earning);
+    data.ReplaceCurrency(SaturatingAdd(count, earning));
     Extentions::RequestHaptic(*_contexts, engine::HapticPreset::LightImpact);
     Continue();
 }

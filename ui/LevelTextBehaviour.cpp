@@ -3,6 +3,7 @@
 #include <string>
 
 #include "config/Registry.hpp"
+#include "core/Saturating.hpp"
 #include "engine/Text.hpp"
 
 void LevelTextBehaviour::OnCreate() {
@@ -11,9 +12,9 @@ void LevelTextBehaviour::OnCreate() {
 }
 
 void LevelTextBehaviour::OnShow() {
-    if (text != nullptr) text->text = "Level " + std::to_string(Registry::LevelNo() + 1);
+    if (text != nullptr) text->text = "Level " + std::to_string(SaturatingAdd(Registry::LevelNo(), 1));
 }
 
 void LevelTextBehaviour::OnAnyLevelNumber(DataEntity*, int number) {
-    if (text != nullptr) text->text = "Level " + std::to_string(number + 1);
+    if (text != nullptr) text->text = "Level " + std::to_string(SaturatingAdd(number, 1));
 }

@@ -57,7 +57,22 @@ void PlayPanelBehaviour::Initialize() {
     if (comboPanelBehaviour != nullptr) comboPanelBehaviour->GetGameObject()->SetActive(false);
     SetTutorial();
     CheckColorRefButtonShowed();
+    // Left open when another panel took over, the chart would come back without its backdrop.
+    CloseColorMergeInfoPanelNow();
+    ShowBlackBlockCardIfDue();
+}
+
+void PlayPanelBehaviour::CloseColorMergeInfoPanelNow() {
+    Kill(colorInfoPanelBG);
     SetActive(colorInfoPanelBG, false);
+    if (colorInfoPanel != nullptr) {
+        engine::UiTween::Kill(colorInfoPanel);
+        colorInfoPanel->GetTransform()->SetLocalScale(Float3(0.0f));
+    }
+    if (colorRefButtonInfoImage != nullptr) {
+        engine::UiTween::Kill(colorRefButtonInfoImage);
+        colorRefButtonInfoImage->GetTransform()->SetLocalScale(Float3(1.0f));
+    }
 }
 
 int PlayPanelBehaviour::LevelShown() const {
@@ -81,19 +96,16 @@ void PlayPanelBehaviour::SetBoosterUsingButton(bool initial) {
         ShowAllButtons();
         return;
     }
+    // Armed or not, both buttons stay where they are; the armed one shines.
     switch (_contexts->game.boosterUse().BoosterType) {
         case BoosterType::ColorfulPaint:
             SetActive(brushShineParticle, true);
-            SlideX(brushBoosterButton, brushBoosterAnchorX);
             SetActive(hammerShineParticle, false);
-            SlideX(hammerBoosterButton, HammerAwayX);
             ShowBoosterDescriptionPanel(BoosterType::ColorfulPaint);
             break;
         case BoosterType::Hammer:
             SetActive(hammerShineParticle, true);
-            SlideX(hammerBoosterButton, hammerBoosterAnchorX);
             SetActive(brushShineParticle, false);
-            SlideX(brushBoosterButton, BrushAwayX);
             ShowBoosterDescriptionPanel(BoosterType::Hammer);
             break;
         case BoosterType::ChangeSlots:
@@ -102,12 +114,22 @@ void PlayPanelBehaviour::SetBoosterUsingButton(bool initial) {
     }
 }
 
+bool PlayPanelBehaviour::BoosterButtonShown(BoosterType type) const {
+    if (_contexts->config.hasBoosterConfig() &&
+        LevelShown() < _contexts->config.boosterConfig().value->GetOpeningLevel(type))
+        return false;
+    const TutorialStep* step = ActiveStep();
+    if (!HasTutorial() || _contexts->game.isTutorialCompleted() || step == nullptr) return true;
+    return type == BoosterType::Hammer ? step->ShowHammerBoosterButton : step->ShowBrushBoosterButton;
+}
+
+void PlayPanelBehaviour::ShowBoosterButtons() {
+    SetActive(hammerBoosterButton, BoosterButtonShown(BoosterType::Hammer));
+    SetActive(brushBoosterButton, BoosterButtonShown(BoosterType::ColorfulPaint));
+}
+
 void PlayPanelBehaviour::ShowAllButtons() {
-    if (_contexts->config.hasBoosterConfig()) {
-        const IBoosterConfig* config = _contexts->config.boosterConfig().value;
-        SetActive(hammerBoosterButton, LevelShown() >= config->HammerOpeningLevel());
-        SetActive(brushBoosterButton, LevelShown() >= config->ColorfulOpeningLevel());
-    }
+    ShowBoosterButtons();
     SlideX(hammerBoosterButton, hammerBoosterAnchorX);
     SlideX(brushBoosterButton, brushBoosterAnchorX);
     SetActive(hammerShineParticle, false);
@@ -201,6 +223,8 @@ void PlayPanelBehaviour::CheckColorRefButtonShowed() {
     if (colorRefInfoImage == nullptr) return;
     engine::UiTween::Kill(colorRefInfoImage);
     colorRefInfoImage->GetTransform()->SetLocalScale(Float3(1.0f));
+    // The badge asks for one look at the chart; once seen (and saved) it is gone for good.
+    SetActive(colorRefInfoImage, !Registry::ColorRefInfoShowed());
     if (!Registry::ColorRefInfoShowed())
         engine::UiTween::Scale(colorRefInfoImage, 1.1f, 0.5f)
             .SetEase(engine::Ease::Linear)

@@ -81,6 +81,10 @@ class PlayPanelBehaviour final : public Widget,
     void Initialize();
     void SetBoosterUsingButton(bool initial);
     void ShowAllButtons();
+    // A booster button shows from its opening level on, and while a tutorial step runs only if the step
+    // shows it.
+    bool BoosterButtonShown(BoosterType type) const;
+    void ShowBoosterButtons();
     void ShowBoosterDescriptionPanel(BoosterType type);
     void CloseBoosterDescriptionPanel(bool initial);
     void SetComboParticles();
@@ -90,6 +94,10 @@ class PlayPanelBehaviour final : public Widget,
     void SetTutorialPanel(const engine::SpritePtr& icon, const std::string& header,
                           const std::string& description);
     void CheckColorRefButtonShowed();
+    // Closes the chart and its backdrop at once, without the closing animation.
+    void CloseColorMergeInfoPanelNow();
+    // The black-cube card waits while a tutorial step runs, so the lesson's own card and arrow stay.
+    void ShowBlackBlockCardIfDue();
 
     // Control targets.
     void ShowColorMergeInfoPanel(bool show);
@@ -116,4 +124,5 @@ class PlayPanelBehaviour final : public Widget,
     void SlideX(engine::RectTransform* button, float x);
 
     Contexts* _contexts = nullptr;
+    bool _blackBlockCardWaiting = false;
 };

@@ -12,6 +12,10 @@
 namespace {
 // Seconds of real time the black-cube card stays up.
 constexpr float kBlackBlockCardTime = 5.0f;
+// The tutorial arrow over a booster button: its height above the button's centre and its bounce, in
+// canvas units.
+constexpr float kArrowRestY = 120.0f;
+constexpr float kArrowBounce = 40.0f;
 
 void SetActive(engine::Component* component, bool active) {
     if (component != nullptr) component->GetGameObject()->SetActive(active);
@@ -45,10 +49,9 @@ void PlayPanelBehaviour::SetTutorial() {
     }
     blackBlockTutorialTween.Kill();
 
+    ShowBoosterButtons();
     if (!HasTutorial() || _contexts->game.isTutorialCompleted()) {
         SetActive(tutorialPanel, false);
-        SetActive(hammerBoosterButton, true);
-        SetActive(brushBoosterButton, true);
         SetActive(colorRefImage, true);
         SetActive(blockSwitchButton, true);
         if (tutorialArrow != nullptr) {
@@ -59,8 +62,6 @@ void PlayPanelBehaviour::SetTutorial() {
     }
 
     const TutorialStep& step = *ActiveStep();
-    SetActive(hammerBoosterButton, step.ShowHammerBoosterButton);
-    SetActive(brushBoosterButton, step.ShowBrushBoosterButton);
     SetActive(blockSwitchButton, step.ShowSwitchBlockBoosterButton);
     SetActive(scorePanel, step.ShowScorePanel);
     SetActive(colorRefImage, step.ShowColorRefInfoButton);
@@ -79,9 +80,9 @@ void PlayPanelBehaviour::SetTutorial() {
         step.Type == TutorialType::HammerBooster ? hammerBoosterButton : brushBoosterButton;
     if (step.ShowButtonArrow && IsBoosterTutorial(step) && button != nullptr) {
         tutorialArrow->GetTransform()->SetParent(button->GetTransform(), false);
-        tutorialArrow->GetTransform()->SetLocalPosition(Float3(0.0f, 120.0f, 0.0f));
-        engine::Tween::LocalMoveY(tutorialArrow->GetTransform(), button->GetTransform()->Position().y + 50.0f,
-                                  0.8f)
+        tutorialArrow->GetTransform()->SetLocalPosition(Float3(0.0f, kArrowRestY, 0.0f));
+        // In the button's own (canvas) units, so the bounce looks the same at every window size.
+        engine::Tween::LocalMoveY(tutorialArrow->GetTransform(), kArrowRestY + kArrowBounce, 0.8f)
             .SetEase(engine::Ease::Linear)
             .SetLoops(-1, engine::LoopType::Yoyo)
             .SetLink(tutorialArrow->GetGameObject());
@@ -165,9 +166,20 @@ void PlayPanelBehaviour::OnAnyTutorialCompleted(GameEntity*) {
         engine::UiTween::Scale(blockSwitchButton, 1.0f, 0.25f);
         SetActive(blockSwitchButton, true);
     }
+    ShowBoosterButtons();
+    ShowBlackBlockCardIfDue();
 }
 
 void PlayPanelBehaviour::OnAnyBlackBlockTutorial(GameEntity*) {
+    if (Registry::BlackBlockInfoShowed()) return;
+    _blackBlockCardWaiting = true;
+    ShowBlackBlockCardIfDue();
+}
+
+void PlayPanelBehaviour::ShowBlackBlockCardIfDue() {
+    if (!_blackBlockCardWaiting) return;
+    if (HasTutorial() && !_contexts->game.isTutorialCompleted()) return;
+    _blackBlockCardWaiting = false;
     if (Registry::BlackBlockInfoShowed()) return;
     Registry::BlackBlockInfoShowed(true);
     SetTutorialPanel(blackBlock, blackBlockTutorialHeader, blackBlockTutorialDescription);

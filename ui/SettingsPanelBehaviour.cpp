@@ -1,7 +1,7 @@
 #include "ui/SettingsPanelBehaviour.hpp"
 
 #include "ecs/Contexts.hpp"
-#include "engine/UrlOpener.hpp"
+#include "engine/Engine.hpp"
 
 void SettingsPanelBehaviour::OnShow() {
     Contexts::sharedInstance().uI.ReplaceSettingsPanel(true);
@@ -12,5 +12,5 @@ void SettingsPanelBehaviour::OnHide() {
 }
 
 bool SettingsPanelBehaviour::OpenPrivacyPolicy() {
-    return engine::UrlOpener::Open(Url);
+    return engine::Engine::Current().OpenUrl(Url);
 }

@@ -95,26 +95,23 @@ void TileBehaviour::CheckTutorial() {
     const ITutorialConfig& tutorial = *contexts.config.tutorialConfig().value;
     if (!tutorial.HasTutorial()) return;
     const TutorialStep& step = tutorial.GetActiveTutorialStep();
-    if (!step.HasTargetTile) return;
+    const int placed = contexts.game.hasPlacedBlockCount() ? contexts.game.placedBlockCount().Value : 0;
+    // Past the end of the list no tile is the next target.
+    const bool next =
+        placed >= 0 && placed < static_cast<int>(step.TargetTilePositions.size()) &&
+        _linkedEntity->tile().Position == step.TargetTilePositions[static_cast<std::size_t>(placed)];
     switch (step.Type) {
         case TutorialType::HammerBooster:
         case TutorialType::BrushBooster:
-            CloseGlow();
+            // The lesson says "tap the glowing tile": its target glows from the start.
+            ShowGlow(next);
             return;
         case TutorialType::Placement:
         case TutorialType::Merge:
         case TutorialType::Merge2:
-        case TutorialType::ColorSum: {
-            const int placed =
-                contexts.game.hasPlacedBlockCount() ? contexts.game.placedBlockCount().Value : 0;
-            // Past the end of the list no tile is the next target.
-            if (placed < 0 || placed >= static_cast<int>(step.TargetTilePositions.size())) return;
-            if (_linkedEntity->tile().Position ==
-                step.TargetTilePositions[static_cast<std::size_t>(placed)]) {
-                ShowGlow();
-            }
+        case TutorialType::ColorSum:
+            if (step.HasTargetTile && next) ShowGlow();
             return;
-        }
     }
     throw std::out_of_range("CheckTutorial: tutorial type " + std::to_string(int(step.Type)));
 }
@@ -164,6 +161,7 @@ void TileBehaviour::OnAnyBoosterUse(GameEntity*, BoosterType boosterType) {
 
 void TileBehaviour::OnAnyBoosterUseRemoved(GameEntity*) {
     CloseGlow();
+    CheckTutorial();  // a booster lesson's target keeps glowing when the booster is put back
 }
 
 void TileBehaviour::OnAnyTutorialCompleted(GameEntity*) {

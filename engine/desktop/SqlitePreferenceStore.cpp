@@ -5,14 +5,26 @@
 #include <climits>
 #include <cstdio>
 #include <ctime>
+#include <string_view>
 #include <system_error>
 #include <vector>
+
+#include <fmt/format.h>
 
 namespace engine {
 
 namespace {
 
 constexpr int kIntKind = 0;
+
+// Keys in messages: a stored key may hold any bytes.
+std::string Printable(std::string_view text) {
+    std::string out;
+    for (unsigned char c : text.substr(0, 60))
+        out += c >= 0x20 && c < 0x7f ? std::string(1, char(c)) : fmt::format("\\x{:02x}", c);
+    if (text.size() > 60) out += "...";
+    return out;
+}
 constexpr int kStringKind = 1;
 
 // Finalises on scope exit, so an early return never leaks a statement.
@@ -66,8 +78,18 @@ SqlitePreferenceStore::SqlitePreferenceStore(std::filesystem::path file) : _file
 }
 
 SqlitePreferenceStore::~SqlitePreferenceStore() {
-    if (!_dirty.empty() || _pendingDeleteAll) TryFlush();
+    if ((!_dirty.empty() || _pendingDeleteAll) && !TryFlush()) {
+        std::string keys;
+        for (const auto& key : _dirty)
+            keys += (keys.empty() ? "" : ", ") + Printable(key);
+        if (_pendingDeleteAll) keys += std::string(keys.empty() ? "" : ", ") + "the reset of every value";
+        Warn("at exit, not saved (" + _lastError + "): " + keys);
+    }
     Close();
+}
+
+std::vector<std::string> SqlitePreferenceStore::UnsavedKeys() const {
+    return {_dirty.begin(), _dirty.end()};
 }
 
 void SqlitePreferenceStore::Close() {
@@ -107,7 +129,8 @@ SqlitePreferenceStore::OpenResult SqlitePreferenceStore::OpenAndCheck() {
     // loss.
     if (!Exec(_db, "PRAGMA journal_mode=DELETE") || !Exec(_db, "PRAGMA synchronous=FULL")) return failed();
     {
-        Statement check(_db, "PRAGMA quick_check");
+        // The full check: the quick one passes pages whose index and table disagree, and the file is tiny.
+        Statement check(_db, "PRAGMA integrity_check(1)");
         if (!check || sqlite3_step(check.get()) != SQLITE_ROW) return failed();
         const auto* verdict = reinterpret_cast<const char*>(sqlite3_column_text(check.get(), 0));
         if (!verdict || std::string(verdict) != "ok") return OpenResult::Unreadable;
@@ -115,9 +138,19 @@ SqlitePreferenceStore::OpenResult SqlitePreferenceStore::OpenAndCheck() {
     const Schema schema = CheckSchema(_db);
     if (schema == Schema::Error) return failed();
     if (schema == Schema::Mismatch) return OpenResult::Unreadable;
-    if (schema == Schema::Empty &&
-        !Exec(_db, "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, value)"))
-        return failed();
+    if (schema == Schema::Empty) {
+        // Two first launches at once may both find the file empty; one transaction and IF NOT EXISTS
+        // leave exactly one table, and neither side fails.
+        if (!Exec(_db, "BEGIN IMMEDIATE")) return failed();
+        if (!Exec(_db,
+                  "CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, "
+                  "value)") ||
+            !Exec(_db, "COMMIT")) {
+            Exec(_db, "ROLLBACK");
+            return failed();
+        }
+        if (CheckSchema(_db) != Schema::Match) return OpenResult::Unreadable;
+    }
     Load();
     return OpenResult::Ok;
 }
@@ -125,27 +158,64 @@ SqlitePreferenceStore::OpenResult SqlitePreferenceStore::OpenAndCheck() {
 void SqlitePreferenceStore::Load() {
     Statement rows(_db, "SELECT key, kind, value FROM prefs");
     if (!rows) return;
+    std::string strange;
+    int strangeCount = 0;
     while (sqlite3_step(rows.get()) == SQLITE_ROW) {
         auto* stmt = rows.get();
         std::string key = ColumnString(stmt, 0);
         const int kind = sqlite3_column_int(stmt, 1);
-        if (kind == kIntKind && sqlite3_column_type(stmt, 2) == SQLITE_INTEGER) {
-            // A value outside 32 bits was not written by us; leave it unread so the default applies.
+        const int type = sqlite3_column_type(stmt, 2);
+        if (kind == kIntKind && type == SQLITE_INTEGER) {
             const sqlite3_int64 v = sqlite3_column_int64(stmt, 2);
-            if (v >= INT_MIN && v <= INT_MAX) _values.insert_or_assign(std::move(key), Value(int(v)));
-        } else if (kind == kStringKind && sqlite3_column_type(stmt, 2) != SQLITE_NULL) {
+            if (v >= INT_MIN && v <= INT_MAX) {
+                _values.insert_or_assign(std::move(key), Value(int(v)));
+                continue;
+            }
+        } else if (kind == kStringKind && type != SQLITE_NULL) {
             _values.insert_or_assign(std::move(key), Value(ColumnString(stmt, 2)));
+            continue;
         }
+        // Not written by this game: left unread so the default applies, and said once below.
+        if (strangeCount++ < 3) strange += (strange.empty() ? "" : ", ") + Printable(key);
     }
+    if (strangeCount == 0) return;
+    if (strangeCount > 3) strange += fmt::format(" and {} more", strangeCount - 3);
+    // The file is copied before the game writes the defaults over those rows, so nothing is lost for good.
+    const std::string copy = CopyAside();
+    Warn(fmt::format("{} not of the kind this game stores ({}); using defaults for {}, {}",
+                     strangeCount == 1 ? "a value is" : "values are", strange,
+                     strangeCount == 1 ? "it" : "them",
+                     copy.empty() ? "and no copy could be made" : "the file as found is kept at " + copy));
+}
+
+std::string SqlitePreferenceStore::AsideName() const {
+    std::error_code ec;
+    const std::string stem = _file.string() + ".corrupt-" + std::to_string(std::time(nullptr));
+    std::string target = stem;
+    for (int n = 1; std::filesystem::exists(target, ec); ++n)
+        target = stem + "-" + std::to_string(n);
+    return target;
+}
+
+std::string SqlitePreferenceStore::CopyAside() {
+    // Through SQLite's backup, so the copy is a consistent store even with a journal beside it.
+    const std::string target = AsideName();
+    sqlite3* copy = nullptr;
+    bool ok = sqlite3_open_v2(target.c_str(), &copy, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) ==
+              SQLITE_OK;
+    if (ok) {
+        sqlite3_backup* backup = sqlite3_backup_init(copy, "main", _db, "main");
+        ok = backup && sqlite3_backup_step(backup, -1) == SQLITE_DONE;
+        ok = sqlite3_backup_finish(backup) == SQLITE_OK && ok;
+    }
+    sqlite3_close(copy);
+    return ok ? target : std::string();
 }
 
 void SqlitePreferenceStore::MoveAside(const char* why) {
     std::error_code ec;
     if (!std::filesystem::exists(_file, ec)) return;
-    const std::string stem = _file.string() + ".corrupt-" + std::to_string(std::time(nullptr));
-    std::string target = stem;
-    for (int n = 1; std::filesystem::exists(target, ec); ++n)
-        target = stem + "-" + std::to_string(n);
+    const std::string target = AsideName();
     std::filesystem::rename(_file, target, ec);
     if (ec) {
         Warn(std::string(why) + "; could not move it aside: " + ec.message());
@@ -159,8 +229,14 @@ void SqlitePreferenceStore::MoveAside(const char* why) {
 }
 
 bool SqlitePreferenceStore::TryFlush() {
-    if (!_db) return false;
-    if (!Exec(_db, "BEGIN IMMEDIATE")) return false;
+    if (!_db) {
+        NoteError();
+        return false;
+    }
+    if (!Exec(_db, "BEGIN IMMEDIATE")) {
+        NoteError();
+        return false;
+    }
     bool ok = true;
     if (_pendingDeleteAll) ok = Exec(_db, "DELETE FROM prefs");
     Statement upsert(_db,
@@ -191,8 +267,15 @@ bool SqlitePreferenceStore::TryFlush() {
         _pendingDeleteAll = false;
         return true;
     }
+    // Taken before the rollback, which resets the connection's message to "not an error".
+    NoteError();
     Exec(_db, "ROLLBACK");
     return false;
+}
+
+void SqlitePreferenceStore::NoteError() {
+    _lastErrorCode = _db ? sqlite3_extended_errcode(_db) : SQLITE_CANTOPEN;
+    _lastError = _db ? sqlite3_errmsg(_db) : "the store is not open";
 }
 
 void SqlitePreferenceStore::Flush() {
@@ -200,7 +283,7 @@ void SqlitePreferenceStore::Flush() {
         _warnedWrite = false;
         return;
     }
-    const int code = _db ? sqlite3_errcode(_db) : SQLITE_CANTOPEN;
+    const int code = _lastErrorCode & 0xff;
     if (code == SQLITE_CORRUPT || code == SQLITE_NOTADB) {
         // The file went bad under us: start a fresh one and write everything we hold.
         Close();
@@ -215,7 +298,7 @@ void SqlitePreferenceStore::Flush() {
         }
     }
     if (!_warnedWrite) {
-        Warn(std::string("write failed (") + (_db ? sqlite3_errmsg(_db) : "not open") + "); will retry");
+        Warn("write failed (" + _lastError + "); progress is not being saved, will retry with every change");
         _warnedWrite = true;
     }
 }

@@ -6,6 +6,7 @@
 #include <set>
 #include <string>
 #include <variant>
+#include <vector>
 
 #include "engine/PreferenceStore.hpp"
 
@@ -14,9 +15,10 @@ struct sqlite3;
 namespace engine {
 
 // Values are cached in memory and every write is committed (fsync'd) before the call returns. A file that
-// is not a readable store is moved aside to `<file>.corrupt-<unix time>` and a fresh one started. A write
-// the disk refuses stays pending and is retried with the next write or Save(), so the running game never
-// loses a value it was given.
+// is not a readable store is moved aside to `<file>.corrupt-<unix time>` and a fresh one started; a store
+// holding values of a kind the game never writes is copied there first and those values read as defaults. A
+// write the disk refuses stays pending and is retried with the next write or Save(), so the running game
+// never loses a value it was given.
 class SqlitePreferenceStore final : public PreferenceStore {
   public:
     explicit SqlitePreferenceStore(std::filesystem::path file);
@@ -35,6 +37,12 @@ class SqlitePreferenceStore final : public PreferenceStore {
 
     // True while every value given to the store is on disk.
     bool IsPersisted() const { return _dirty.empty() && !_pendingDeleteAll && _db; }
+    bool WritesFailing() const override { return !IsPersisted(); }
+    bool IsOpen() const { return _db != nullptr; }
+    // Keys whose latest value is not on disk yet.
+    std::vector<std::string> UnsavedKeys() const;
+    // Why the last write failed (SQLite's words), empty before any failure.
+    const std::string& LastError() const { return _lastError; }
     const std::filesystem::path& File() const { return _file; }
 
   private:
@@ -50,6 +58,9 @@ class SqlitePreferenceStore final : public PreferenceStore {
     void Flush();
     bool TryFlush();
     void Warn(const std::string& message);
+    void NoteError();
+    std::string AsideName() const;
+    std::string CopyAside();
 
     std::filesystem::path _file;
     sqlite3* _db = nullptr;
@@ -57,6 +68,8 @@ class SqlitePreferenceStore final : public PreferenceStore {
     std::set<std::string, std::less<>> _dirty;
     bool _pendingDeleteAll = false;
     bool _warnedWrite = false;
+    int _lastErrorCode = 0;
+    std::string _lastError;
 };
 
 }  // namespace engine

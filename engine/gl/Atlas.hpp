@@ -2,41 +2,18 @@
 // One big texture (a few pages) holding every glyph and icon the frame draws, so sprites, texts and UI
 // images share a texture and batch into few draw calls.
 
-#include <array>
 #include <cstdint>
-#include <unordered_map>
 #include <vector>
 
-#include "engine/Math.hpp"
+#include "engine/gl/AtlasPacker.hpp"
 #include "engine/gl/Gl.hpp"
 
 namespace engine::gl {
 
-// Where an image lies in the atlas: uv of its bottom-left and top-right corners.
-struct AtlasRegion {
-    int page = 0;
-    Vec2 uv0{0.0f};
-    Vec2 uv1{0.0f};
-    int width = 0;
-    int height = 0;
-    // Atlas uv of a point given in 0..1 image coordinates (origin bottom-left).
-    Vec2 At(Vec2 imageUv) const { return uv0 + (uv1 - uv0) * imageUv; }
-};
-
-// Shelf-packed pages of premultiplied RGBA. A page costs its whole size in memory, so before another is made
-// the images drawn least recently are overwritten (side by side on a shelf, or whole shelves joined); only
-// when that fails too and every page is full does the atlas empty itself at the start of the next frame.
+// The packer's pages as textures of premultiplied RGBA.
 class Atlas {
   public:
-    static constexpr int kPageWidth = 2048;
-    static constexpr int kPageHeight = 1024;
-    // Shelves run across one column, not the whole page: each height of glyph needs a shelf of its own,
-    // and page-wide shelves left most of their width empty.
-    static constexpr int kColumns = 4;
-    static constexpr int kColumnWidth = kPageWidth / kColumns;
-    static constexpr int kPadding = 1;  // transparent gap so linear filtering never reads a neighbour
-    static constexpr int kWidestImage = kColumnWidth - 2 * kPadding;
-    static constexpr int kMaxPages = 3;
+    static constexpr int kWidestImage = AtlasPacker::kWidestImage;
 
     Atlas();
     ~Atlas();
@@ -44,66 +21,29 @@ class Atlas {
     Atlas& operator=(const Atlas&) = delete;
 
     // The region stored under `key`, marked as drawn this frame; null when there is none.
-    const AtlasRegion* Find(std::uint64_t key);
+    const AtlasRegion* Find(std::uint64_t key) { return _packer.Find(key); }
     // Copies w x h premultiplied RGBA pixels, rows top to bottom, in under `key`. Null when there is no
     // room this frame (or the image is wider than a column or taller than a page).
     const AtlasRegion* Add(std::uint64_t key, int width, int height, const std::uint8_t* rgba);
     // A plain white patch, for untextured shapes.
-    const AtlasRegion& White() const { return _white; }
+    const AtlasRegion& White() const { return _packer.White(); }
 
     // Starts a frame and applies a reset asked for by a full atlas; call before drawing a frame.
     void BeginFrame();
-    GLuint Texture(int page) const { return _pages[std::size_t(page)].texture; }
-    int PageCount() const { return int(_pages.size()); }
-    long Resets() const { return _resets; }
-    long Recycles() const { return _recycled; }  // times stale images made room for a new one
+    GLuint Texture(int page) const { return _textures[std::size_t(page)]; }
+    int PageCount() const { return int(_textures.size()); }
+    long Resets() const { return _packer.Resets(); }
+    long Recycles() const { return _packer.Recycles(); }
 
   private:
-    struct Shelf {
-        int y = 0, height = 0, x = 0;  // x: where its free width starts
-        int left = 0, right = 0;       // its column
-        long used = 0;                 // last frame one of its images was looked up
-    };
-    struct Entry {
-        AtlasRegion region;
-        int shelf = 0;         // index in its page's shelves
-        int x = 0, width = 0;  // its box on the shelf, padding included
-        long used = 0;
-    };
-    struct Slot {
-        int page = 0, shelf = 0, x = 0, w = 0;
-        long used = 0;
-    };
-    struct Page {
-        GLuint texture = 0;
-        std::vector<Shelf> shelves;
-        std::array<int, kColumns> tops{};  // each column's first row no shelf uses
-    };
+    // Makes a texture for every page the packer opened since.
+    void AddTextures();
+    void Upload(const AtlasBox& box, int width, int height, const std::uint8_t* rgba);
+    void UploadWhite();
 
-    // anyShelf: any existing shelf the image fits, and no new shelf.
-    bool Place(Page& page, int w, int h, bool anyShelf, int& x, int& y, int& shelf);
-    // Makes room for a w x h image out of images no recent frame drew from; false when there is none.
-    bool Recycle(int w, int h, int& pageIndex, int& x, int& y, int& shelf);
-    // Stale images (and gaps they left) side by side on one shelf.
-    bool ReuseSpan(int w, int h, int& pageIndex, int& x, int& y, int& shelf);
-    // Whole stale shelves one above the other, joined into one.
-    bool JoinShelves(int w, int h, int& pageIndex, int& x, int& y, int& shelf);
-    // Fills _order with the page's shelves by column, then down the page.
-    void SortShelves(const Page& page);
-    void AddPage();
-    void Reset();
-
-    std::vector<Page> _pages;
-    std::unordered_map<std::uint64_t, Entry> _regions;
-    AtlasRegion _white;
+    AtlasPacker _packer;
+    std::vector<GLuint> _textures;
     std::vector<std::uint8_t> _scratch;
-    std::vector<Slot> _slots;  // every image's box, for ReuseSpan
-    std::vector<int> _order;   // see SortShelves
-    std::vector<int> _run;     // JoinShelves' best run
-    bool _resetPending = false;
-    long _resets = 0;
-    long _frame = 2;
-    long _recycled = 0;
 };
 
 }  // namespace engine::gl

@@ -6,7 +6,6 @@
 #include "engine/Image.hpp"
 #include "engine/Text.hpp"
 #include "engine/Transform.hpp"
-#include "engine/gl/Gl.hpp"
 #include "engine/gl/ParticleQuads.hpp"
 #include "engine/gl/TextPainter.hpp"
 
@@ -85,21 +84,6 @@ void UiPainter::PaintParticles(const ParticleSystem& system, QuadBatch& batch) {
     const float scale = glm::length(Vec3(system.GetTransform()->LocalToWorldMatrix()[0]));
     AddParticleQuads(batch, _icons, _atlas, system, Vec3(scale, 0.0f, 0.0f), Vec3(0.0f, scale, 0.0f),
                      [scale](float size, Vec3) { return size * scale; });
-}
-
-int DrawOverScene(QuadBatch& batch, int segment) {
-    glEnable(GL_BLEND);
-    glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    glDisable(GL_CULL_FACE);
-    glEnable(GL_DEPTH_TEST);
-    glDepthFunc(GL_LESS);
-    glDepthMask(GL_FALSE);
-    glDepthRangef(0.0f, 0.0f);
-    const int calls = batch.Draw(segment);
-    glDepthRangef(0.0f, 1.0f);
-    glDepthMask(GL_TRUE);
-    glDisable(GL_DEPTH_TEST);
-    return calls;
 }
 
 }  // namespace engine::gl

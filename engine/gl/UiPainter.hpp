@@ -29,8 +29,4 @@ class UiPainter {
     UiDrawList _list;
 };
 
-// Draws a UI segment of `batch` over the scene already drawn: blended, in front of every scene pixel, writing
-// no depth. Returns the draw calls.
-int DrawOverScene(QuadBatch& batch, int segment);
-
 }  // namespace engine::gl

@@ -40,21 +40,30 @@ class HeadlessBackend final : public Backend {
     void SetFocus(bool focused);
     void RequestQuit();
 
+    // Long runs keep only the latest records: between KeptRecords and twice that many of each kind.
+    static constexpr std::size_t KeptRecords = 4096;
+
     const std::vector<AudioRecord>& PlayedAudio() const { return _played; }
+    // Clips played since the start, including those no longer kept; PlayedAudio()[i] is play number
+    // PlayedAudioTotal() - PlayedAudio().size() + i.
+    std::size_t PlayedAudioTotal() const { return _playedDropped + _played.size(); }
     // Voices stopped while still playing.
     const std::vector<VoiceId>& StoppedAudio() const { return _stopped; }
     const std::vector<RumbleRecord>& Rumbles() const { return _rumbles; }
+    // What the game asked to open in a browser: headless runs never start other programs.
+    const std::vector<std::string>& OpenedUrls() const { return _openedUrls; }
+    void OpenUrl(std::string url);
     long DrawCount() const { return _drawCount; }
     const Camera* LastDrawCamera() const { return _lastCamera; }
     void ClearRecords();
 
-    void PollEvents(std::vector<BackendEvent>& events) override;
-    double BeginFrame(int targetFrameRate) override;
+    void PollEvents(std::vector<PlatformEvent>& events) override;
+    double FrameTime() override;
     ScreenMetrics Screen() const override { return _screen; }
-    void Draw(const Scene& scene, const Camera* camera) override;
-    VoiceId PlayAudio(const AudioClip& clip, float volume, bool loop) override;
-    void StopAudio(VoiceId voice) override;
-    bool IsAudioPlaying(VoiceId voice) const override;
+    void Draw(const Frame& frame) override;
+    VoiceId Play(const AudioClip& clip, float volume, bool loop) override;
+    void Stop(VoiceId voice) override;
+    bool IsPlaying(VoiceId voice) const override;
     void Rumble(float intensity, float seconds) override;
 
   private:
@@ -67,9 +76,11 @@ class HeadlessBackend final : public Backend {
     double _realTime = 0.0;
     ScreenMetrics _screen;
     bool _pointerDown = false;
-    std::vector<BackendEvent> _pending;
+    std::vector<PlatformEvent> _pending;
     std::vector<Key> _releaseNext, _releaseLater;
     std::vector<AudioRecord> _played;
+    std::size_t _playedDropped = 0;
+    std::vector<std::string> _openedUrls;
     std::vector<VoiceId> _stopped;
     std::vector<RumbleRecord> _rumbles;
     std::vector<Voice> _voices;

@@ -5,35 +5,26 @@
 #include <algorithm>
 #include <array>
 #include <cstdio>
-#include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/Camera.hpp"
 #include "engine/Resources.hpp"
 #include "engine/Ui.hpp"
 #include "engine/desktop/SvgImages.hpp"
-#include "engine/gl/Atlas.hpp"
-#include "engine/gl/Damage.hpp"
-#include "engine/gl/Glyphs.hpp"
-#include "engine/gl/Icons.hpp"
-#include "engine/gl/QuadBatch.hpp"
-#include "engine/gl/SceneRenderer.hpp"
-#include "engine/gl/TileMask.hpp"
-#include "engine/gl/UiPainter.hpp"
+#include "engine/gl/FrameRenderer.hpp"
+#include "engine/gl/FrameTarget.hpp"
 #include "engine/headless/HeadlessBackend.hpp"
 #include "engine/sdl/ConsoleWindow.hpp"
 #include "engine/sdl/Fonts.hpp"
-#include "engine/sdl/GlWindow.hpp"
 #include "engine/sdl/KeyMap.hpp"
 #include "engine/sdl/PngFile.hpp"
 #include "engine/sdl/SdlAudio.hpp"
+#include "engine/sdl/SdlWindow.hpp"
 
 namespace engine::sdl {
 
 namespace {
 
 constexpr SDL_FingerID kNoFinger = -1;
-// Sets the UI's items apart from scene items with the same triangles.
-constexpr std::uint64_t kUiSalt = 0x5D1A3B7C11E0F00Dull;
 
 std::vector<std::filesystem::path> Folders(const std::filesystem::path& assets, const char* sub) {
     std::vector<std::filesystem::path> folders{assets / sub};
@@ -54,13 +45,10 @@ struct SdlBackend::Impl {
           assets(s.assets.empty() ? DefaultAssetFolder() : s.assets),
           headless(std::move(scripted)),
           window(WindowOptionsFor(s, headless.get())),
+          target(SamplesFor(s, headless.get())),
           fonts(Folders(assets, "fonts")),
-          glyphs(fonts, atlas),
           images(Folders(assets, "icons")),
-          icons(images, atlas),
-          batch(atlas),
-          scene(atlas, glyphs, icons, batch),
-          ui(glyphs, icons, atlas),
+          renderer(fonts, images),
           audio(Folders(assets, "sounds"), s.audio && !headless) {
         if (!headless && !s.offscreen) StartControllers();
         lastCounter = 0;
@@ -72,15 +60,20 @@ struct SdlBackend::Impl {
         if (controllersStarted) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
     }
 
-    static GlWindowOptions WindowOptionsFor(const WindowSettings& s, const HeadlessBackend* scripted) {
-        GlWindowOptions o;
+    // The offscreen driver gets no multisampling unless asked.
+    static int SamplesFor(const WindowSettings& s, const HeadlessBackend* scripted) {
+        const bool offscreen = s.offscreen || scripted;
+        return offscreen && s.samples == WindowSettings{}.samples ? 0 : s.samples;
+    }
+
+    static SdlWindowOptions WindowOptionsFor(const WindowSettings& s, const HeadlessBackend* scripted) {
+        SdlWindowOptions o;
         o.title = s.title;
         o.width = s.width;
         o.height = s.height;
         o.fullscreen = s.fullscreen;
         o.offscreen = s.offscreen || scripted;
         o.vsync = s.vsync;
-        o.samples = o.offscreen && s.samples == WindowSettings{}.samples ? 0 : s.samples;
         if (scripted) {
             // The console lays itself out in window units: make them the frame's pixels.
             o.width = scripted->Screen().width;
@@ -112,15 +105,15 @@ struct SdlBackend::Impl {
         return Vec2(x * float(dw) / float(ww), float(dh) - y * float(dh) / float(wh));
     }
 
-    void Pointer(std::vector<BackendEvent>& out, BackendEvent::Type type, Vec2 at, int button) {
-        BackendEvent e;
+    void Pointer(std::vector<PlatformEvent>& out, PlatformEvent::Type type, Vec2 at, int button) {
+        PlatformEvent e;
         e.type = type;
         e.position = at;
         e.button = button;
-        if (type == BackendEvent::Type::PointerDown) {
+        if (type == PlatformEvent::Type::PointerDown) {
             if (console && console->WantsPointer()) return;
             heldButtons[std::size_t(button)] = true;
-        } else if (type == BackendEvent::Type::PointerUp) {
+        } else if (type == PlatformEvent::Type::PointerUp) {
             // Only releases of presses the game saw; the console keeps its own.
             if (!heldButtons[std::size_t(button)]) return;
             heldButtons[std::size_t(button)] = false;
@@ -128,7 +121,7 @@ struct SdlBackend::Impl {
         out.push_back(e);
     }
 
-    void KeyEvent(std::vector<BackendEvent>& out, const SDL_KeyboardEvent& k) {
+    void KeyEvent(std::vector<PlatformEvent>& out, const SDL_KeyboardEvent& k) {
         const Key key = KeyFromSdl(k.keysym);
         const bool down = k.type == SDL_KEYDOWN;
         if (down && k.repeat) return;
@@ -143,25 +136,25 @@ struct SdlBackend::Impl {
             if (!heldKeys[index]) return;
             heldKeys[index] = false;
         }
-        BackendEvent e;
-        e.type = down ? BackendEvent::Type::KeyDown : BackendEvent::Type::KeyUp;
+        PlatformEvent e;
+        e.type = down ? PlatformEvent::Type::KeyDown : PlatformEvent::Type::KeyUp;
         e.key = key;
         out.push_back(e);
     }
 
-    void Focus(std::vector<BackendEvent>& out, bool focused) {
-        BackendEvent e;
-        e.type = focused ? BackendEvent::Type::FocusGained : BackendEvent::Type::FocusLost;
+    void Focus(std::vector<PlatformEvent>& out, bool focused) {
+        PlatformEvent e;
+        e.type = focused ? PlatformEvent::Type::FocusGained : PlatformEvent::Type::FocusLost;
         out.push_back(e);
         this->focused = focused;
         audio.SetPaused(!focused);
     }
 
-    void Translate(const SDL_Event& ev, std::vector<BackendEvent>& out) {
-        using T = BackendEvent::Type;
+    void Translate(const SDL_Event& ev, std::vector<PlatformEvent>& out) {
+        using T = PlatformEvent::Type;
         switch (ev.type) {
             case SDL_QUIT: {
-                BackendEvent e;
+                PlatformEvent e;
                 e.type = T::Quit;
                 out.push_back(e);
                 break;
@@ -170,7 +163,7 @@ struct SdlBackend::Impl {
                 if (ev.window.event == SDL_WINDOWEVENT_FOCUS_LOST) Focus(out, false);
                 if (ev.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) Focus(out, true);
                 if (ev.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
-                    BackendEvent e;
+                    PlatformEvent e;
                     e.type = T::Resize;
                     e.screen = Screen();
                     out.push_back(e);
@@ -234,110 +227,60 @@ struct SdlBackend::Impl {
         console->SetVisible(!console->Visible());
     }
 
-    void HandMeasurer() {
-        if (!fonts.Available()) return;
-        UiSystem* current = UiSystem::Current();
-        if (current && &current->GetTextMeasurer() != &fonts) current->SetTextMeasurer(&fonts);
-    }
-
-    double Pace(int targetFrameRate) {
-        const Uint64 frequency = SDL_GetPerformanceFrequency();
-        Uint64 now = SDL_GetPerformanceCounter();
+    double FrameTime() {
+        const Uint64 now = SDL_GetPerformanceCounter();
         if (lastCounter == 0) {
             lastCounter = now;
             return 0.0;
         }
-        // Unfocused windows idle at a few frames a second; events still wake them.
-        const int rate = !focused ? 10 : targetFrameRate;
-        if (rate > 0) {
-            const Uint64 period = frequency / Uint64(rate);
-            const Uint64 due = lastCounter + period;
-            while (now + frequency / 1000 < due) {
-                const auto ms = Uint32((due - now) * 1000 / frequency);
-                if (!focused)
-                    SDL_WaitEventTimeout(nullptr, int(std::max<Uint32>(ms, 1)));
-                else
-                    SDL_Delay(ms > 1 ? ms - 1 : 1);
-                now = SDL_GetPerformanceCounter();
-            }
-        }
-        const double seconds = double(now - lastCounter) / double(frequency);
+        const double seconds = double(now - lastCounter) / double(SDL_GetPerformanceFrequency());
         lastCounter = now;
         return seconds;
     }
 
-    void Draw(const Scene& s, const Camera* camera) {
-        atlas.BeginFrame();
-        HandMeasurer();
-        const ScreenMetrics screen = Screen();
-        window.BeginFrame(screen.width, screen.height);
-        const int w = window.FrameWidth(), h = window.FrameHeight();
-        const Color clear = camera ? camera->backgroundColor : Color(0.19f, 0.3f, 0.47f, 1.0f);
-        const bool consoleShown = console && console->Visible();
-        ++frames;
-        // What changes every pixel at once; the console is drawn over everything, so it redraws all.
-        gl::Hasher key;
-        key.Floats(&clear.r, 3);
-        key.Word(std::uint64_t(camera != nullptr));
-        key.Word(std::uint64_t(atlas.Resets()));
-        key.Word(settings.redrawWholeFrames || consoleShown ? frames : 0);
-        damage.Begin(w, h, key.Value());
+    double TimeToNextFrame(int targetFrameRate) const {
+        // Unfocused windows idle at a few frames a second; events still wake them.
+        const int rate = !focused ? 10 : targetFrameRate;
+        if (lastCounter == 0 || rate <= 0) return 0.0;
+        const Uint64 frequency = SDL_GetPerformanceFrequency();
+        const Uint64 now = SDL_GetPerformanceCounter();
+        const Uint64 due = lastCounter + frequency / Uint64(rate);
+        // Within a millisecond is on time.
+        if (now + frequency / 1000 >= due) return 0.0;
+        return double(due - now) / double(frequency);
+    }
 
-        batch.BeginFrame();
-        if (camera) scene.Prepare(s, *camera, w, h, damage);
-        int uiSegment = -1;
-        if (UiSystem* current = UiSystem::Current()) {
-            ui.Paint(*current, batch);
-            uiSegment = batch.EndSegment(glm::ortho(0.0f, float(w), 0.0f, float(h), -1.0f, 1.0f));
-            batch.Survey(uiSegment, damage, kUiSalt);
+    void Wait(double seconds) {
+        const auto ms = Uint32(std::clamp(seconds, 0.0, 1.0) * 1000.0);
+        if (!focused)
+            SDL_WaitEventTimeout(nullptr, int(std::max<Uint32>(ms, 1)));
+        else
+            SDL_Delay(ms > 1 ? ms - 1 : 1);
+    }
+
+    void Draw(const Frame& frame) {
+        const ScreenMetrics screen = Screen();
+        target.BeginFrame(screen.width, screen.height);
+        // The console is drawn over everything, so with it shown every pixel is redrawn.
+        const bool consoleShown = console && console->Visible() && frame.console;
+        renderer.Draw(target, frame.scene, frame.camera, frame.canvas,
+                      settings.redrawWholeFrames || consoleShown);
+        if (consoleShown) {
+            FrameStats& stats = renderer.Stats();
+            stats.consoleCalls = console->Draw(*frame.console, target.Width(), target.Height());
+            stats.drawCalls += stats.consoleCalls;
         }
-        stats = FrameStats{};
-        damage.Finish();
-        batch.Cull(damage);
-        batch.Upload();
-        if (camera) {
-            scene.Cull(damage);
-            scene.Upload();
-        }
-        if (damage.Whole()) {
-            glDisable(GL_SCISSOR_TEST);
-            glDepthMask(GL_TRUE);
-            glClearColor(clear.r, clear.g, clear.b, 1.0f);
-            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-        } else if (!damage.Changed().empty()) {
-            stats.maskCalls = mask.Prepare(damage, clear);
-            // The rasteriser then skips its bins outside the changed tiles' bounds outright.
-            const gl::PixelRect b = damage.Bounds();
-            glEnable(GL_SCISSOR_TEST);
-            glScissor(b.x, b.y, b.width, b.height);
-        }
-        if (!damage.Changed().empty()) {
-            if (camera) stats.sceneCalls = scene.Execute();
-            if (uiSegment >= 0) stats.uiCalls = gl::DrawOverScene(batch, uiSegment);
-        }
-        glDisable(GL_SCISSOR_TEST);
-        if (consoleShown) stats.consoleCalls = console->Draw(DebugConsole::Global(), w, h);
-        stats.drawCalls = stats.maskCalls + stats.sceneCalls + stats.uiCalls + stats.consoleCalls;
-        stats.redrawnRects = int(damage.Changed().size());
-        stats.redrawnShare = damage.RedrawnShare();
-        window.EndFrame();
+        window.Present(target);
     }
 
     WindowSettings settings;
     std::filesystem::path assets;
     std::unique_ptr<HeadlessBackend> headless;
-    GlWindow window;
-    gl::Atlas atlas;
+    SdlWindow window;
+    gl::FrameTarget target;
     FontLibrary fonts;
-    gl::Glyphs glyphs;
     desktop::SvgImages images;
-    gl::IconLibrary icons;
-    gl::QuadBatch batch;
-    gl::SceneRenderer scene;
-    gl::UiPainter ui;
-    gl::DamageTracker damage;
-    gl::TileMask mask;
-    std::uint64_t frames = 0;
+    gl::FrameRenderer renderer;
     SdlAudio audio;
     std::unique_ptr<ConsoleWindow> console;
     bool consoleEnabled = false;
@@ -349,7 +292,6 @@ struct SdlBackend::Impl {
     std::array<bool, 3> heldButtons{};
     std::array<bool, std::size_t(Key::Count)> heldKeys{};
     Uint64 lastCounter = 0;
-    FrameStats stats;
     std::vector<std::uint8_t> pixels;
 };
 
@@ -357,9 +299,8 @@ SdlBackend::SdlBackend(std::unique_ptr<Impl> impl) : _impl(std::move(impl)) {}
 
 SdlBackend::~SdlBackend() = default;
 
-void SdlBackend::PollEvents(std::vector<BackendEvent>& events) {
+void SdlBackend::PollEvents(std::vector<PlatformEvent>& events) {
     Impl& m = *_impl;
-    m.HandMeasurer();
     SDL_Event ev;
     if (m.headless) {
         // The window is invisible; its events only matter to the console.
@@ -368,7 +309,7 @@ void SdlBackend::PollEvents(std::vector<BackendEvent>& events) {
         const std::size_t first = events.size();
         m.headless->PollEvents(events);
         for (std::size_t i = first; i < events.size(); ++i)
-            if (events[i].type == BackendEvent::Type::KeyDown && events[i].key == Key::BackQuote &&
+            if (events[i].type == PlatformEvent::Type::KeyDown && events[i].key == Key::BackQuote &&
                 m.consoleEnabled)
                 m.ToggleConsole();
         return;
@@ -379,33 +320,46 @@ void SdlBackend::PollEvents(std::vector<BackendEvent>& events) {
     }
 }
 
-double SdlBackend::BeginFrame(int targetFrameRate) {
-    return _impl->headless ? _impl->headless->BeginFrame(targetFrameRate) : _impl->Pace(targetFrameRate);
+double SdlBackend::FrameTime() {
+    return _impl->headless ? _impl->headless->FrameTime() : _impl->FrameTime();
+}
+
+double SdlBackend::TimeToNextFrame(int targetFrameRate) const {
+    return _impl->headless ? _impl->headless->TimeToNextFrame(targetFrameRate)
+                           : _impl->TimeToNextFrame(targetFrameRate);
+}
+
+void SdlBackend::Wait(double seconds) {
+    if (!_impl->headless) _impl->Wait(seconds);
 }
 
 ScreenMetrics SdlBackend::Screen() const {
     return _impl->Screen();
 }
 
-void SdlBackend::Draw(const Scene& scene, const Camera* camera) {
-    if (_impl->headless) _impl->headless->Draw(scene, camera);
-    _impl->Draw(scene, camera);
+void SdlBackend::Draw(const Frame& frame) {
+    if (_impl->headless) _impl->headless->Draw(frame);
+    _impl->Draw(frame);
 }
 
-VoiceId SdlBackend::PlayAudio(const AudioClip& clip, float volume, bool loop) {
-    return _impl->headless ? _impl->headless->PlayAudio(clip, volume, loop)
+const TextMeasurer* SdlBackend::Measurer() const {
+    return _impl->fonts.Available() ? &_impl->fonts : nullptr;
+}
+
+VoiceId SdlBackend::Play(const AudioClip& clip, float volume, bool loop) {
+    return _impl->headless ? _impl->headless->Play(clip, volume, loop)
                            : _impl->audio.Play(clip, volume, loop);
 }
 
-void SdlBackend::StopAudio(VoiceId voice) {
+void SdlBackend::Stop(VoiceId voice) {
     if (_impl->headless)
-        _impl->headless->StopAudio(voice);
+        _impl->headless->Stop(voice);
     else
         _impl->audio.Stop(voice);
 }
 
-bool SdlBackend::IsAudioPlaying(VoiceId voice) const {
-    return _impl->headless ? _impl->headless->IsAudioPlaying(voice) : _impl->audio.IsPlaying(voice);
+bool SdlBackend::IsPlaying(VoiceId voice) const {
+    return _impl->headless ? _impl->headless->IsPlaying(voice) : _impl->audio.IsPlaying(voice);
 }
 
 void SdlBackend::Rumble(float intensity, float seconds) {
@@ -431,14 +385,14 @@ void SdlBackend::Finish() {
 }
 
 bool SdlBackend::ReadFrame(std::vector<std::uint8_t>& rgba, int& width, int& height) const {
-    return _impl->window.ReadFrame(rgba, width, height);
+    return _impl->target.ReadFrame(rgba, width, height);
 }
 
 bool SdlBackend::SaveScreenshot(const std::filesystem::path& file) {
     Impl& m = *_impl;
     int w = 0, h = 0;
     std::string error = "nothing drawn yet";
-    if (m.window.ReadFrame(m.pixels, w, h) && WritePng(file, m.pixels, w, h, error)) return true;
+    if (m.target.ReadFrame(m.pixels, w, h) && WritePng(file, m.pixels, w, h, error)) return true;
     std::fprintf(stderr, "hueblocks: screenshot %s not written: %s\n", file.c_str(), error.c_str());
     return false;
 }
@@ -461,12 +415,8 @@ HeadlessBackend* SdlBackend::Scripted() {
     return _impl->headless.get();
 }
 
-const TextMeasurer& SdlBackend::Measurer() const {
-    return _impl->fonts;
-}
-
 const FrameStats& SdlBackend::LastFrame() const {
-    return _impl->stats;
+    return _impl->renderer.Stats();
 }
 
 bool SdlBackend::HasAudioDevice() const {

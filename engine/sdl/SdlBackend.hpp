@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/Backend.hpp"
+#include "engine/gl/FrameStats.hpp"
 
 namespace engine {
 class HeadlessBackend;
@@ -34,18 +35,9 @@ struct WindowSettings {
     bool redrawWholeFrames = false;
 };
 
-// What a frame cost: draw calls by part, and how much was redrawn.
-struct FrameStats {
-    int drawCalls = 0;
-    int maskCalls = 0;  // readying the changed tiles
-    int sceneCalls = 0;
-    int uiCalls = 0;
-    int consoleCalls = 0;
-    int redrawnRects = 0;       // rectangles of changed tiles; 0: nothing had changed
-    float redrawnShare = 0.0f;  // of the frame's pixels, 0..1
-};
+using gl::FrameStats;
 
-// The SDL backend. Draws the main camera's scene, then the current UiSystem's canvas, then the console.
+// The SDL backend. Draws the frame's scene, then its canvas, then (when shown) the console.
 // Screen() is the drawable size in pixels; pointer events are in those pixels, origin bottom-left.
 class SdlBackend final : public Backend {
   public:
@@ -53,13 +45,16 @@ class SdlBackend final : public Backend {
     explicit SdlBackend(std::unique_ptr<Impl> impl);
     ~SdlBackend() override;
 
-    void PollEvents(std::vector<BackendEvent>& events) override;
-    double BeginFrame(int targetFrameRate) override;
+    void PollEvents(std::vector<PlatformEvent>& events) override;
+    double FrameTime() override;
+    double TimeToNextFrame(int targetFrameRate) const override;
+    void Wait(double seconds) override;
     ScreenMetrics Screen() const override;
-    void Draw(const Scene& scene, const Camera* camera) override;
-    VoiceId PlayAudio(const AudioClip& clip, float volume, bool loop) override;
-    void StopAudio(VoiceId voice) override;
-    bool IsAudioPlaying(VoiceId voice) const override;
+    void Draw(const Frame& frame) override;
+    const TextMeasurer* Measurer() const override;
+    VoiceId Play(const AudioClip& clip, float volume, bool loop) override;
+    void Stop(VoiceId voice) override;
+    bool IsPlaying(VoiceId voice) const override;
     void Rumble(float intensity, float seconds) override;
     // A sprite for every icon file the store does not have yet (RegisterIconSprites).
     void AddResources(ResourceStore& store) override;
@@ -72,15 +67,13 @@ class SdlBackend final : public Backend {
     // The last drawn frame as RGBA rows, bottom row first; false before the first frame.
     bool ReadFrame(std::vector<std::uint8_t>& rgba, int& width, int& height) const;
 
-    // Lets the backquote key open and close the debug console (DebugConsole::Global()); off by default.
+    // Lets the backquote key open and close the debug console (the frame's console); off by default.
     void EnableDebugConsole(bool enabled);
     bool DebugConsoleVisible() const;
     void SetDebugConsoleVisible(bool visible);
 
     // The scripted input and clock of a backend made by CreateRenderBackend, else null.
     HeadlessBackend* Scripted() override;
-    // Real font metrics; the backend hands them to the current UiSystem each frame.
-    const TextMeasurer& Measurer() const;
     const FrameStats& LastFrame() const;
     bool HasAudioDevice() const;
 

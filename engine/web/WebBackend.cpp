@@ -6,21 +6,13 @@
 
 #include <algorithm>
 #include <cmath>
-#include <glm/gtc/matrix_transform.hpp>
 #include <stdexcept>
 
 #include "engine/Audio.hpp"
-#include "engine/Camera.hpp"
 #include "engine/Resources.hpp"
-#include "engine/Ui.hpp"
 #include "engine/UrlOpener.hpp"
-#include "engine/gl/Atlas.hpp"
-#include "engine/gl/Damage.hpp"
-#include "engine/gl/Glyphs.hpp"
-#include "engine/gl/Icons.hpp"
-#include "engine/gl/QuadBatch.hpp"
-#include "engine/gl/SceneRenderer.hpp"
-#include "engine/gl/UiPainter.hpp"
+#include "engine/gl/FrameRenderer.hpp"
+#include "engine/gl/FrameTarget.hpp"
 #include "engine/web/PngImages.hpp"
 #include "engine/web/StbFonts.hpp"
 
@@ -29,7 +21,7 @@ namespace engine::web {
 namespace {
 
 // What the page's listeners hand over between frames; one page, one backend.
-std::vector<BackendEvent> g_pending;
+std::vector<PlatformEvent> g_pending;
 
 enum PointerPhase { kDown = 0, kMove = 1, kUp = 2 };
 
@@ -202,59 +194,15 @@ Key KeyFromCode(std::string_view code) {
 
 namespace {
 
-// The shared renderer, made once the page's WebGL 2 context is current. The browser hands the canvas to the
-// compositor after every frame and clears it, so each frame is drawn whole.
-struct Renderer {
-    explicit Renderer(const std::filesystem::path& assets)
-        : fonts(assets / "fonts"),
-          glyphs(fonts, atlas),
-          images(assets / "icons"),
-          icons(images, atlas),
-          batch(atlas),
-          scene(atlas, glyphs, icons, batch),
-          ui(glyphs, icons, atlas) {}
+// The shared renderer and its sources, made once the page's WebGL 2 context is current.
+struct Drawing {
+    explicit Drawing(const std::filesystem::path& assets)
+        : target(4), fonts(assets / "fonts"), images(assets / "icons"), renderer(fonts, images) {}
 
-    void Draw(const Scene& s, const Camera* camera, int w, int h) {
-        atlas.BeginFrame();
-        UiSystem* current = UiSystem::Current();
-        if (current && fonts.Available() && &current->GetTextMeasurer() != &fonts)
-            current->SetTextMeasurer(&fonts);
-        glViewport(0, 0, w, h);
-        const Color clear = camera ? camera->backgroundColor : Color(0.19f, 0.3f, 0.47f, 1.0f);
-        damage.Begin(w, h, ++frames);
-        batch.BeginFrame();
-        if (camera) scene.Prepare(s, *camera, w, h, damage);
-        int uiSegment = -1;
-        if (current) {
-            ui.Paint(*current, batch);
-            uiSegment = batch.EndSegment(glm::ortho(0.0f, float(w), 0.0f, float(h), -1.0f, 1.0f));
-            batch.Survey(uiSegment, damage, 0);
-        }
-        damage.Finish();
-        batch.Cull(damage);
-        batch.Upload();
-        if (camera) {
-            scene.Cull(damage);
-            scene.Upload();
-        }
-        glDisable(GL_SCISSOR_TEST);
-        glDepthMask(GL_TRUE);
-        glClearColor(clear.r, clear.g, clear.b, 1.0f);
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-        if (camera) scene.Execute();
-        if (uiSegment >= 0) gl::DrawOverScene(batch, uiSegment);
-    }
-
-    gl::Atlas atlas;
+    gl::FrameTarget target;
     StbFonts fonts;
-    gl::Glyphs glyphs;
     PngImages images;
-    gl::IconLibrary icons;
-    gl::QuadBatch batch;
-    gl::SceneRenderer scene;
-    gl::UiPainter ui;
-    gl::DamageTracker damage;
-    std::uint64_t frames = 0;
+    gl::FrameRenderer renderer;
 };
 
 class WebBackend final : public Backend {
@@ -264,13 +212,15 @@ class WebBackend final : public Backend {
         emscripten_webgl_init_context_attributes(&attributes);
         attributes.majorVersion = 2;
         attributes.minorVersion = 0;
+        // The frame target multisamples and keeps depth itself; the canvas only receives the finished frame.
         attributes.alpha = false;
-        attributes.antialias = true;
+        attributes.depth = false;
+        attributes.antialias = false;
         attributes.preserveDrawingBuffer = false;
         _context = emscripten_webgl_create_context(_settings.canvas.c_str(), &attributes);
         if (_context <= 0) throw std::runtime_error("this browser has no WebGL 2");
         emscripten_webgl_make_context_current(_context);
-        _renderer = std::make_unique<Renderer>(_settings.assets);
+        _drawing = std::make_unique<Drawing>(_settings.assets);
         UpdateSize();
         hb_web_listen(_settings.canvas.c_str());
         hb_audio_listen();
@@ -281,31 +231,31 @@ class WebBackend final : public Backend {
 
     ~WebBackend() override {
         UrlOpener::SetSpawner({});
-        _renderer.reset();
+        _drawing.reset();
         emscripten_webgl_destroy_context(_context);
         g_pending.clear();
     }
 
-    void PollEvents(std::vector<BackendEvent>& events) override {
+    void PollEvents(std::vector<PlatformEvent>& events) override {
         if (UpdateSize()) {
-            BackendEvent e;
-            e.type = BackendEvent::Type::Resize;
+            PlatformEvent e;
+            e.type = PlatformEvent::Type::Resize;
             e.screen = _screen;
             events.push_back(e);
         }
         for (auto& e : g_pending) {
-            if (e.type == BackendEvent::Type::PointerMove || e.type == BackendEvent::Type::PointerDown ||
-                e.type == BackendEvent::Type::PointerUp)
+            if (e.type == PlatformEvent::Type::PointerMove || e.type == PlatformEvent::Type::PointerDown ||
+                e.type == PlatformEvent::Type::PointerUp)
                 e.position.y = float(_screen.height) - e.position.y;
-            if (e.type == BackendEvent::Type::FocusLost) hb_audio_pause(1);
-            if (e.type == BackendEvent::Type::FocusGained) hb_audio_pause(0);
+            if (e.type == PlatformEvent::Type::FocusLost) hb_audio_pause(1);
+            if (e.type == PlatformEvent::Type::FocusGained) hb_audio_pause(0);
         }
         events.insert(events.end(), g_pending.begin(), g_pending.end());
         g_pending.clear();
     }
 
-    double BeginFrame(int targetFrameRate) override {
-        (void)targetFrameRate;  // the browser paces frames with the display
+    // The browser paces frames with the display and calls the engine's step when one is due.
+    double FrameTime() override {
         const double now = emscripten_get_now() / 1000.0;
         const double delta = _last < 0 ? 0.0 : now - _last;
         _last = now;
@@ -315,16 +265,26 @@ class WebBackend final : public Backend {
 
     ScreenMetrics Screen() const override { return _screen; }
 
-    void Draw(const Scene& scene, const Camera* camera) override {
+    // The kept frame is copied to the canvas every frame: the browser clears the canvas after showing it,
+    // while the frame target keeps what did not change.
+    void Draw(const Frame& frame) override {
         emscripten_webgl_make_context_current(_context);
-        _renderer->Draw(scene, camera, _screen.width, _screen.height);
+        gl::FrameTarget& target = _drawing->target;
+        target.BeginFrame(_screen.width, _screen.height);
+        _drawing->renderer.Draw(target, frame.scene, frame.camera, frame.canvas, false);
+        target.EndFrame();
+        target.Show(_screen.width, _screen.height);
+    }
+
+    const TextMeasurer* Measurer() const override {
+        return _drawing->fonts.Available() ? &_drawing->fonts : nullptr;
     }
 
     // A sprite for every icon picture the store does not have yet, sized in the icon's own units.
     void AddResources(ResourceStore& store) override {
-        for (const std::string& name : _renderer->images.Names()) {
+        for (const std::string& name : _drawing->images.Names()) {
             Vec2 size;
-            if (store.FindSprite(name) || !_renderer->images.Size(name, size)) continue;
+            if (store.FindSprite(name) || !_drawing->images.Size(name, size)) continue;
             Sprite sprite;
             sprite.name = name;
             sprite.texture = name;
@@ -333,7 +293,7 @@ class WebBackend final : public Backend {
         }
     }
 
-    VoiceId PlayAudio(const AudioClip& clip, float volume, bool loop) override {
+    VoiceId Play(const AudioClip& clip, float volume, bool loop) override {
         const VoiceId id = _nextVoice++;
         const std::string file =
             clip.path.empty() ? (_settings.assets / "sounds" / (clip.name + ".wav")).string() : clip.path;
@@ -343,12 +303,12 @@ class WebBackend final : public Backend {
         return id;
     }
 
-    void StopAudio(VoiceId voice) override {
+    void Stop(VoiceId voice) override {
         hb_audio_stop(int(voice));
         std::erase_if(_voices, [voice](const Voice& v) { return v.id == voice; });
     }
 
-    bool IsAudioPlaying(VoiceId voice) const override {
+    bool IsPlaying(VoiceId voice) const override {
         return std::any_of(_voices.begin(), _voices.end(),
                            [&](const Voice& v) { return v.id == voice && (v.end < 0 || v.end > _now); });
     }
@@ -384,7 +344,7 @@ class WebBackend final : public Backend {
 
     PageSettings _settings;
     EMSCRIPTEN_WEBGL_CONTEXT_HANDLE _context = 0;
-    std::unique_ptr<Renderer> _renderer;
+    std::unique_ptr<Drawing> _drawing;
     ScreenMetrics _screen{0, 0, 0.0f};
     double _last = -1.0;
     double _now = 0.0;
@@ -403,11 +363,11 @@ std::unique_ptr<Backend> CreateBackend(const PageSettings& settings) {
 extern "C" {
 
 void hb_web_pointer(int phase, float x, float y) {
-    using engine::BackendEvent;
-    BackendEvent e;
-    e.type = phase == engine::web::kDown ? BackendEvent::Type::PointerDown
-             : phase == engine::web::kUp ? BackendEvent::Type::PointerUp
-                                         : BackendEvent::Type::PointerMove;
+    using engine::PlatformEvent;
+    PlatformEvent e;
+    e.type = phase == engine::web::kDown ? PlatformEvent::Type::PointerDown
+             : phase == engine::web::kUp ? PlatformEvent::Type::PointerUp
+                                         : PlatformEvent::Type::PointerMove;
     e.position = engine::Vec2(x, y);  // flipped to the engine's bottom-left origin when polled
     e.button = 0;
     engine::web::g_pending.push_back(e);
@@ -416,8 +376,8 @@ void hb_web_pointer(int phase, float x, float y) {
 int hb_web_key(int down, const char* code) {
     const engine::Key key = engine::web::KeyFromCode(code);
     if (key == engine::Key::None) return 0;
-    engine::BackendEvent e;
-    e.type = down ? engine::BackendEvent::Type::KeyDown : engine::BackendEvent::Type::KeyUp;
+    engine::PlatformEvent e;
+    e.type = down ? engine::PlatformEvent::Type::KeyDown : engine::PlatformEvent::Type::KeyUp;
     e.key = key;
     engine::web::g_pending.push_back(e);
     // These would scroll the page or move the focus; every other key keeps its browser meaning too.
@@ -427,8 +387,8 @@ int hb_web_key(int down, const char* code) {
 }
 
 void hb_web_visible(int visible) {
-    engine::BackendEvent e;
-    e.type = visible ? engine::BackendEvent::Type::FocusGained : engine::BackendEvent::Type::FocusLost;
+    engine::PlatformEvent e;
+    e.type = visible ? engine::PlatformEvent::Type::FocusGained : engine::PlatformEvent::Type::FocusLost;
     engine::web::g_pending.push_back(e);
 }
 }

@@ -62,15 +62,36 @@ INSTANTIATE_TEST_SUITE_P(Screens, ReplayTest, testing::Values(std::pair{1080, 19
 TEST(Recording, MalformedFilesNameTheLine) {
     testing_support::TempDir dir;
     struct Case {
-        const char* text;
-        const char* message;
+        std::string text;
+        std::string message;
     };
-    const Case cases[] = {
+    const std::string frame = R"("dt": 0.016, "x": 0, "y": 0, "down": false, "keys": [])";
+    const auto frameWith = [&](const std::string& field) {
+        return "{\"seed\": 3}\n{" + frame + ", " + field + "}\n";
+    };
+    const std::vector<Case> cases = {
         {"", ": empty recording"},
+        {"\n\n  \n", ": empty recording"},
         {"{\"seed\": 3}\nnot json\n", ":2: expected one JSON object"},
         {"{\"seed\": 3}\n{\"dt\": 5, \"x\": 0, \"y\": 0, \"down\": false, \"keys\": []}\n",
-         ":2: frame length out of range"},
-        {"{\"seed\": 3}\n{\"dt\": 0.016}\n", ":2: bad field"},
+         ":2: expected the frame length \"dt\" from 0 to 1"},
+        {"{\"seed\": 3}\n{\"dt\": 0.016}\n", ":2: expected a field \"x\""},
+        {"{\"seed\": -1}\n", ":1: expected the seed from 0 to 4294967295"},
+        {"{\"seed\": 1099511627776}\n", ":1: expected the seed from 0 to 4294967295"},
+        {"{\"seed\": 5.5}\n", ":1: expected the seed as a whole number"},
+        {"{\"seed\": 3}\n{\"dt\": -0.1, \"x\": 0, \"y\": 0, \"down\": false, \"keys\": []}\n",
+         ":2: expected the frame length \"dt\" from 0 to 1"},
+        {"{\"seed\": 3}\n{\"dt\": 0.016, \"x\": 1e300, \"y\": 0, \"down\": false, \"keys\": []}\n",
+         ":2: expected \"x\" from -1000000 to 1000000"},
+        {"{\"seed\": 3}\n{\"dt\": 0.016, \"x\": 0, \"y\": 0, \"down\": 1, \"keys\": []}\n",
+         ":2: expected \"down\" as true or false"},
+        {"{\"seed\": 3}\n{\"dt\": 0.016, \"x\": 0, \"y\": 0, \"down\": false, \"keys\": [1099511627787]}\n",
+         ":2: expected a key number from 1 to"},
+        {frameWith("\"w\": 4294967297"), ":2: expected the screen width \"w\" from 1 to 16384"},
+        {frameWith("\"w\": 100.7"), ":2: expected the screen width \"w\" as a whole number"},
+        {frameWith("\"h\": 0"), ":2: expected the screen height \"h\" from 1 to 16384"},
+        {"{\"seed\": 3}\n{\"dt\": 0.016, \"x\": [[[[[[1]]]]]], \"y\": 0, \"down\": false, \"keys\": []}\n",
+         ":2: expected one flat JSON object"},
     };
     for (const auto& c : cases) {
         const auto path = (dir / "bad.jsonl").string();
@@ -83,6 +104,19 @@ TEST(Recording, MalformedFilesNameTheLine) {
                 << e.what();
         }
     }
+}
+
+// A window's first frame has no frame before it and lasts 0 seconds; its recording must still replay.
+TEST(Recording, AcceptsTheZeroLengthFirstFrameOfAWindow) {
+    std::istringstream in(
+        "{\"seed\": 7}\n\n{\"f\": 1, \"dt\": 0.0, \"x\": 5, \"y\": 6, \"down\": false, \"keys\": [], \"w\": "
+        "540, "
+        "\"h\": 960}\n");
+    const Recording r = ParseRecording(in, "window.jsonl");
+    EXPECT_EQ(r.seed, 7u);
+    ASSERT_EQ(r.frames.size(), 1u);
+    EXPECT_EQ(r.frames[0].dt, 0.0);
+    EXPECT_EQ(r.frames[0].width, 540);
 }
 
 }  // namespace

@@ -47,6 +47,15 @@ TEST_F(ScriptRunnerTest, BadLinesStopWithTheLineNamed) {
         {"click NoSuchButton\n", "test.script:1: no visible control named 'NoSuchButton'"},
         {"expect score ~ 3\n", "test.script:1: unknown comparison '~'"},
         {"tap 99 99\n", "test.script:1: no tile at cell 99 99"},
+        {"seconds 3e38\n", "test.script:1: seconds needs at most 86400"},
+        {"seconds 71582788.3\n", "test.script:1: seconds needs at most 86400"},
+        {"frames 2147483648\n", "test.script:1: frames needs a count of at most 5184000"},
+        {"press 1e300 5\n", "test.script:1: expected X, got '1e300'"},
+        {"press nan 5\n", "test.script:1: expected X, got 'nan'"},
+        {"autoplay -3\n", "test.script:1: autoplay needs a count of 0 or more"},
+        {"drag 4294967296 0\n", "test.script:1: expected a column, got '4294967296'"},
+        {"expect frame == [[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[\n",
+         "test.script:1: expected a value nested at most 64 deep"},
     };
     for (const auto& c : cases) {
         session.reset();
@@ -64,12 +73,22 @@ TEST_F(ScriptRunnerTest, SecondsReadDecimalNumbersOnly) {
         ASSERT_EQ(RunScript(std::string("seconds ") + text + "\ndump\n"), 0) << text << ": " << err.str();
         EXPECT_EQ(LastDump()["frame"], frames) << text;
     }
-    for (const char* text : {"+1", "0x1p1", "1e", "inf", "nan", "1e39", "--1", "-", "1,5", ".", "e5", "1-"}) {
+    for (const char* text :
+         {"+1", "0x1p1", "1e", "inf", "nan", "1e999", "--1", "-", "1,5", ".", "e5", "1-"}) {
         session.reset();
         EXPECT_EQ(RunScript(std::string("seconds ") + text + "\n"), 2) << text;
         EXPECT_EQ(err.str(), std::string("test.script:1: expected seconds, got '") + text + "'\n") << text;
     }
     EXPECT_EQ(RunScript("press 10.5 -3e1\n"), 0) << err.str();
+}
+
+// A bad token is quoted as a short excerpt, never echoed whole.
+TEST_F(ScriptRunnerTest, HugeBadTokensAreQuotedShort) {
+    EXPECT_EQ(RunScript("frames " + std::string(1 << 20, 'x') + "\n"), 2);
+    EXPECT_LT(err.str().size(), 200u) << err.str().substr(0, 300);
+    EXPECT_NE(err.str().find("xxx..."), std::string::npos);
+    EXPECT_EQ(RunScript("expect frame == " + std::string(100000, '[') + "\n"), 2);
+    EXPECT_LT(err.str().size(), 200u);
 }
 
 TEST_F(ScriptRunnerTest, ExpectationsCompareDumpFields) {

@@ -148,15 +148,15 @@ INSTANTIATE_TEST_SUITE_P(
         BrokenCase{"TargetScoreZero",
                    [](auto& f) { f["levels/b.json"]["targetScore"] = 0; },
                    {},
-                   "levels/b.json: targetScore: expected a whole number of at least 1"},
+                   "levels/b.json: targetScore: expected a whole number from 1 to 1000000"},
         BrokenCase{"TargetScoreAsText",
                    [](auto& f) { f["levels/b.json"]["targetScore"] = "20"; },
                    {},
-                   "levels/b.json: targetScore: expected a whole number of at least 1"},
+                   "levels/b.json: targetScore: expected a whole number from 1 to 1000000"},
         BrokenCase{"TargetScoreTooLarge",
                    [](auto& f) { f["levels/b.json"]["targetScore"] = 1ll << 40; },
                    {},
-                   "levels/b.json: targetScore: expected a whole number of at least 1"},
+                   "levels/b.json: targetScore: expected a whole number from 1 to 1000000"},
         BrokenCase{"GridWithNoColumns",
                    [](auto& f) {
                        f["levels/a.json"]["gridSize"] = {0, 3};

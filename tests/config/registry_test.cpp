@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <limits>
 #include <numeric>
 #include <string>
 #include <vector>
@@ -272,6 +273,77 @@ TEST_F(RegistryTest, WritingTheQueueTextReplacesTheCachedCycle) {
     EXPECT_EQ(Registry::GetRandomLevel(set), 5);
     Registry::RandomisedLevels("12,13");
     EXPECT_EQ(Registry::GetRandomLevel(set), 12);
+}
+
+}  // namespace
+
+namespace {
+
+// Stored numbers out of range (a hand-edited or damaged save) read inside their range, so no sum the game
+// makes of them can overflow: a level below 1 reads as level 1, counts are never negative.
+struct StoredCase {
+    const char* key;
+    int stored;
+    int (*read)();
+    int expected;
+};
+
+class StoredRangeTable : public RegistryTest, public ::testing::WithParamInterface<StoredCase> {};
+
+TEST_P(StoredRangeTable, ReadsInsideTheRange) {
+    const StoredCase& c = GetParam();
+    store.SetInt(c.key, c.stored);
+    EXPECT_EQ(c.read(), c.expected) << c.key << " stored as " << c.stored;
+}
+
+constexpr int kMax = Registry::MaxCount;
+constexpr int kIntMax = std::numeric_limits<int>::max();
+constexpr int kIntMin = std::numeric_limits<int>::min();
+
+INSTANTIATE_TEST_SUITE_P(
+    Registry, StoredRangeTable,
+    ::testing::Values(StoredCase{Registry::LevelNoKey, -3, &Registry::LevelNo, 0},
+                      StoredCase{Registry::LevelNoKey, kIntMin, &Registry::LevelNo, 0},
+                      StoredCase{Registry::LevelNoKey, 57, &Registry::LevelNo, 57},
+                      StoredCase{Registry::LevelNoKey, kIntMax, &Registry::LevelNo, kMax},
+                      StoredCase{Registry::CoinCountKey, -50, &Registry::CoinCount, 0},
+                      StoredCase{Registry::CoinCountKey, kIntMax, &Registry::CoinCount, kMax},
+                      StoredCase{Registry::CoinCountKey, 1234, &Registry::CoinCount, 1234},
+                      StoredCase{Registry::HammerBoosterCountKey, -2, &Registry::HammerBoosterCount, 0},
+                      StoredCase{Registry::ColorfulBoosterCountKey, kIntMax, &Registry::ColorfulBoosterCount,
+                                 kMax},
+                      StoredCase{Registry::ScreenShotIndexKey, -7, &Registry::ScreenshotIndex, 0},
+                      StoredCase{Registry::ScreenShotIndexKey, kIntMax, &Registry::ScreenshotIndex, kMax},
+                      StoredCase{Registry::StageNoKey, -1, &Registry::StageNo, 0},
+                      StoredCase{Registry::HighScoreKey, -9, &Registry::HighScore, -1},
+                      StoredCase{Registry::HighScoreKey, 420, &Registry::HighScore, 420}),
+    [](const auto& info) { return std::string(info.param.key) + "_" + std::to_string(info.index); });
+
+TEST_F(RegistryTest, WritesAreBoundedAsReadsAre) {
+    Registry::CoinCount(-5);
+    EXPECT_EQ(store.GetInt(Registry::CoinCountKey, 99), 0);
+    Registry::LevelNo(kIntMax);
+    EXPECT_EQ(store.GetInt(Registry::LevelNoKey, 0), kMax);
+    Registry::SetBoosterCount(BoosterType::Hammer, -1);
+    EXPECT_EQ(Registry::GetBoosterCount(BoosterType::Hammer), 0);
+}
+
+TEST_F(RegistryTest, UpgradeLevelsReadAsAtLeastOne) {
+    struct Case {
+        const char* text;
+        int levels[4];
+    };
+    const Case cases[] = {{"-4,0,1,1", {1, 1, 1, 1}},
+                          {"3,-2147483648,2,0", {3, 1, 2, 1}},
+                          {"2147483647,5,1,1", {Registry::MaxUpgradeLevel, 5, 1, 1}}};
+    for (const Case& c : cases) {
+        Relaunch();
+        store.SetString(Registry::IncrementalButtonLevelKey, c.text);
+        for (int b = 0; b < 4; ++b)
+            EXPECT_EQ(Registry::GetIncrementalLevel(IncrementalButtonType(b)), c.levels[b]) << c.text;
+    }
+    Registry::SetIncrementalLevel(IncrementalButtonType::Damage, -3);
+    EXPECT_EQ(Registry::GetIncrementalLevel(IncrementalButtonType::Damage), 1);
 }
 
 }  // namespace

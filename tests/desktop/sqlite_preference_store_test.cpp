@@ -122,15 +122,52 @@ TEST_F(SqlitePreferenceStoreTest, ForeignSchemaIsMovedAsideAndEarlierCopiesAreKe
     EXPECT_EQ(Open()->GetInt("a", -1), -1);
 }
 
-TEST_F(SqlitePreferenceStoreTest, ValuesNotWrittenByTheGameReadAsDefaults) {
+TEST_F(SqlitePreferenceStoreTest, ValuesNotWrittenByTheGameReadAsDefaultsAndTheFileIsCopiedFirst) {
     Sql("CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, value);"
         "INSERT INTO prefs VALUES('big', 0, 9999999999), ('text', 0, 'abc'), ('odd', 7, 1), ('ok', 0, 12);");
+    testing::internal::CaptureStderr();
     auto store = Open();
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+    EXPECT_NE(err.find("big, text, odd"), std::string::npos) << err;
     EXPECT_EQ(store->GetInt("big", -1), -1);
     EXPECT_EQ(store->GetInt("text", -1), -1);
     EXPECT_FALSE(store->HasKey("odd"));
     EXPECT_EQ(store->GetInt("ok"), 12);
-    EXPECT_EQ(CorruptCopies(), 0);
+    ASSERT_EQ(CorruptCopies(), 1);
+}
+
+// Each kind of value a level number could hold but the game never writes: said once, copied before the
+// game's next write replaces it.
+TEST_F(SqlitePreferenceStoreTest, LevelOfTheWrongTypeIsReportedAndKeptBeforeItIsOverwritten) {
+    for (const char* value : {"17.5", "'17'", "x'11'", "NULL", "4294967313"}) {
+        std::filesystem::remove_all(_dir.Path());
+        std::filesystem::create_directory(_dir.Path());
+        Sql(("CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, value);"
+             "INSERT INTO prefs VALUES('LevelNoKey', 0, " +
+             std::string(value) + ");")
+                .c_str());
+        testing::internal::CaptureStderr();
+        auto store = Open();
+        const std::string err = testing::internal::GetCapturedStderr();
+        EXPECT_NE(err.find("LevelNoKey"), std::string::npos) << value << ": " << err;
+        EXPECT_EQ(store->GetInt("LevelNoKey", -1), -1) << value;
+        store->SetInt("LevelNoKey", 0);
+        store.reset();
+        ASSERT_EQ(CorruptCopies(), 1) << value;
+        for (const auto& entry : std::filesystem::directory_iterator(_dir.Path())) {
+            if (entry.path().filename().string().rfind("prefs.sqlite3.corrupt-", 0) != 0) continue;
+            sqlite3* db = nullptr;
+            ASSERT_EQ(sqlite3_open(entry.path().c_str(), &db), SQLITE_OK);
+            sqlite3_stmt* stmt = nullptr;
+            sqlite3_prepare_v2(db, "SELECT quote(value) FROM prefs WHERE key = 'LevelNoKey'", -1, &stmt,
+                               nullptr);
+            ASSERT_EQ(sqlite3_step(stmt), SQLITE_ROW) << value;
+            EXPECT_STRCASEEQ(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0)), value);
+            sqlite3_finalize(stmt);
+            sqlite3_close(db);
+        }
+    }
 }
 
 TEST_F(SqlitePreferenceStoreTest, UnopenablePathKeepsValuesInMemoryWithoutMovingAnything) {

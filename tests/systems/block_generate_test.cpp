@@ -325,6 +325,16 @@ TEST_F(BlockGenerate, LongComboOffersOneRainbow) {
     Sample(main, 3, [](GameEntity* e) { EXPECT_FALSE(e->isRainbow()); });
 }
 
+TEST_F(BlockGenerate, ALongComboNeverOffersTwoRainbowsAtOnce) {
+    AddGrid(3, 3);
+    Curve(0.7f);
+    game().ReplaceComboCounter(6);
+    System().Execute();  // both slots empty: one refill makes two blocks
+    const auto offered = Offered();
+    ASSERT_EQ(offered.size(), 2u);
+    EXPECT_EQ(std::count_if(offered.begin(), offered.end(), [](GameEntity* e) { return e->isRainbow(); }), 1);
+}
+
 TEST_F(BlockGenerate, SwitchExchangesSlotsScalesAndFlag) {
     auto* a = AddOffered({1, 0, 0}, {}, true);
     a->ReplacePosition(kMain);

@@ -188,5 +188,66 @@ TEST_F(Boosters, ScoreTargetIsNotBoughtWithCoins) {
     EXPECT_EQ(contexts().data.currency().Count, 100);
 }
 
+// A closed lock is no target for either tool: aiming there keeps the booster armed and in stock, and the
+// lock as it was (a coin lock is not bought open by the same tap either).
+struct LockCase {
+    const char* name;
+    BoosterType tool;
+    int lock;  // 0 score target, 1 coin target, 2 locked tile
+};
+
+class LockAim : public Boosters, public ::testing::WithParamInterface<LockCase> {};
+
+TEST_P(LockAim, DoesNothing) {
+    const LockCase& c = GetParam();
+    AddGrid(3, 1);
+    AddCube({0, 0}, Pink);
+    GameEntity* lock = TileAt({2, 0});
+    lock->isEmpty(false);
+    if (c.lock == 0) lock->AddTarget(TargetType::Score, 20);
+    if (c.lock == 1) lock->AddTarget(TargetType::Money, 10);
+    if (c.lock == 2) lock->isLocked(true);
+    OfferSecond();
+    contexts().data.ReplaceCurrency(100);
+    Frame();
+    Aim(c.tool, {2, 0});
+    ToolDone();
+    EXPECT_TRUE(game().hasBoosterUse() && game().boosterUse().BoosterType == c.tool);
+    EXPECT_EQ(Count(c.tool), 3);
+    EXPECT_FALSE(lock->hasBoosterType());
+    EXPECT_FALSE(lock->isEmpty());
+    EXPECT_EQ(lock->hasTarget(), c.lock != 2);
+    EXPECT_EQ(lock->isLocked(), c.lock == 2);
+    EXPECT_EQ(CubeAt({2, 0}), nullptr);
+    EXPECT_EQ(contexts().data.currency().Count, 100);
+}
+
+INSTANTIATE_TEST_SUITE_P(Boosters, LockAim,
+                         ::testing::Values(LockCase{"HammerOnScoreLock", BoosterType::Hammer, 0},
+                                           LockCase{"HammerOnCoinLock", BoosterType::Hammer, 1},
+                                           LockCase{"HammerOnLockedTile", BoosterType::Hammer, 2},
+                                           LockCase{"BrushOnScoreLock", BoosterType::ColorfulPaint, 0},
+                                           LockCase{"BrushOnCoinLock", BoosterType::ColorfulPaint, 1},
+                                           LockCase{"BrushOnLockedTile", BoosterType::ColorfulPaint, 2}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(Boosters, BrushOnTheLastFreeTilePlaysOn) {
+    // The rainbow cube painted into the one free tile takes any block: the level goes on.
+    blockConfig.CanChangeColorLevel2(true);
+    AddGrid(2, 1);
+    AddCube({0, 0}, Black);
+    Offer(Pink);
+    OfferSecond(Yellow);
+    Frame();
+    Aim(BoosterType::ColorfulPaint, {1, 0});
+    ToolDone();
+    Advance(1.5);
+    ASSERT_NE(CubeAt({1, 0}), nullptr);
+    EXPECT_TRUE(CubeAt({1, 0})->isRainbow());
+    EXPECT_FALSE(game().isInputInterruption());
+    EXPECT_EQ(contexts().level.levelStage().Stage, Stage::GameStage);
+    EXPECT_FALSE(game().hasLastEmptyTile());
+}
+
 }  // namespace
 }  // namespace placement_test

@@ -1,4 +1,4 @@
-// What follows a drop: the combo counter and its timer, the fail check with its own fit rule, the win.
+// What follows a drop: the combo counter and its timer, the fail check by the drop rule, the win.
 #include <gtest/gtest.h>
 
 #include <utility>
@@ -107,11 +107,12 @@ TEST_F(Outcome, LastFreeTileIsPublishedWhileItIsTheOnlyOne) {
     EXPECT_EQ(game().lastEmptyTile().Position, Int2(2, 0));
 }
 
-TEST_F(Outcome, FullBoardFailsEvenWhenTheWaitingBlockCouldMerge) {
+TEST_F(Outcome, FullBoardWithoutAMergeFailsAfterTheDelay) {
     AddGrid(2, 1);
-    OfferSecond(Yellow);  // would merge onto either cube
-    AddCube({0, 0}, Pink);
-    GameEntity* main = Drop(Blue, {1, 0});
+    OfferSecond(Pink);  // goes on neither the black cube nor the two pinks the drop makes
+    AddCube({0, 0}, Black);
+    AddCube({1, 0}, Pink);
+    GameEntity* main = Drop(Pink, {1, 0});
     ASSERT_FALSE(main->isEnabled());
     Frame();
     EXPECT_TRUE(game().isInputInterruption());
@@ -142,47 +143,123 @@ TEST_F(Outcome, FreeTileForTheWaitingBlockKeepsPlaying) {
     EXPECT_FALSE(game().isInputInterruption());
 }
 
-// The fail test's own rule for one cell, which is not the drop rule.
-struct FitCase {
+// The fail test asks the drop rule: for every cell a waiting block is placeable by the fail test exactly when
+// dropping it there lands it.
+struct PlaceCase {
     const char* name;
     int tileKind;  // 0 none, 1 plain, 2 wooden, 3 locked, 4 target
     bool cube;
     Int3 cubeColor;
     bool cubeRainbow;
-    Int3 waiting;
-    bool fits;
+    Int3 held;
+    bool heldRainbow;
+    bool canChangeColorLevel2;
+    bool placeable;
 };
 
-class FitRuleTable : public Outcome, public ::testing::WithParamInterface<FitCase> {};
+class PlaceRuleTable : public Outcome, public ::testing::WithParamInterface<PlaceCase> {};
 
-TEST_P(FitRuleTable, DecidesWhetherTheWaitingBlockFits) {
-    const FitCase& c = GetParam();
+TEST_P(PlaceRuleTable, FailTestAndDropAgree) {
+    const PlaceCase& c = GetParam();
+    blockConfig.CanChangeColorLevel2(c.canChangeColorLevel2);
     if (c.tileKind != 0) {
         GameEntity* tile = AddTile({1, 1}, c.tileKind == 2);
         tile->isLocked(c.tileKind == 3);
         if (c.tileKind == 4) tile->AddTarget(TargetType::Score, 10);
     }
     if (c.cube) AddCube({1, 1}, c.cubeColor, c.cubeRainbow);
-    EXPECT_EQ(explode->IsPlaceable({1, 1}, c.waiting), c.fits);
+    GameEntity* block = Offer(c.held, {}, true, c.heldRainbow);
+    EXPECT_EQ(explode->IsPlaceable(block), c.placeable);
+    EXPECT_EQ(explode->UnplacedBlocksFail(), !c.placeable);
+    Frame();
+    Drag(block, {1, 1});
+    EXPECT_EQ(!block->isEnabled(), c.placeable) << "the drop " << (c.placeable ? "refused" : "landed");
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Outcome, FitRuleTable,
-    ::testing::Values(FitCase{"NoTile", 0, false, None, false, Pink, false},
-                      FitCase{"FreeTile", 1, false, None, false, Pink, true},
-                      FitCase{"Wooden", 2, false, None, false, Pink, false},
-                      FitCase{"Locked", 3, false, None, false, Pink, false},
-                      FitCase{"Target", 4, false, None, false, Pink, false},
-                      FitCase{"Black", 1, true, Black, false, None, false},
-                      FitCase{"PinkOnPink", 1, true, Pink, false, Pink, true},
-                      FitCase{"ColourOnRainbow", 1, true, None, true, Pink, false},
-                      FitCase{"RainbowOnEmptyRainbow", 1, true, None, true, None, true},
-                      FitCase{"GreenOnTwoPink", 1, true, {2, 0, 0}, false, Green, true},
-                      FitCase{
-                          "RedOnTwoPink", 1, true, {2, 0, 0}, false, Red, true},  // the drop rule refuses it
-                      FitCase{"YellowOnTwoPink", 1, true, {2, 0, 0}, false, Yellow, false},
-                      FitCase{"RainbowOnTwoPink", 1, true, {2, 0, 0}, false, None, false},
-                      FitCase{"AnythingOnTwoRed", 1, true, {2, 1, 0}, false, Blue, false}),
+    Outcome, PlaceRuleTable,
+    ::testing::Values(
+        PlaceCase{"NoTile", 0, false, None, false, Pink, false, true, false},
+        PlaceCase{"FreeTile", 1, false, None, false, Pink, false, true, true},
+        PlaceCase{"Wooden", 2, false, None, false, Pink, false, true, false},
+        PlaceCase{"Locked", 3, false, None, false, Pink, false, true, false},
+        PlaceCase{"Target", 4, false, None, false, Pink, false, true, false},
+        PlaceCase{"Black", 1, true, Black, false, Pink, false, true, false},
+        PlaceCase{"PinkOnPink", 1, true, Pink, false, Pink, false, true, true},
+        PlaceCase{"PinkOnRainbow", 1, true, None, true, Pink, false, true, true},
+        PlaceCase{"RainbowOnRainbow", 1, true, None, true, None, true, true, true},
+        PlaceCase{"YellowOnRainbowPink", 1, true, Pink, true, Yellow, false, true, true},
+        PlaceCase{"YellowOnRainbowPinkLocked", 1, true, Pink, true, Yellow, false, false, false},
+        PlaceCase{"PinkOnRainbowPink", 1, true, Pink, true, Pink, false, true, false},
+        PlaceCase{"GreenOnTwoPink", 1, true, {2, 0, 0}, false, Green, false, true, true},
+        PlaceCase{"RedOnTwoPink", 1, true, {2, 0, 0}, false, Red, false, true, false},
+        PlaceCase{"PurpleOnTwoPink", 1, true, {2, 0, 0}, false, {1, 0, 1}, false, true, false},
+        PlaceCase{"YellowOnTwoPink", 1, true, {2, 0, 0}, false, Yellow, false, true, true},
+        PlaceCase{"YellowOnTwoPinkLocked", 1, true, {2, 0, 0}, false, Yellow, false, false, false},
+        PlaceCase{"PinkOnTwoPink", 1, true, {2, 0, 0}, false, Pink, false, true, false},
+        PlaceCase{"RainbowOnTwoPink", 1, true, {2, 0, 0}, false, None, true, true, false},
+        PlaceCase{"BlueOnTwoRed", 1, true, {2, 1, 0}, false, Blue, false, true, true},
+        PlaceCase{"PurpleOnTwoRed", 1, true, {2, 1, 0}, false, {1, 0, 1}, false, true, false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Whole boards: lost exactly when no waiting block can be dropped anywhere, every cube of its shape judged.
+struct BoardCase {
+    const char* name;
+    std::vector<std::pair<Int2, Int3>> cubes;  // on a 2 × 2 board
+    std::vector<std::pair<Int2, Int3>> rainbowCubes;
+    Int3 waiting;
+    std::vector<Int2> waitingShape;
+    bool lost;
+};
+
+class FailBoardTable : public Outcome, public ::testing::WithParamInterface<BoardCase> {};
+
+TEST_P(FailBoardTable, LostOnlyWithoutALegalMove) {
+    const BoardCase& c = GetParam();
+    blockConfig.CanChangeColorLevel2(true);
+    AddGrid(2, 2);
+    for (const auto& [cell, color] : c.cubes)
+        AddCube(cell, color);
+    for (const auto& [cell, color] : c.rainbowCubes)
+        AddCube(cell, color, true);
+    Offer(c.waiting, c.waitingShape, false);
+    explode->CheckFail(0.0f);
+    Advance(1.2);
+    EXPECT_EQ(CurrentStage() == Stage::FinishFail, c.lost);
+    EXPECT_EQ(game().isInputInterruption(), c.lost);
+}
+
+const std::vector<std::pair<Int2, Int3>> kFourPinks{
+    {{0, 0}, Pink}, {{1, 0}, Pink}, {{0, 1}, Pink}, {{1, 1}, Pink}};
+const std::vector<std::pair<Int2, Int3>> kFourTwoPinks{
+    {{0, 0}, {2, 0, 0}}, {{1, 0}, {2, 0, 0}}, {{0, 1}, {2, 0, 0}}, {{1, 1}, {2, 0, 0}}};
+
+INSTANTIATE_TEST_SUITE_P(
+    Outcome, FailBoardTable,
+    ::testing::Values(
+        BoardCase{"FullBoardYellowMergesOntoPink", kFourPinks, {}, Yellow, {}, false},
+        BoardCase{"FullBoardDoubleMergesOntoTwoPinks", kFourPinks, {}, Blue, {{1, 0}}, false},
+        BoardCase{"FullBoardOfTwoPinksTakesGreen", kFourTwoPinks, {}, Green, {}, false},
+        BoardCase{"FullBoardOfTwoPinksRefusesRed", kFourTwoPinks, {}, Red, {}, true},
+        BoardCase{"FullBoardOfTwoPinksRefusesPurpleDouble", kFourTwoPinks, {}, {1, 0, 1}, {{0, 1}}, true},
+        BoardCase{"RainbowCubeTakesPink",
+                  {{{0, 0}, Black}, {{1, 0}, Black}, {{0, 1}, Black}},
+                  {{{1, 1}, None}},
+                  Pink,
+                  {},
+                  false},
+        BoardCase{"TripleNeedsEveryCubeAccepted",
+                  {{{0, 0}, Black}, {{1, 1}, {2, 0, 0}}},
+                  {},
+                  Red,
+                  {{1, 0}, {0, 1}},
+                  true},
+        BoardCase{"AllBlack",
+                  {{{0, 0}, Black}, {{1, 0}, Black}, {{0, 1}, Black}, {{1, 1}, Black}},
+                  {},
+                  Pink,
+                  {},
+                  true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Outcome, ReachingTheTargetExactlyWins) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -133,7 +134,8 @@ TEST_F(Flow, RetryPlaysTheSameLevelAgainWithTheQueueUntouched) {
                                             {Kind::Started, 8, {}, 0}}));
 }
 
-TEST_F(Flow, QuittingOnTheRewardResumesAtTheNextLevelWithoutIt) {
+// The reward is saved with the win, so quitting before the panel pays it loses nothing.
+TEST_F(Flow, QuittingOnTheRewardResumesAtTheNextLevelWithIt) {
     Start();
     Frames(2);
     engine::DebugConsole::Global().Run("ProgressGame");
@@ -143,7 +145,7 @@ TEST_F(Flow, QuittingOnTheRewardResumesAtTheNextLevelWithoutIt) {
     Start();
     Frames(2);
     EXPECT_EQ(Registry::LevelNo(), 1);
-    EXPECT_EQ(contexts().data.currency().Count, 0);
+    EXPECT_EQ(contexts().data.currency().Count, 75);
     EXPECT_EQ(LevelIndex(), 1);
     EXPECT_EQ(Events(), (std::vector<Event>{{Kind::Started, 2, {}, 0}}));
 }
@@ -178,6 +180,86 @@ TEST_F(Flow, TheLevelOptionRestartsAtThatLevelAndRefusesNumbersBelowOne) {
     EXPECT_EQ(LevelIndex(), 0);
     EXPECT_EQ(store.GetInt(Registry::CoinCountKey), 0);
     EXPECT_EQ(contexts().data.currency().Count, 0);
+}
+
+}  // namespace
+
+namespace {
+
+// A restarted or retried attempt starts like a fresh one, even from inside a long combo: the scripted blocks
+// in order, no rainbow reward carried over.
+TEST_F(Flow, RestartAndRetryDuringALongComboOfferTheScriptedBlocks) {
+    auto configs = std::make_unique<ConfigBundle>();
+    std::vector<BlockSettings> blocks(3);
+    blocks[0].BlockColor = BlockColor::Blue;
+    blocks[1].BlockColor = BlockColor::Yellow;
+    blocks[2].BlockColor = BlockColor::Pink;
+    std::vector<ScriptableLevelConfig> levels(2);
+    for (auto& level : levels) {
+        level.GridSize({3, 3});
+        level.TargetScore(100);
+        level.Tiles(testing_support::FullGrid(3, 3));
+        level.LevelBlocks(blocks);
+    }
+    configs->levelSet.LevelConfigs(std::move(levels));
+    Start(std::move(configs));
+    Frames(2);
+    auto offered = [this] {
+        std::vector<std::pair<Int3, bool>> out;
+        for (auto* e :
+             contexts()
+                 .game
+                 .GetGroup(GameMatcher::AllOf({GameComponentsLookup::BlockColor})
+                               .NoneOf({GameComponentsLookup::Tile, GameComponentsLookup::Destroyed}))
+                 .entities()) {
+            auto* block = static_cast<GameEntity*>(e);
+            out.emplace_back(block->blockColor().Value, block->isRainbow());
+        }
+        return out;
+    };
+    const std::vector<std::pair<Int3, bool>> fresh{{Int3(0, 0, 1), false}, {Int3(0, 1, 0), false}};
+    ASSERT_EQ(offered(), fresh);
+    for (const char* how : {"restart", "retry"}) {
+        SCOPED_TRACE(how);
+        contexts().game.ReplaceComboCounter(5);
+        if (std::string(how) == "restart") {
+            Press("restart");
+        } else {
+            engine::DebugConsole::Global().Run("OpenFailPanel");
+            Frames(1);
+            Press("retry");
+        }
+        Frames(2);
+        EXPECT_EQ(contexts().game.comboCounter().Value, 0);
+        EXPECT_EQ(offered(), fresh);
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// A saved level number out of range: below 1 it plays, shows and reports level 1; at the top of the int
+// range it plays a replayed level and a win moves on without overflowing anything.
+TEST_F(Flow, ASavedLevelOutOfRangeReadsInsideIt) {
+    store.SetInt(Registry::LevelNoKey, -3);
+    Start(Levels(6));
+    Frames(2);
+    EXPECT_EQ(contexts().data.levelNumber().Number, 0);
+    EXPECT_EQ(LevelIndex(), 0);
+    EXPECT_EQ(LevelText(), "Level 1");
+    ASSERT_FALSE(Events().empty());
+    EXPECT_EQ(Events().front().levelNumber, 1);
+    session.reset();
+
+    store.SetInt(Registry::LevelNoKey, std::numeric_limits<int>::max());
+    Start(Levels(6));
+    Frames(2);
+    EXPECT_EQ(contexts().data.levelNumber().Number, Registry::MaxCount);
+    EXPECT_GE(LevelIndex(), 0);
+    WinAndClaim();
+    EXPECT_EQ(Registry::LevelNo(), Registry::MaxCount);
+    EXPECT_GE(LevelIndex(), 0);
 }
 
 }  // namespace

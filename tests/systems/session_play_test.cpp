@@ -97,10 +97,11 @@ TEST_F(SessionPlay, ThreeDropsInARowWinTheLevel) {
     EXPECT_EQ(Events().back().kind, Kind::Completed);
 }
 
-TEST_F(SessionPlay, FillingTheBoardWithoutARunLosesTheLevel) {
+TEST_F(SessionPlay, FillingTheBoardSoThatNothingFitsLosesTheLevel) {
+    // Black cubes take nothing more: once the board is full, no offered block has a drop.
     Start(OneLevel({2, 2}, 100,
-                   {Single(BlockColor::Pink), Single(BlockColor::Yellow), Single(BlockColor::Blue),
-                    Single(BlockColor::Red), Single(BlockColor::Green)}));
+                   {Single(BlockColor::Black), Single(BlockColor::Black), Single(BlockColor::Black),
+                    Single(BlockColor::Black), Single(BlockColor::Black)}));
     Begin();
     DropMainOn({0, 0});
     DropMainOn({1, 0});

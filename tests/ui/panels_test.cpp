@@ -187,13 +187,14 @@ class PrivacyPolicy : public testing_support::UiFixture {
     std::vector<std::vector<std::string>> launched;
 };
 
-TEST_F(PrivacyPolicy, OpensTheBuildsAddressInTheBrowser) {
+// Headless, the address is noted for the dump and no browser is started.
+TEST_F(PrivacyPolicy, AsksForTheBuildsAddressWithoutStartingAProgram) {
     Build();
     Frames(2);
     Press("settings");
     Press("privacy");
-    ASSERT_EQ(launched.size(), 1u);
-    EXPECT_EQ(launched[0].back(), "https://example.org/hueblocks/privacy");
+    EXPECT_TRUE(launched.empty());
+    EXPECT_EQ(headless->OpenedUrls(), std::vector<std::string>{"https://example.org/hueblocks/privacy"});
 }
 
 TEST_F(PrivacyPolicy, AnAddressThatIsNotAWebPageIsNeverStarted) {
@@ -203,6 +204,7 @@ TEST_F(PrivacyPolicy, AnAddressThatIsNotAWebPageIsNeverStarted) {
     Press("settings");
     Press("privacy");
     EXPECT_TRUE(launched.empty());
+    EXPECT_TRUE(headless->OpenedUrls().empty());
 }
 
 }  // namespace

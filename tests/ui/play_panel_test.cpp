@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "common/UiFixture.hpp"
@@ -32,27 +33,42 @@ class PlayPanel : public testing_support::UiFixture {
     }
     engine::Button* ButtonOf(const std::string& name) { return Find(name)->GetComponent<engine::Button>(); }
     std::string TextOf(engine::GameObject* object) { return object->GetComponent<engine::Text>()->text; }
+    // Level 5's hammer lesson: the hammer shown with an arrow over it, and the lesson's card.
+    void HammerLesson() {
+        TutorialStep step;
+        step.TutorialLevel = 5;
+        step.Type = TutorialType::HammerBooster;
+        step.TargetTilePositions = {{1, 1}};
+        step.ShowHammerBoosterButton = true;
+        step.ShowButtonArrow = true;
+        step.ShowTutorialPanel = true;
+        step.TutorialPanelHeaderText = "Hammer time";
+        configs.tutorialConfig.TutorialSteps({step});
+    }
     bool Selected(BoosterType type) {
         return contexts().game.hasBoosterUse() && contexts().game.boosterUse().BoosterType == type;
     }
 };
 
-TEST_F(PlayPanel, ABoosterIsLockedUntilItsLevelThenPriced) {
+TEST_F(PlayPanel, ABoosterIsHiddenUntilItsLevelThenPriced) {
     StartAt(2);  // level 3; the hammer opens at 5
     auto* hammer = Find("hammer");
-    ASSERT_TRUE(hammer->ActiveInHierarchy());
+    EXPECT_FALSE(hammer->ActiveInHierarchy());
     EXPECT_FALSE(ButtonOf("hammer")->Interactable());
-    EXPECT_TRUE(Child(hammer, "Lock")->ActiveSelf());
     EXPECT_EQ(TextOf(Child(Child(hammer, "Lock"), "LockText")), "LEVEL 5");
-    EXPECT_FALSE(Child(hammer, "Price")->ActiveSelf());
-    Press("hammer");
-    EXPECT_FALSE(contexts().game.hasBoosterUse());
+    hammer->GetComponent<BoosterButtonBehaviour>()->OnBoosterButtonClicked();
+    EXPECT_FALSE(contexts().game.hasBoosterUse()) << "a locked button takes no press, even a script's";
+    // The switch's press (any booster press) leaves it hidden, as it was.
+    Press("switch");
+    Frames(1);
+    EXPECT_FALSE(hammer->ActiveInHierarchy());
 
     // Won levels come back to play through the level-complete panel, which redraws the buttons.
     contexts().data.ReplaceLevelNumber(4);
     ui.gui->OpenPanel(PanelType::LevelComplete);
     ui.gui->OpenPanel(PanelType::PlayPanel);
     Frames(1);
+    EXPECT_TRUE(hammer->ActiveInHierarchy());
     EXPECT_FALSE(Child(hammer, "Lock")->ActiveSelf());
     EXPECT_TRUE(Child(hammer, "Price")->ActiveSelf());
     EXPECT_EQ(TextOf(Child(Child(hammer, "Price"), "PriceText")), "200");
@@ -81,19 +97,43 @@ TEST_F(PlayPanel, WithoutStockTheButtonIsDimmedUntilCoinsBuyOne) {
               ui.playPanel->hammerBoosterDescription);
 }
 
-TEST_F(PlayPanel, PressingTheOtherBoosterCancelsAndKeepsWhatItBought) {
+TEST_F(PlayPanel, PressingTheOtherBoosterSwitchesToItOrCancelsWithoutSpending) {
     Registry::SetBoosterCount(BoosterType::ColorfulPaint, 0);
     store.SetInt(Registry::CoinCountKey, 400);
-    StartAt(9);  // both boosters open
+    StartAt(9);     // both boosters open; one hammer in stock, no brush
+    Seconds(0.5f);  // the buttons have slid in
+    auto* hammer = Find("hammer")->GetComponent<engine::RectTransform>();
+    auto* brush = Find("brush")->GetComponent<engine::RectTransform>();
+    const float hammerX = hammer->AnchoredPosition().x;
+    const float brushX = brush->AnchoredPosition().x;
     Press("hammer");
     ASSERT_TRUE(Selected(BoosterType::Hammer));
     Seconds(0.3f);
     Press("brush");
-    EXPECT_FALSE(contexts().game.hasBoosterUse());
+    EXPECT_TRUE(Selected(BoosterType::ColorfulPaint)) << "switched, buying the brush as a first press would";
     EXPECT_EQ(Registry::GetBoosterCount(BoosterType::ColorfulPaint), 1);
     EXPECT_EQ(contexts().data.currency().Count, 50);
+    Seconds(0.3f);
+    EXPECT_FLOAT_EQ(hammer->AnchoredPosition().x, hammerX) << "the idle button keeps its place";
+    EXPECT_FLOAT_EQ(brush->AnchoredPosition().x, brushX);
 
+    // No hammer in stock and 50 coins: it cannot be had, so the brush is put away and nothing is spent.
+    Registry::SetBoosterCount(BoosterType::Hammer, 0);
     Press("hammer");
+    EXPECT_FALSE(contexts().game.hasBoosterUse());
+    EXPECT_EQ(contexts().data.currency().Count, 50);
+    EXPECT_EQ(Registry::GetBoosterCount(BoosterType::Hammer), 0);
+    EXPECT_EQ(Registry::GetBoosterCount(BoosterType::ColorfulPaint), 1);
+
+    // With coins for it, the same press buys and arms the hammer.
+    contexts().data.ReplaceCurrency(250);
+    Press("brush");
+    ASSERT_TRUE(Selected(BoosterType::ColorfulPaint));
+    Press("hammer");
+    EXPECT_TRUE(Selected(BoosterType::Hammer));
+    EXPECT_EQ(Registry::GetBoosterCount(BoosterType::Hammer), 1);
+    EXPECT_EQ(contexts().data.currency().Count, 50);
+
     Press("hammer");
     EXPECT_FALSE(contexts().game.hasBoosterUse()) << "a second press puts the hammer away";
     EXPECT_EQ(Registry::GetBoosterCount(BoosterType::Hammer), 1) << "stock is spent only when applied";
@@ -215,12 +255,57 @@ TEST_F(PlayPanel, OpeningTheColourChartStopsTheBadgeForGood) {
     Seconds(0.4f);
     EXPECT_EQ(Find("ColorInfoPanel")->GetTransform()->LocalScale(), Float3(1.0f));
 
+    EXPECT_FALSE(Shown("colorinfoBadge")) << "seen: the badge goes";
+
     Press("colorinfoClose");
     Seconds(0.2f);
     EXPECT_FALSE(Shown("colorinfoClose"));
     contexts().data.ReplaceLevelNumber(7);
     Frames(1);
     EXPECT_FALSE(engine::UiTween::IsTweening(badge));
+    EXPECT_FALSE(Shown("colorinfoBadge")) << "and stays away on the next level";
+}
+
+TEST_F(PlayPanel, TheBadgeStaysAwayAfterARelaunch) {
+    store.SetInt(Registry::ColorRefInfoPanelShowedKey, 1);
+    StartAt(6);
+    EXPECT_TRUE(Shown("colorinfo"));
+    EXPECT_FALSE(Shown("colorinfoBadge"));
+}
+
+TEST_F(PlayPanel, ALessonsCardAndArrowOutlastTheBlackCubeCard) {
+    HammerLesson();
+    StartAt(4);
+    contexts().game.isBlackBlockTutorial(true);  // the level's pre-placed black cube
+    Frames(1);
+    EXPECT_EQ(TextOf(Child(Find("TutorialCard"), "Header")), "Hammer time");
+    Seconds(6.0f);
+    EXPECT_TRUE(Shown("TutorialCard"));
+    EXPECT_TRUE(Shown("TutorialArrow"));
+    EXPECT_EQ(store.GetInt(Registry::BlackBlockTutorialShowedKey, 0), 0) << "not shown yet";
+
+    // The lesson done, the black-cube card has its turn.
+    Registry::SetTutorialComplete(TutorialType::HammerBooster);
+    contexts().game.isTutorialCompleted(true);
+    Frames(1);
+    ASSERT_TRUE(Shown("TutorialCard"));
+    EXPECT_EQ(TextOf(Child(Find("TutorialCard"), "Header")), "Black cube");
+    EXPECT_EQ(store.GetInt(Registry::BlackBlockTutorialShowedKey, 0), 1);
+}
+
+TEST_F(PlayPanel, TheArrowBouncesInCanvasUnits) {
+    HammerLesson();
+    StartAt(4);
+    engine::Transform* arrow = Find("TutorialArrow")->GetTransform();
+    float low = 1e9f, high = -1e9f;
+    for (int i = 0; i < 120; ++i) {
+        Frames(1);
+        low = std::min(low, arrow->LocalPosition().y);
+        high = std::max(high, arrow->LocalPosition().y);
+    }
+    // Above the button (220 high) at every window size: from 120 to 160 over its centre.
+    EXPECT_NEAR(low, 120.0f, 1.0f);
+    EXPECT_NEAR(high, 160.0f, 1.0f);
 }
 
 }  // namespace

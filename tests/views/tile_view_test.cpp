@@ -168,7 +168,8 @@ class TileTutorialTest : public TileViewTest {
         TutorialStep step;
         step.TutorialLevel = 1;
         step.Type = type;
-        step.HasTargetTile = true;
+        // As in the shipped steps: the booster lessons name a target but no drop target.
+        step.HasTargetTile = type != TutorialType::HammerBooster && type != TutorialType::BrushBooster;
         step.TargetTilePositions = std::move(targets);
         tutorialConfig.TutorialSteps({step});
     }
@@ -187,11 +188,19 @@ TEST_F(TileTutorialTest, NextTargetTileGlowsAndCompletionClears) {
     EXPECT_FALSE(View(b)->glow->ActiveSelf());
 }
 
-TEST_F(TileTutorialTest, BoosterStepsAndFinishedListsLightNothing) {
-    Step(TutorialType::HammerBooster, {{0, 0}});
-    GameEntity* a = Tile({0, 0});
-    Frame();
-    EXPECT_FALSE(View(a)->glow->ActiveSelf());
+TEST_F(TileTutorialTest, BoosterStepsLightTheirTargetAndFinishedListsLightNothing) {
+    // "Tap the glowing tile": a booster lesson's target glows, and only it.
+    for (TutorialType type : {TutorialType::HammerBooster, TutorialType::BrushBooster}) {
+        Step(type, {{0, 0}});
+        GameEntity* target = Tile({0, 0});
+        GameEntity* other = Tile({1, 0});
+        Frame();
+        EXPECT_TRUE(View(target)->glow->ActiveSelf());
+        EXPECT_FALSE(View(other)->glow->ActiveSelf());
+        target->isDestroyed(true);
+        other->isDestroyed(true);
+        Frame();
+    }
 
     // More placements than targets: no tile is the next one, and nothing breaks.
     Step(TutorialType::Placement, {{0, 0}});

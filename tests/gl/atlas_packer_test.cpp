@@ -1,43 +1,22 @@
 // The atlas's packing: a new page costs its whole size in memory, so room left in existing shelves is used,
 // and images no longer drawn are overwritten, before another page is made.
 
-#include "engine/gl/Atlas.hpp"
+#include "engine/gl/AtlasPacker.hpp"
 
 #include <gtest/gtest.h>
 
 #include <initializer_list>
 #include <memory>
-#include <stdexcept>
-#include <vector>
-
-#include "engine/sdl/GlWindow.hpp"
 
 namespace {
 
-using engine::gl::Atlas;
+using Atlas = engine::gl::AtlasPacker;
 
 class AtlasTest : public ::testing::Test {
   protected:
-    void SetUp() override {
-        engine::sdl::GlWindowOptions options;
-        options.offscreen = true;
-        options.width = options.height = 16;
-        try {
-            window = std::make_unique<engine::sdl::GlWindow>(options);
-        } catch (const std::exception& e) {
-            GTEST_SKIP() << "no OpenGL ES 3 context here: " << e.what();
-        }
-        atlas = std::make_unique<Atlas>();
-    }
-
-    void TearDown() override {
-        atlas.reset();
-        window.reset();
-    }
-
     const engine::gl::AtlasRegion* Add(std::uint64_t key, int w, int h) {
-        pixels.assign(std::size_t(w) * std::size_t(h) * 4, 255);
-        return atlas->Add(key, w, h, pixels.data());
+        engine::gl::AtlasBox box;
+        return atlas->Place(key, w, h, box);
     }
 
     // Fills every column but the first (which holds the white patch) with images kept on screen.
@@ -60,9 +39,7 @@ class AtlasTest : public ::testing::Test {
     static constexpr int kTall = Atlas::kPageHeight;
     static constexpr int kFree = kTall - 10;  // the first column's height under the white patch's shelf
 
-    std::unique_ptr<engine::sdl::GlWindow> window;
-    std::unique_ptr<Atlas> atlas;
-    std::vector<std::uint8_t> pixels;
+    std::unique_ptr<Atlas> atlas = std::make_unique<Atlas>();
 };
 
 TEST_F(AtlasTest, ImagesOfManyHeightsShareOnePage) {

@@ -1,0 +1,53 @@
+#pragma once
+// The SDL window with its OpenGL ES 3.0 context; frames drawn elsewhere (gl::FrameTarget) are shown here.
+
+#include <string>
+
+struct SDL_Window;
+
+namespace engine::gl {
+class FrameTarget;
+}
+
+namespace engine::sdl {
+
+struct SdlWindowOptions {
+    std::string title;
+    int width = 540, height = 960;  // window size in screen coordinates
+    bool offscreen = false;         // SDL's offscreen video driver: no display, nothing shown
+    bool fullscreen = false;
+    bool vsync = true;
+};
+
+class SdlWindow {
+  public:
+    // Throws std::runtime_error naming what failed when no window or context can be had.
+    explicit SdlWindow(const SdlWindowOptions& options);
+    ~SdlWindow();
+    SdlWindow(const SdlWindow&) = delete;
+    SdlWindow& operator=(const SdlWindow&) = delete;
+
+    SDL_Window* Window() const { return _window; }
+    void* Context() const { return _context; }
+    bool Offscreen() const { return _offscreen; }
+    // Drawable size in pixels (larger than the window size on HiDPI screens).
+    void DrawableSize(int& width, int& height) const;
+    // Window size in screen coordinates (what mouse events use).
+    void WindowSize(int& width, int& height) const;
+    float Dpi() const;
+    void ToggleFullscreen();
+
+    // Finishes the frame drawn into `target` and, with a visible window, shows it.
+    void Present(gl::FrameTarget& target);
+
+  private:
+    static constexpr int kFramesPerTrim = 120;  // frames between handing the heap's free pages back
+
+    SDL_Window* _window = nullptr;
+    void* _context = nullptr;
+    bool _offscreen = false;
+    bool _videoStarted = false;
+    int _framesSinceTrim = 0;
+};
+
+}  // namespace engine::sdl
