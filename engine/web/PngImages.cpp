@@ -2,7 +2,6 @@
 
 #define STB_IMAGE_IMPLEMENTATION
 #define STBI_ONLY_PNG
-#define STBI_NO_STDIO_WARNINGS
 #include <stb/stb_image.h>
 
 #include <algorithm>

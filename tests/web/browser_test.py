@@ -267,6 +267,18 @@ def PlayByHand(page, url):
         print(f"  a {kind} drag put the block on {cell}")
     check(page.Js("return !!(Module.hbAudio && Module.hbAudio.context);"), "no sound after the first touch")
 
+    # Hiding the tab (a phone switching apps) pauses the game as a window losing focus does.
+    hide = """Object.defineProperty(document, "hidden", {value: arguments[0], configurable: true});
+              document.dispatchEvent(new Event("visibilitychange"));"""
+    page.Js(hide, True)
+    time.sleep(0.3)
+    held = page.Dump()["frame"]
+    time.sleep(0.5)
+    check(page.Dump()["frame"] == held, "the game ran on in a hidden tab")
+    page.Js(hide, False)
+    page.WaitFor("the game to go on when the tab shows again", lambda d: d["frame"] > held + 5)
+    print("  a hidden tab pauses the game; showing it goes on")
+
     # The privacy link, pressed through the settings panel, opens a new tab.
     page.Js("window.hbOpened = []; window.open = (...args) => { hbOpened.push(args); return null; };")
     for control in ("settings", "privacy"):
