@@ -5,6 +5,47 @@
 
 #include "app/Version.hpp"
 
+namespace {
+
+// Also the man page's sections (help2man turns "Name:" lines into headings).
+constexpr const char* kHelpFooter = R"(Keys:
+  Mouse             drag the block from the main slot onto the board; press buttons
+  Arrows, WASD      move the board cursor
+  Space, Enter      pick up the main block, then drop it at the cursor; aim an armed booster
+  Backspace         put the carried block back
+  Tab, X            switch the two offered blocks
+  H, B              arm the hammer or the brush (again: put it away)
+  Escape            pause menu: resume, restart, settings, quit (Escape again resumes)
+  F11               fullscreen on and off
+  K                 save a screenshot
+
+Gamepad:
+  D-pad, left stick move the board cursor;  A pick up, drop, aim;  B put back, step back
+  X                 switch the two offered blocks;  LB, RB hammer, brush;  Start pause menu
+
+Files:
+  $XDG_DATA_HOME/hueblocks/prefs.sqlite3
+                    progress, coins, settings and the window's size and place
+                    (XDG_DATA_HOME defaults to ~/.local/share)
+  PICTURES/hueblocks/hueblocks-N.png
+                    screenshots, PICTURES being the folder `xdg-user-dir PICTURES` names
+                    ($XDG_PICTURES_DIR, else $XDG_CONFIG_HOME/user-dirs.dirs)
+  PREFIX/share/hueblocks
+                    the game's assets, found from the program's own folder (PREFIX/bin)
+
+Environment:
+  HUEBLOCKS_ASSETS  asset folder, as --assets
+  XDG_DATA_HOME     where the save file goes
+  XDG_PICTURES_DIR  the pictures folder
+  XDG_CONFIG_HOME   where user-dirs.dirs is (~/.config)
+  DISPLAY, WAYLAND_DISPLAY
+                    the display to open; without either the game says so and stops,
+                    unless --headless is given
+
+Exit status: 0 done; 1 a script expectation failed; 2 bad arguments, assets, script or no display.)";
+
+}  // namespace
+
 std::optional<int> ParseOptions(int argc, char** argv, Options& options) {
     CLI::App cli{"Hue Blocks: a colour-merge block puzzle"};
     cli.set_version_flag("--version", std::string("hueblocks ") + kHueBlocksVersion);
@@ -34,6 +75,13 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& options) {
             return std::string();
         });
 
+    auto* full = cli.add_flag_callback(
+        "--fullscreen", [&options] { options.fullscreen = true; }, "Start fullscreen");
+    cli.add_flag_callback(
+           "--windowed", [&options] { options.fullscreen = false; }, "Start in a window")
+        ->excludes(full);
+    cli.footer(kHelpFooter);
+
     auto* report = cli.add_subcommand("report", "Play levels with the autoplayer and print a table");
     report->add_option("--levels", options.reportLevels, "Level numbers, 1-based: N or A-B")
         ->capture_default_str();
@@ -48,6 +96,8 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& options) {
         ->check(CLI::NonNegativeNumber);
     report->add_flag("--json", options.reportJson, "Machine-readable output");
     report->add_option("--assets", options.assets, "Folder of the game's configuration assets");
+    // How the report starts its own workers; not for players, so kept out of the help.
+    report->add_flag("--serve", options.reportServe)->group("");
     try {
         cli.parse(argc, argv);
     } catch (const CLI::ParseError& e) {

@@ -18,7 +18,8 @@ struct Options {
     std::optional<std::string> replay;
     bool autoplay = false;
     double seconds = 0;  // headless without a script: how long to run; windowed: stop after this long
-    int width = 0;       // --size: window size, or the drawn frame of --headless --render; 0: the default
+    std::optional<bool> fullscreen;  // --fullscreen / --windowed; unset: as the last run left it
+    int width = 0;  // --size: window size, or the drawn frame of --headless --render; 0: the default
     int height = 0;
 
     // `hueblocks report`
@@ -27,7 +28,8 @@ struct Options {
     int reportRuns = 10;
     unsigned reportSeed = 1;
     bool reportJson = false;
-    int reportJobs = 0;  // 0: every core
+    int reportJobs = 0;        // 0: every core
+    bool reportServe = false;  // a report's worker process: runs asked for on standard input
 };
 
 // Parses argv; returns the exit code to stop with (help, version, errors) or nothing to go on.

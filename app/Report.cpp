@@ -117,9 +117,14 @@ RunResult PlayReportRun(const std::filesystem::path& assets, int level, unsigned
 }
 
 LevelReport PlayReportLevel(const std::filesystem::path& assets, int level, int runs, unsigned seed) {
+    return PlayReportRuns(assets, level, 0, runs, seed);
+}
+
+LevelReport PlayReportRuns(const std::filesystem::path& assets, int level, int firstRun, int runs,
+                           unsigned seed) {
     LevelReport report;
     report.level = level;
-    for (int run = 0; run < runs; ++run) {
+    for (int run = firstRun; run < firstRun + runs; ++run) {
         const RunResult r = PlayReportRun(assets, level, RunSeed(seed, level, run));
         report.grid = r.grid;
         report.targetScore = r.targetScore;
@@ -135,6 +140,45 @@ LevelReport PlayReportLevel(const std::filesystem::path& assets, int level, int 
         report.timeout += r.timeout;
     }
     return report;
+}
+
+void MergeReport(LevelReport& into, const LevelReport& part) {
+    into.level = part.level;
+    if (part.runs > 0) {
+        into.grid = part.grid;
+        into.targetScore = part.targetScore;
+    }
+    into.runs += part.runs;
+    into.wins += part.wins;
+    into.moves += part.moves;
+    into.score += part.score;
+    into.boosters += part.boosters;
+    into.switches += part.switches;
+    into.hammers += part.hammers;
+    into.brushes += part.brushes;
+    into.stuck += part.stuck;
+    into.timeout += part.timeout;
+}
+
+int ServeReportRuns(const std::filesystem::path& assets, unsigned seed) {
+    std::string line;
+    while (std::getline(std::cin, line)) {
+        int level = 0, firstRun = 0, runs = 0;
+        char rest = 0;
+        if (std::sscanf(line.c_str(), "%d %d %d %c", &level, &firstRun, &runs, &rest) != 3 || level < 1 ||
+            level > kMaxLevels || firstRun < 0 || runs < 1 || runs > 100000) {
+            std::fprintf(stderr, "hueblocks report: expected 'level firstRun runs' on the input, got '%s'\n",
+                         line.c_str());
+            return 2;
+        }
+        try {
+            std::cout << ToJson(PlayReportRuns(assets, level, firstRun, runs, seed)).dump() << std::endl;
+        } catch (const AssetError& e) {
+            std::fprintf(stderr, "hueblocks: %s\n", e.what());
+            return 2;
+        }
+    }
+    return 0;
 }
 
 nlohmann::json ToJson(const LevelReport& r) {
@@ -208,13 +252,13 @@ int RunReport(const Options& options) {
     if (jobs < 1) jobs = 1;
     const std::filesystem::path assets =
         options.assets.empty() ? GameSession::DefaultAssetFolder() : std::filesystem::path(options.assets);
+    if (options.reportServe) return ServeReportRuns(assets, options.reportSeed);
     std::vector<LevelReport> reports;
     try {
-        // One level is played here; more go to worker processes, one level each, so every level runs in a
-        // process of its own whatever the number of jobs, and the table cannot depend on it.
+        // One level on one job is played here; otherwise worker processes take a run at a time.
         // Checked once here, so a broken folder is one message and not one per worker.
-        if (levels.size() > 1) AssetLoader::Load(assets);
-        if (levels.size() == 1) {
+        if (levels.size() > 1 || jobs > 1) AssetLoader::Load(assets);
+        if (levels.size() == 1 && jobs == 1) {
             reports.push_back(
                 PlayReportLevel(assets, levels.front(), options.reportRuns, options.reportSeed));
         } else {

@@ -51,6 +51,11 @@ unsigned RunSeed(unsigned seed, int level, int run);
 // One run of one level, in this process, from a fresh in-memory save.
 RunResult PlayReportRun(const std::filesystem::path& assets, int level, unsigned seed);
 LevelReport PlayReportLevel(const std::filesystem::path& assets, int level, int runs, unsigned seed);
+// Runs firstRun .. firstRun + runs - 1 of a level: a part of its report, for MergeReport.
+LevelReport PlayReportRuns(const std::filesystem::path& assets, int level, int firstRun, int runs,
+                           unsigned seed);
+// Adds a part of a level's report (its other runs) to `into`.
+void MergeReport(LevelReport& into, const LevelReport& part);
 
 nlohmann::json ToJson(const LevelReport& report);
 LevelReport LevelReportFromJson(const nlohmann::json& j);  // throws nlohmann::json::exception
@@ -58,10 +63,14 @@ LevelReport LevelReportFromJson(const nlohmann::json& j);  // throws nlohmann::j
 std::string FormatReportTable(const std::vector<LevelReport>& levels);
 nlohmann::json FormatReportJson(const std::vector<LevelReport>& levels, unsigned seed, int runs);
 
-// Plays the levels in worker processes (this program with one level each), at most `jobs` at once, and
-// returns their reports in the order asked. Throws std::runtime_error when a worker fails.
+// Plays the levels in at most `jobs` worker processes (this program, serving runs), handing out one run at a
+// time, and returns their reports in the order asked. A run starts from a fresh session whichever process
+// plays it, so the reports do not depend on `jobs`. Throws std::runtime_error when a worker fails.
 std::vector<LevelReport> PlayReportInWorkers(const Options& options, const std::vector<int>& levels,
                                              int jobs);
+// A worker: reads "level firstRun runs" lines on standard input and answers each with one line of JSON
+// (ToJson of that part) until the input ends. Returns the exit code.
+int ServeReportRuns(const std::filesystem::path& assets, unsigned seed);
 
 // The whole command; returns the exit code.
 int RunReport(const Options& options);

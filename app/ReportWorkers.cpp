@@ -1,12 +1,14 @@
-// The report's worker processes. The game's contexts are process-wide, so parallel levels need processes:
-// each worker is this program, run with an argument vector (no shell) for one level, answering in JSON on a
-// pipe.
+// The report's worker processes. The game's contexts are process-wide, so parallel runs need processes:
+// each worker is this program, started with an argument vector (no shell), serving runs asked for on its
+// standard input and answering each in one line of JSON on a pipe.
 #include <fcntl.h>
 #include <poll.h>
 #include <spawn.h>
+#include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <stdexcept>
@@ -19,12 +21,21 @@ extern char** environ;
 
 namespace {
 
-struct Worker {
-    int level = 0;
+// Runs of one level handed to a worker in one go.
+struct Unit {
     std::size_t slot = 0;  // index in the answer
+    int level = 0;
+    int firstRun = 0;
+    int runs = 0;
+};
+
+struct Worker {
     pid_t pid = -1;
+    int in = -1;   // our end of its standard input (a socket, so a dead worker cannot raise SIGPIPE)
     int out = -1;  // read end of its standard output
     std::string text;
+    bool busy = false;
+    Unit unit;
 };
 
 std::string SelfPath() {
@@ -34,13 +45,8 @@ std::string SelfPath() {
     return std::string(buffer.data(), std::size_t(n));
 }
 
-Worker Spawn(const std::string& self, const Options& options, int level, std::size_t slot) {
-    std::vector<std::string> args{self,       "report",
-                                  "--levels", std::to_string(level),
-                                  "--runs",   std::to_string(options.reportRuns),
-                                  "--seed",   std::to_string(options.reportSeed),
-                                  "--jobs",   "1",
-                                  "--json"};
+Worker Spawn(const std::string& self, const Options& options) {
+    std::vector<std::string> args{self, "report", "--serve", "--seed", std::to_string(options.reportSeed)};
     if (!options.assets.empty()) {
         args.push_back("--assets");
         args.push_back(options.assets);
@@ -50,45 +56,65 @@ Worker Spawn(const std::string& self, const Options& options, int level, std::si
         argv.push_back(a.data());
     argv.push_back(nullptr);
 
-    int pipeFds[2];
-    if (pipe2(pipeFds, O_CLOEXEC) != 0)
-        throw std::runtime_error(std::string("pipe: ") + std::strerror(errno));
+    int outFds[2];
+    if (pipe2(outFds, O_CLOEXEC) != 0) throw std::runtime_error(std::string("pipe: ") + std::strerror(errno));
+    int inFds[2];
+    if (socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, inFds) != 0) {
+        close(outFds[0]);
+        close(outFds[1]);
+        throw std::runtime_error(std::string("socketpair: ") + std::strerror(errno));
+    }
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
-    // dup2 clears close-on-exec on the copy, so only the worker's standard output stays open.
-    posix_spawn_file_actions_adddup2(&actions, pipeFds[1], STDOUT_FILENO);
+    // dup2 clears close-on-exec on the copies, so only the worker's standard input and output stay open.
+    posix_spawn_file_actions_adddup2(&actions, inFds[1], STDIN_FILENO);
+    posix_spawn_file_actions_adddup2(&actions, outFds[1], STDOUT_FILENO);
     Worker w;
-    w.level = level;
-    w.slot = slot;
     const int rc = posix_spawn(&w.pid, self.c_str(), &actions, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
-    close(pipeFds[1]);
+    close(outFds[1]);
+    close(inFds[1]);
     if (rc != 0) {
-        close(pipeFds[0]);
+        close(outFds[0]);
+        close(inFds[0]);
         throw std::runtime_error("cannot start a worker: " + std::string(std::strerror(rc)));
     }
-    w.out = pipeFds[0];
+    w.out = outFds[0];
+    w.in = inFds[0];
     return w;
 }
 
-// Waits for the worker and turns its answer into its level's report.
-LevelReport Finish(Worker& w) {
+void Hand(Worker& w, const Unit& unit) {
+    const std::string line = std::to_string(unit.level) + " " + std::to_string(unit.firstRun) + " " +
+                             std::to_string(unit.runs) + "\n";
+    std::size_t sent = 0;
+    while (sent < line.size()) {
+        const ssize_t n = send(w.in, line.data() + sent, line.size() - sent, MSG_NOSIGNAL);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0)
+            throw std::runtime_error("a worker stopped taking runs (level " + std::to_string(unit.level) +
+                                     ")");
+        sent += std::size_t(n);
+    }
+    w.busy = true;
+    w.unit = unit;
+}
+
+// Waits for a worker whose output ended; it must have exited cleanly with nothing left to answer.
+void Finish(Worker& w) {
     close(w.out);
     w.out = -1;
+    if (w.in >= 0) close(w.in);
+    w.in = -1;
     int status = 0;
     while (waitpid(w.pid, &status, 0) < 0 && errno == EINTR) {
     }
-    const std::string name = "the worker for level " + std::to_string(w.level);
+    const std::string name = w.busy ? "the worker for level " + std::to_string(w.unit.level) : "a worker";
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
         throw std::runtime_error(name + " failed" +
                                  (WIFEXITED(status) ? " with exit code " + std::to_string(WEXITSTATUS(status))
                                                     : std::string(" (killed by a signal)")));
-    try {
-        const auto answer = nlohmann::json::parse(w.text);
-        return LevelReportFromJson(answer.at("levels").at(0));
-    } catch (const nlohmann::json::exception&) {
-        throw std::runtime_error(name + " gave no report");
-    }
+    if (w.busy) throw std::runtime_error(name + " gave no report");
 }
 
 }  // namespace
@@ -97,23 +123,44 @@ std::vector<LevelReport> PlayReportInWorkers(const Options& options, const std::
                                              int jobs) {
     const std::string self = SelfPath();
     std::vector<LevelReport> reports(levels.size());
+    // One run per unit: the last runs to finish are single runs, so the cores stay busy to the end. Later
+    // levels are bigger and slower, so they go first.
+    std::vector<Unit> units;
+    for (std::size_t slot = levels.size(); slot-- > 0;) {
+        reports[slot].level = levels[slot];
+        for (int run = 0; run < options.reportRuns; ++run)
+            units.push_back({slot, levels[slot], run, 1});
+    }
+    std::stable_sort(units.begin(), units.end(),
+                     [](const Unit& a, const Unit& b) { return a.level > b.level; });
     std::vector<Worker> running;
     std::size_t next = 0;
     auto stopAll = [&] {
         for (Worker& w : running) {
             if (w.out >= 0) close(w.out);
+            if (w.in >= 0) close(w.in);
             kill(w.pid, SIGTERM);
             waitpid(w.pid, nullptr, 0);
         }
         running.clear();
     };
+    auto handNext = [&](Worker& w) {
+        if (next < units.size()) {
+            Hand(w, units[next++]);
+        } else if (w.in >= 0) {
+            close(w.in);  // nothing more: the worker exits when its input ends
+            w.in = -1;
+        }
+    };
     try {
-        while (next < levels.size() || !running.empty()) {
-            while (next < levels.size() && int(running.size()) < jobs) {
-                running.push_back(Spawn(self, options, levels[next], next));
-                ++next;
-            }
-            std::vector<pollfd> fds;
+        const std::size_t count = std::min(units.size(), std::size_t(std::max(jobs, 1)));
+        for (std::size_t i = 0; i < count; ++i) {
+            running.push_back(Spawn(self, options));
+            handNext(running.back());
+        }
+        std::vector<pollfd> fds;
+        while (!running.empty()) {
+            fds.clear();
             for (const Worker& w : running)
                 fds.push_back({w.out, POLLIN, 0});
             if (poll(fds.data(), fds.size(), -1) < 0) {
@@ -122,16 +169,32 @@ std::vector<LevelReport> PlayReportInWorkers(const Options& options, const std::
             }
             for (std::size_t i = running.size(); i-- > 0;) {
                 if (!(fds[i].revents & (POLLIN | POLLHUP | POLLERR))) continue;
+                Worker& w = running[i];
                 char buffer[4096];
-                const ssize_t n = read(running[i].out, buffer, sizeof buffer);
+                const ssize_t n = read(w.out, buffer, sizeof buffer);
+                if (n < 0 && errno == EINTR) continue;
                 if (n > 0) {
-                    running[i].text.append(buffer, std::size_t(n));
+                    w.text.append(buffer, std::size_t(n));
+                    std::size_t end;
+                    while (w.busy && (end = w.text.find('\n')) != std::string::npos) {
+                        const std::string line = w.text.substr(0, end);
+                        w.text.erase(0, end + 1);
+                        LevelReport part;
+                        try {
+                            part = LevelReportFromJson(nlohmann::json::parse(line));
+                        } catch (const nlohmann::json::exception&) {
+                            throw std::runtime_error("the worker for level " + std::to_string(w.unit.level) +
+                                                     " gave no report");
+                        }
+                        MergeReport(reports[w.unit.slot], part);
+                        w.busy = false;
+                        handNext(w);
+                    }
                     continue;
                 }
-                if (n < 0 && errno == EINTR) continue;
                 Worker done = std::move(running[i]);
                 running.erase(running.begin() + std::ptrdiff_t(i));
-                reports[done.slot] = Finish(done);
+                Finish(done);
             }
         }
     } catch (...) {

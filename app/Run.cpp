@@ -10,6 +10,7 @@
 
 #include "app/Report.hpp"
 #include "app/Screenshots.hpp"
+#include "app/WindowMemory.hpp"
 #include "automation/Autoplayer.hpp"
 #include "automation/InputRecording.hpp"
 #include "automation/ScriptRunner.hpp"
@@ -47,23 +48,33 @@ std::unique_ptr<engine::PreferenceStore> OpenStore(const Options& options,
     return store;
 }
 
+std::filesystem::path AssetFolder(const Options& options) {
+    return options.assets.empty() ? GameSession::DefaultAssetFolder() : std::filesystem::path(options.assets);
+}
+
 // The window, or for --headless --render an offscreen surface drawing the scripted run; null: plain headless.
-std::unique_ptr<engine::Backend> MakeBackend(const Options& options) {
+std::unique_ptr<engine::Backend> MakeBackend(const Options& options, engine::PreferenceStore& store) {
     if (options.headless && !options.render) return nullptr;
     engine::sdl::WindowSettings window;
-    if (!options.assets.empty()) window.assets = options.assets;
+    window.assets = AssetFolder(options);
     if (options.width > 0 && options.height > 0) {
         window.width = options.width;
         window.height = options.height;
     }
-    if (!options.headless) return engine::sdl::CreateBackend(window);
+    if (!options.headless) {
+        const RememberedWindow last = LoadWindowPlacement(store);
+        // An explicit --size is a new start; otherwise the window comes back where it was left.
+        if (window.width == 0) window.remembered = last.windowed;
+        window.fullscreen = options.fullscreen.value_or(last.fullscreen);
+        return engine::sdl::CreateBackend(window);
+    }
     auto scripted = std::make_unique<engine::HeadlessBackend>();
     if (options.width > 0 && options.height > 0) scripted->SetScreen(options.width, options.height);
     return engine::sdl::CreateRenderBackend(std::move(scripted), window);
 }
 
 int PlaySession(const Options& options, GameSession& session, engine::sdl::SdlBackend* window,
-                const std::optional<Recording>& replay) {
+                const std::optional<Recording>& replay, engine::PreferenceStore& store) {
     if (replay) {
         for (const auto& frame : replay->frames)
             ReplayFrame(session.engine(), frame);
@@ -74,7 +85,10 @@ int PlaySession(const Options& options, GameSession& session, engine::sdl::SdlBa
     if (options.script) {
         ScriptRunner runner(session, std::cout, std::cerr);
         if (window)
-            runner.onShot = [window](const std::string& file) { return window->SaveScreenshot(file); };
+            runner.onShot = [window](const std::string& file) {
+                std::string why;
+                return window->SaveScreenshot(file, &why) ? std::string() : why;
+            };
         if (*options.script == "-") return runner.Run(std::cin, "<stdin>");
         std::ifstream file(*options.script);
         if (!file) {
@@ -88,6 +102,8 @@ int PlaySession(const Options& options, GameSession& session, engine::sdl::SdlBa
         while (!session.engine().QuitRequested() &&
                (options.seconds <= 0 || engine::Time::UnscaledTime() < options.seconds))
             session.RunFrames(1);
+        if (auto placement = window ? window->WindowPlacement() : std::nullopt)
+            SaveWindowPlacement(store, *placement);
         return 0;
     }
     const int frames = options.seconds > 0 ? int(options.seconds * 60.0 + 0.5) : 60;
@@ -110,7 +126,7 @@ int Play(const Options& options, engine::PreferenceStore& store) {
     if (options.replay) replay = LoadRecording(*options.replay);
 
     SessionSettings settings;
-    settings.assets = options.assets;
+    settings.assets = AssetFolder(options);
     settings.store = &store;
     // A window deals a new game each run unless a seed is asked for; headless runs repeat.
     const unsigned defaultSeed = options.headless ? ScriptRunner::kHeadlessSeed : std::random_device{}();
@@ -119,7 +135,7 @@ int Play(const Options& options, engine::PreferenceStore& store) {
     settings.developmentBuild = options.dev;
     settings.showFps = options.dev;
     if (options.analytics) settings.analyticsFile = *options.analytics;
-    settings.backend = MakeBackend(options);
+    settings.backend = MakeBackend(options, store);
     engine::sdl::SdlBackend* window = settings.backend ? engine::sdl::Find(*settings.backend) : nullptr;
     GameSession session(std::move(settings));
     std::unique_ptr<ScreenshotSaver> screenshots;
@@ -139,7 +155,7 @@ int Play(const Options& options, engine::PreferenceStore& store) {
             return 2;
         }
     }
-    const int code = PlaySession(options, session, window, replay);
+    const int code = PlaySession(options, session, window, replay, store);
     if (recorder && !recorder->Finish()) {
         std::fprintf(stderr, "hueblocks: recording %s not written: %s\n", options.record->c_str(),
                      std::strerror(errno));
@@ -156,6 +172,12 @@ int Run(const Options& options) {
         return 0;
     }
     if (options.report) return RunReport(options);
+    if (std::error_code error; !std::filesystem::is_directory(AssetFolder(options), error)) {
+        std::fprintf(stderr,
+                     "hueblocks: no asset folder at %s; name one with --assets DIR or HUEBLOCKS_ASSETS=DIR\n",
+                     AssetFolder(options).c_str());
+        return 2;
+    }
     try {
         std::unique_ptr<engine::SaveLock> lock;
         auto store = OpenStore(options, lock);
@@ -164,6 +186,9 @@ int Run(const Options& options) {
         // The store says which values it could not keep; the run must not pass for a saved one.
         if (store->WritesFailing() && code == 0) code = 2;
         return code;
+    } catch (const engine::sdl::NoDisplay& e) {
+        std::fprintf(stderr, "hueblocks: %s; use --headless for scripted runs\n", e.what());
+        return 2;
     } catch (const AssetError& e) {
         std::fprintf(stderr, "hueblocks: %s\n", e.what());
         return 2;

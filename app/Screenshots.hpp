@@ -11,11 +11,13 @@ class SdlBackend;
 }
 }  // namespace engine
 
-// $XDG_PICTURES_DIR/hueblocks when that is an absolute path, else the folder of the save file.
+// <pictures>/hueblocks, the pictures folder being the one `xdg-user-dir PICTURES` names ($XDG_PICTURES_DIR,
+// else user-dirs.dirs); without one, the folder of the save file.
 std::filesystem::path ScreenshotFolder(const std::filesystem::path& saveFile);
 
 // Watches Registry.ScreenshotIndex from the engine's late pass; each rise to N writes the frame drawn last as
-// <folder>/hueblocks-N.png. Lives as long as the engine.
+// <folder>/hueblocks-N.png, says where on stderr and shows "Saved screenshot" over the board. Lives as long
+// as the engine.
 class ScreenshotSaver {
   public:
     ScreenshotSaver(engine::Engine& engine, engine::sdl::SdlBackend& backend, std::filesystem::path folder);
@@ -25,6 +27,7 @@ class ScreenshotSaver {
 
   private:
     void Check();
+    void ShowSavedToast();
 
     engine::Engine& _engine;
     engine::sdl::SdlBackend& _backend;

@@ -1,6 +1,7 @@
 #include "automation/Autoplayer.hpp"
 
 #include <algorithm>
+#include <span>
 
 #include "automation/AutoplayerBoard.hpp"
 #include "automation/ScriptRunner.hpp"
@@ -9,6 +10,7 @@
 #include "config/LevelConfig.hpp"
 #include "config/Registry.hpp"
 #include "config/TutorialConfig.hpp"
+#include "core/Saturating.hpp"
 #include "ecs/Contexts.hpp"
 #include "engine/Engine.hpp"
 #include "engine/Ui.hpp"
@@ -42,12 +44,13 @@ BoosterType BoosterOf(Autoplayer::Kind kind) {
     return kind == Autoplayer::Kind::Hammer ? BoosterType::Hammer : BoosterType::ColorfulPaint;
 }
 
-AutoBlock BlockOf(const GameEntity* e) {
-    AutoBlock block;
+void ReadBlock(const GameEntity* e, AutoBlock& block) {
     block.color = e->blockColor().Value;
     block.rainbow = e->isRainbow();
-    if (e->hasBlockGroup()) block.offsets = e->blockGroup().Positions;
-    return block;
+    if (e->hasBlockGroup())
+        block.offsets = e->blockGroup().Positions;
+    else
+        block.offsets.clear();
 }
 
 const TutorialStep* RunningStep(Contexts& c) {
@@ -77,10 +80,13 @@ struct Best {
     }
 };
 
-Best BestPlacement(const AutoplayerBoard& board, const AutoBlock& block,
-                   const std::vector<AutoBlock>& waiting, const AutoRules& rules,
-                   const std::vector<Int2>& excluded, AutoplayerBoard& scratch, std::int64_t bonus = 0) {
-    Best best;
+void BestPlacement(Best& best, const AutoplayerBoard& board, const AutoBlock& block,
+                   std::span<const AutoBlock> waiting, const AutoRules& rules, std::span<const Int2> excluded,
+                   AutoplayerBoard& scratch, std::int64_t bonus = 0) {
+    best.valid = false;
+    best.value = 0;
+    best.cells.clear();
+    best.points.clear();
     const Int2 size = board.Size();
     for (int y = 0; y < size.y; ++y)
         for (int x = 0; x < size.x; ++x) {
@@ -89,13 +95,30 @@ Best BestPlacement(const AutoplayerBoard& board, const AutoBlock& block,
             const MoveOutcome outcome = TryPlacement(board, block, anchor, waiting, rules, scratch);
             if (outcome.valid) best.Offer(outcome.value + bonus, anchor, outcome.points);
         }
-    return best;
 }
 
 }  // namespace
 
+// What a decision works on, kept from one decision to the next so that deciding allocates nothing once warm.
+struct Autoplayer::Scratch {
+    AutoplayerBoard board;
+    AutoplayerBoard tried;  // a placement tried on a copy of the board
+    AutoplayerBoard after;  // the board after a booster
+    AutoBlock main;
+    std::vector<AutoBlock> others;  // the first `otherCount` are this decision's
+    std::size_t otherCount = 0;
+    std::vector<AutoBlock> waiting;
+    Best best, second, next;
+};
+
 Autoplayer::Autoplayer(GameSession& session, ScriptRunner& gestures, Settings settings)
-    : _session(session), _gestures(gestures), _settings(settings), _tieState(settings.seed) {}
+    : _session(session),
+      _gestures(gestures),
+      _settings(settings),
+      _tieState(settings.seed),
+      _scratch(std::make_unique<Scratch>()) {}
+
+Autoplayer::~Autoplayer() = default;
 
 std::size_t Autoplayer::PickTie(std::size_t count) {
     if (count <= 1) return 0;
@@ -161,8 +184,10 @@ std::optional<Autoplayer::Decision> Autoplayer::Decide() {
         }
     }
 
-    const AutoplayerBoard board = AutoplayerBoard::Of(c);
-    AutoplayerBoard scratch;
+    Scratch& k = *_scratch;
+    k.board.Read(c);
+    const AutoplayerBoard& board = k.board;
+    AutoplayerBoard& scratch = k.tried;
     AutoRules rules;
     rules.blockConfig = c.config.hasBlockConfig() ? c.config.blockConfig().value : nullptr;
     rules.canChangeColorLevel2 = rules.blockConfig && rules.blockConfig->CanChangeColorLevel2();
@@ -170,29 +195,39 @@ std::optional<Autoplayer::Decision> Autoplayer::Decide() {
     rules.score = c.game.hasScore() ? c.game.score().Value : 0;
     rules.targetScore = c.config.hasLevelConfig() ? c.config.levelConfig().value->TargetScore() : 0;
 
-    const AutoBlock mainBlock = BlockOf(main);
-    std::vector<AutoBlock> others;
+    ReadBlock(main, k.main);
+    const AutoBlock& mainBlock = k.main;
+    k.otherCount = 0;
     auto& offered =
         c.game.GetGroup(GameMatcher::AllOf({GameComponentsLookup::BlockColor})
                             .NoneOf({GameComponentsLookup::Tile, GameComponentsLookup::Destroyed}));
     for (ecs::Entity* entity : offered.entities()) {
         auto* e = static_cast<GameEntity*>(entity);
-        if (e != main) others.push_back(BlockOf(e));
+        if (e == main) continue;
+        if (k.otherCount == k.others.size()) k.others.emplace_back();
+        ReadBlock(e, k.others[k.otherCount++]);
     }
+    const std::span<const AutoBlock> others(k.others.data(), k.otherCount);
     if (_refusedBlock != main->creationIndex()) {
         _refusedBlock = main->creationIndex();
         _refusedCells.clear();
     }
 
-    Best best = BestPlacement(board, mainBlock, others, rules, _refusedCells, scratch);
+    Best& best = k.best;
+    BestPlacement(best, board, mainBlock, others, rules, _refusedCells, scratch);
     Decision decision;
     std::int64_t bestValue = best.value;
     bool have = best.valid;
 
     if (!others.empty() && !_switchedSincePlacement && ControlVisible(ButtonOf(Kind::Switch))) {
-        std::vector<AutoBlock> waiting{mainBlock};
-        waiting.insert(waiting.end(), others.begin() + 1, others.end());
-        const Best second = BestPlacement(board, others.front(), waiting, rules, {}, scratch);
+        // Copied element by element into kept blocks, so their cell lists keep their storage.
+        if (k.waiting.size() < others.size()) k.waiting.resize(others.size());
+        k.waiting[0] = mainBlock;
+        for (std::size_t i = 1; i < others.size(); ++i)
+            k.waiting[i] = others[i];
+        const std::span<const AutoBlock> waiting(k.waiting.data(), others.size());
+        const Best& second = k.second;
+        BestPlacement(k.second, board, others.front(), waiting, rules, {}, scratch);
         if (second.valid && (!have || second.value > bestValue + kSwitchMargin)) {
             decision.kind = Kind::Switch;
             bestValue = second.value;
@@ -203,7 +238,7 @@ std::optional<Autoplayer::Decision> Autoplayer::Decide() {
     if ((!have || bestValue < kRescueBelow) && !_boostersRefused) {
         const IBoosterConfig* boosters =
             c.config.hasBoosterConfig() ? c.config.boosterConfig().value : nullptr;
-        const int levelShown = (c.data.hasLevelNumber() ? c.data.levelNumber().Number : 0) + 1;
+        const int levelShown = SaturatingAdd(c.data.hasLevelNumber() ? c.data.levelNumber().Number : 0, 1);
         for (Kind kind : {Kind::Hammer, Kind::Brush}) {
             const BoosterType type = BoosterOf(kind);
             if (!boosters || levelShown < boosters->GetOpeningLevel(type)) continue;
@@ -217,7 +252,8 @@ std::optional<Autoplayer::Decision> Autoplayer::Decide() {
                     const CellState& state = board.At(cell);
                     // A closed lock is no target for either tool.
                     if (!state.tile || state.locked || state.target) continue;
-                    AutoplayerBoard after = board;
+                    AutoplayerBoard& after = k.after;
+                    after = board;
                     std::int64_t value = 0;
                     if (kind == Kind::Hammer) {
                         if (!state.cube && !state.wooden) continue;
@@ -233,14 +269,16 @@ std::optional<Autoplayer::Decision> Autoplayer::Decide() {
                         if (paintedRules.score >= rules.targetScore) {
                             value = ValueBoard(after, points, exploded, others, rules).value;
                         } else {
-                            const Best next = BestPlacement(after, mainBlock, others, paintedRules, {},
-                                                            scratch, 100 * points);
+                            const Best& next = k.next;
+                            BestPlacement(k.next, after, mainBlock, others, paintedRules, {}, scratch,
+                                          100 * points);
                             if (!next.valid) continue;
                             value = next.value;
                         }
                     }
                     if (kind == Kind::Hammer) {
-                        const Best next = BestPlacement(after, mainBlock, others, rules, {}, scratch);
+                        const Best& next = k.next;
+                        BestPlacement(k.next, after, mainBlock, others, rules, {}, scratch);
                         if (!next.valid) continue;
                         value = next.value;
                     }
@@ -348,6 +386,7 @@ bool Autoplayer::Step() {
         _stuck = true;
         if (_settings.playOn && ControlVisible("restart")) {
             _gestures.Click("restart");
+            _gestures.Click("restartConfirm");
             return true;
         }
     }

@@ -5,6 +5,7 @@
 // seeded with the run's seed. It follows tutorial targets, and can claim rewards, retry and start levels.
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -49,6 +50,9 @@ class Autoplayer {
 
     Autoplayer(GameSession& session, ScriptRunner& gestures, Settings settings);
     Autoplayer(GameSession& session, ScriptRunner& gestures) : Autoplayer(session, gestures, Settings{}) {}
+    ~Autoplayer();
+    Autoplayer(const Autoplayer&) = delete;
+    Autoplayer& operator=(const Autoplayer&) = delete;
 
     // Acts if the game waits for the player (true), otherwise runs one frame.
     bool Step();
@@ -90,4 +94,6 @@ class Autoplayer {
     int _refusedBlock = -1;
     std::vector<Int2> _refusedCells;
     std::uint64_t _tieState = 0;
+    struct Scratch;
+    std::unique_ptr<Scratch> _scratch;
 };

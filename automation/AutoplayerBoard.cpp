@@ -46,16 +46,23 @@ AutoplayerBoard::AutoplayerBoard(Int2 size) : _size(glm::max(size, Int2(0))) {
 }
 
 AutoplayerBoard AutoplayerBoard::Of(Contexts& contexts) {
+    AutoplayerBoard board;
+    board.Read(contexts);
+    return board;
+}
+
+void AutoplayerBoard::Read(Contexts& contexts) {
     const ILevelConfig* level =
         contexts.config.hasLevelConfig() ? contexts.config.levelConfig().value : nullptr;
-    AutoplayerBoard board(level ? level->GridSize() : Int2(0));
+    _size = glm::max(level ? level->GridSize() : Int2(0), Int2(0));
+    _cells.assign(std::size_t(_size.x) * std::size_t(_size.y), CellState{});
     auto& group = contexts.game.GetGroup(
         GameMatcher::AllOf({GameComponentsLookup::Tile}).NoneOf({GameComponentsLookup::Destroyed}));
     for (ecs::Entity* entity : group.entities()) {
         auto* e = static_cast<GameEntity*>(entity);
         const Int2 p = e->tile().Position;
-        if (!board.Inside(p)) continue;
-        CellState& cell = board.At(p);
+        if (!Inside(p)) continue;
+        CellState& cell = At(p);
         if (e->hasBlockColor()) {
             cell.cube = true;
             cell.color = e->blockColor().Value;
@@ -69,7 +76,20 @@ AutoplayerBoard AutoplayerBoard::Of(Contexts& contexts) {
             cell.target = tile.target;
         }
     }
-    return board;
+}
+
+void AutoplayerBoard::Restore(const AutoplayerBoard& original, const std::vector<Int2>& placed) {
+    static constexpr Int2 kAround[] = {{0, 0}, {1, 0}, {-1, 0}, {0, 1}, {0, -1}};
+    auto put = [&](Int2 p) {
+        for (const Int2 d : kAround)
+            if (Inside(p + d)) At(p + d) = original.At(p + d);
+    };
+    for (const Int2& p : placed)
+        put(p);
+    // Explode emptied these and broke the wood next to them.
+    for (const Int2& p : _explodeCells)
+        put(p);
+    _explodeCells.clear();
 }
 
 const CellState& AutoplayerBoard::At(Int2 p) const {
@@ -196,20 +216,23 @@ int BestPoints(const AutoplayerBoard& board, const AutoBlock& block, const AutoR
     const int combo = block.rainbow ? 0 : rules.comboCounter;
     int best = 0;
     const Int2 size = board.Size();
+    // One copy of the board; each try puts back the few cells it changed.
+    scratch = board;
     for (int y = 0; y < size.y; ++y)
         for (int x = 0; x < size.x; ++x) {
-            // Only cells the block can land on are worth copying the board for.
+            // Only cells the block can land on are worth trying.
             if (!CanPlaceBlock(board, {x, y}, block.Shape(), rules.canChangeColorLevel2)) continue;
-            scratch = board;
-            if (!scratch.Place(block, {x, y}, rules.canChangeColorLevel2, placed)) continue;
-            int exploded = 0;
-            best = std::max(best, scratch.Explode(placed, rules.blockConfig, combo, exploded));
+            if (scratch.Place(block, {x, y}, rules.canChangeColorLevel2, placed)) {
+                int exploded = 0;
+                best = std::max(best, scratch.Explode(placed, rules.blockConfig, combo, exploded));
+            }
+            scratch.Restore(board, placed);
         }
     return best;
 }
 
 MoveOutcome TryPlacement(const AutoplayerBoard& board, const AutoBlock& block, Int2 anchor,
-                         const std::vector<AutoBlock>& waiting, const AutoRules& rules,
+                         std::span<const AutoBlock> waiting, const AutoRules& rules,
                          AutoplayerBoard& scratch) {
     // Most anchors are refused: find out before copying the board.
     if (!CanPlaceBlock(board, anchor, block.Shape(), rules.canChangeColorLevel2)) return {};
@@ -224,7 +247,7 @@ MoveOutcome TryPlacement(const AutoplayerBoard& board, const AutoBlock& block, I
 }
 
 MoveOutcome ValueBoard(const AutoplayerBoard& after, int points, int exploded,
-                       const std::vector<AutoBlock>& waiting, const AutoRules& rules) {
+                       std::span<const AutoBlock> waiting, const AutoRules& rules) {
     MoveOutcome outcome;
     outcome.valid = true;
     outcome.points = points;

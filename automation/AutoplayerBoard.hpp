@@ -4,6 +4,7 @@
 // with the game about what a drop does.
 
 #include <cstdint>
+#include <span>
 #include <vector>
 
 #include "core/Types.hpp"
@@ -42,6 +43,11 @@ class AutoplayerBoard {
   public:
     // The board of the running level; cubes still flagged Destroyed are left out.
     static AutoplayerBoard Of(Contexts& contexts);
+    // The same, into this board, reusing its storage.
+    void Read(Contexts& contexts);
+    // Puts back the cells of `original` (the board this one was copied from) that a Place and Explode with
+    // the last `placed` cells can have changed, so one copy serves many tries.
+    void Restore(const AutoplayerBoard& original, const std::vector<Int2>& placed);
     AutoplayerBoard() = default;
     explicit AutoplayerBoard(Int2 size);
 
@@ -81,11 +87,11 @@ class AutoplayerBoard {
 // Tries `block` at `anchor` on a copy of `board` and values the result; `waiting` are the other offered
 // blocks (the next to be played first).
 MoveOutcome TryPlacement(const AutoplayerBoard& board, const AutoBlock& block, Int2 anchor,
-                         const std::vector<AutoBlock>& waiting, const AutoRules& rules,
+                         std::span<const AutoBlock> waiting, const AutoRules& rules,
                          AutoplayerBoard& scratch);
 // The most points one drop of the block can score on the board.
 int BestPoints(const AutoplayerBoard& board, const AutoBlock& block, const AutoRules& rules);
 // Values a board after a move that scored `points` (already applied) and whose explosions counted
 // `exploded` cubes.
 MoveOutcome ValueBoard(const AutoplayerBoard& after, int points, int exploded,
-                       const std::vector<AutoBlock>& waiting, const AutoRules& rules);
+                       std::span<const AutoBlock> waiting, const AutoRules& rules);

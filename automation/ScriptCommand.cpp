@@ -71,7 +71,15 @@ engine::Key KeyNamed(const std::string& name) {
         {"Space", engine::Key::Space},   {"Return", engine::Key::Return},
         {"Escape", engine::Key::Escape}, {"Backspace", engine::Key::Backspace},
         {"Tab", engine::Key::Tab},       {"BackQuote", engine::Key::BackQuote},
-        {"F11", engine::Key::F11}};
+        {"F11", engine::Key::F11},       {"Left", engine::Key::LeftArrow},
+        {"Right", engine::Key::RightArrow}, {"Up", engine::Key::UpArrow},
+        {"Down", engine::Key::DownArrow},   {"PadA", engine::Key::PadA},
+        {"PadB", engine::Key::PadB},        {"PadX", engine::Key::PadX},
+        {"PadY", engine::Key::PadY},        {"PadBack", engine::Key::PadBack},
+        {"PadStart", engine::Key::PadStart}, {"PadLB", engine::Key::PadLeftShoulder},
+        {"PadRB", engine::Key::PadRightShoulder}, {"PadUp", engine::Key::PadUp},
+        {"PadDown", engine::Key::PadDown},  {"PadLeft", engine::Key::PadLeft},
+        {"PadRight", engine::Key::PadRight}};
     for (auto [n, k] : named)
         if (name == n) return k;
     throw ScriptError("unknown key '" + json_text::Excerpt(name) + "'");

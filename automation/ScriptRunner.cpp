@@ -105,7 +105,8 @@ bool ScriptRunner::Execute(const std::string& raw) {
         }
         case Kind::Shot:
             if (!onShot) throw ScriptError("shot needs drawn frames: run with --render");
-            if (!onShot(c.name)) throw ScriptError("shot " + json_text::Excerpt(c.name) + " was not written");
+            if (const std::string why = onShot(c.name); !why.empty())
+                throw ScriptError("shot " + json_text::Excerpt(c.name) + " was not written: " + why);
             break;
         case Kind::Dump:
             _out << Printed(DumpState(_session, _cursor)) << "\n";
@@ -203,7 +204,10 @@ void ScriptRunner::Click(const std::string& control) {
 int ScriptRunner::Settle() {
     auto& game = _session.contexts().game;
     auto& tweens = _session.engine().GetTweens();
+    auto& input = _session.contexts().input;
     auto pending = [&] {
+        // Keys and pad give their pointer samples one a frame; the last may still be on its way.
+        if (input.hasBoardCursor() && input.boardCursor().Pending > 0) return true;
         for (const auto* m : {&GameMatcher::DoMove(), &GameMatcher::DoScale(), &GameMatcher::DoShake(),
                               &GameMatcher::DoAction(), &GameMatcher::DelayedDestroy()}) {
             if (game.GetGroup(*m).count() > 0) return true;

@@ -35,7 +35,8 @@ class ScriptRunner {
     std::function<void(float x, float y, bool down)> onPointer;
     // Writes the last drawn frame to a PNG file (`shot FILE`); false when it could not. Unset: no frames are
     // drawn and `shot` is a script fault.
-    std::function<bool(const std::string& file)> onShot;
+    // Returns why it was not written, empty when it was.
+    std::function<std::string(const std::string& file)> onShot;
 
     // Gestures, also used by the autoplayer.
     void Frames(int count);

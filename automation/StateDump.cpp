@@ -209,6 +209,13 @@ json DumpState(GameSession& session, DumpCursor& cursor) {
                      ? NameOrNull(kStageNames, int(contexts.level.levelStage().Stage))
                      : json(nullptr);
     d["panel"] = probes.shownPanel ? NameOrNull(kPanelNames, probes.shownPanel()) : json(nullptr);
+    d["paused"] = probes.paused ? probes.paused() : false;
+    if (contexts.input.hasBoardCursor()) {
+        const auto& c = contexts.input.boardCursor();
+        d["cursor"] = {{"visible", c.Visible}, {"cell", Vec(c.Position)}, {"holding", c.Holding}};
+    } else {
+        d["cursor"] = {{"visible", false}, {"cell", nullptr}, {"holding", false}};
+    }
     d["level"] = contexts.data.hasLevelNumber() ? json(contexts.data.levelNumber().Number) : json(nullptr);
     d["score"] = game.hasScore() ? json(game.score().Value) : json(nullptr);
     const ILevelConfig* level =

@@ -1,4 +1,6 @@
-// Per-operation cost of the ECS layer, and a check that steady play allocates nothing.
+// Per-operation cost of the ECS layer with the board's real bookkeeping (its groups, the tile index and
+// collectors), and a check that steady play allocates nothing. bench/README.md sets the figures beside a
+// widely used open-source ECS library's published numbers for the same work.
 
 #include <benchmark/benchmark.h>
 
@@ -30,8 +32,8 @@ struct CreateDestroyWorld {
                   &game.GetGroup(GameMatcher::Scale()),
                   &game.GetGroup(GameMatcher::AnyOf({L::Position, L::Scale}).NoneOf({L::Destroyed}))};
         game.AddEntityIndex(std::make_unique<Contexts::TilePositionIndex>(
-            Contexts::TilePosition, tiles, [](GameEntity* e, ecs::IComponent* c) -> Int2 {
-                if (auto* tile = dynamic_cast<TileComponent*>(c)) return tile->Position;
+            Contexts::TilePosition, tiles, [](GameEntity* e, int changed, ecs::IComponent* c) -> Int2 {
+                if (changed == L::Tile && c) return static_cast<TileComponent*>(c)->Position;
                 return e->tile().Position;
             }));
         moved = game.CreateCollector(GameMatcher::Position());
@@ -43,6 +45,16 @@ struct CreateDestroyWorld {
         e->AddPosition({float(i), 0.f, 0.f});
         e->AddScale({1.f, 1.f, 1.f});
         e->Destroy();
+        ClearCollectors();
+    }
+    GameEntity* AddTile(int i) {
+        auto* e = game.CreateEntity();
+        e->AddTile({i % 1000, i / 1000});
+        e->AddPosition({float(i), 0.f, 0.f});
+        e->AddScale({1.f, 1.f, 1.f});
+        return e;
+    }
+    void ClearCollectors() {
         moved->ClearCollectedEntities();  // as the reactive systems do once per frame
         untiled->ClearCollectedEntities();
     }
@@ -111,6 +123,107 @@ struct DispatchWorld {
         static_cast<ecs::IExecuteSystem&>(*anyEvents).Execute();
     }
 };
+
+// `members` tiles in the board's groups, index and collectors; each round destroys a tenth of them, spread
+// over the groups' order (not just the newest), and refills them untimed.
+void BM_DestroyOneEntity(benchmark::State& state) {
+    const int members = int(state.range(0));
+    CreateDestroyWorld world;
+    std::vector<GameEntity*> tiles;
+    for (int i = 0; i < members; ++i)
+        tiles.push_back(world.AddTile(i));
+    world.ClearCollectors();
+    long destroyed = 0;
+    int next = members;
+    for (auto _ : state) {
+        for (int i = 0; i < members; i += 10) {
+            tiles[std::size_t(i)]->Destroy();
+            tiles[std::size_t(i)] = nullptr;
+        }
+        destroyed += (members + 9) / 10;
+        state.PauseTiming();
+        world.ClearCollectors();
+        // The groups are read once a frame in play; the read is the iteration rows' cost, not destroy's.
+        for (auto* group : world.groups)
+            benchmark::DoNotOptimize(group->entities().size());
+        for (auto& tile : tiles)
+            if (!tile) tile = world.AddTile(next++);
+        world.ClearCollectors();
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(destroyed);
+    state.counters["ns_per_destroy"] =
+        benchmark::Counter(double(destroyed), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_DestroyOneEntity)->ArgName("members")->Arg(1000)->Arg(10000);
+
+// 10,000 (Tile, Position) entities walked through their group: reading, or writing each position with a
+// replacement a collector hears (cleared once a pass, as a reactive system would).
+struct IterateWorld {
+    GameContext game;
+    ecs::Group& group = game.GetGroup(GameMatcher::AllOf({L::Tile, L::Position}));
+    std::unique_ptr<ecs::Collector> moved = game.CreateCollector(GameMatcher::Position());
+    std::vector<GameEntity*> buffer;
+
+    IterateWorld() {
+        for (int i = 0; i < 10000; ++i) {
+            auto* e = game.CreateEntity();
+            e->AddTile({i % 100, i / 100});
+            e->AddPosition({float(i), 0.f, 0.f});
+        }
+        moved->ClearCollectedEntities();
+    }
+};
+
+void BM_IterateRead(benchmark::State& state) {
+    IterateWorld world;
+    for (auto _ : state) {
+        float sum = 0;
+        for (ecs::Entity* e : world.group.entities())
+            sum += static_cast<GameEntity*>(e)->position().Value.x;
+        benchmark::DoNotOptimize(sum);
+    }
+    state.SetItemsProcessed(state.iterations() * world.group.count());
+    state.counters["ns_per_entity"] =
+        benchmark::Counter(double(state.iterations() * world.group.count()),
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_IterateRead);
+
+void BM_IterateWriteWithEvent(benchmark::State& state) {
+    IterateWorld world;
+    for (auto _ : state) {
+        for (GameEntity* e : world.group.GetEntities(world.buffer)) {
+            const Float3 p = e->position().Value;
+            e->ReplacePosition({p.x + 1.f, p.y, p.z});
+        }
+        world.moved->ClearCollectedEntities();
+    }
+    state.SetItemsProcessed(state.iterations() * world.group.count());
+    state.counters["ns_per_entity"] =
+        benchmark::Counter(double(state.iterations() * world.group.count()),
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_IterateWriteWithEvent);
+
+// 60 groups in the context, one looked up with a matcher built in the call, as systems and the autoplayer
+// write it; the label gives the allocations per lookup.
+void BM_GroupLookupMatcherPerCall(benchmark::State& state) {
+    GameContext game;
+    for (int a = 0; a < 60; ++a)
+        game.GetGroup(
+            GameMatcher::AllOf({a % L::TotalComponents}).NoneOf({(a * 7 + 3) % L::TotalComponents}));
+    const int a = 41;
+    const long before = bench::AllocationCount();
+    for (auto _ : state) {
+        auto& group = game.GetGroup(
+            GameMatcher::AllOf({a % L::TotalComponents}).NoneOf({(a * 7 + 3) % L::TotalComponents}));
+        benchmark::DoNotOptimize(&group);
+    }
+    const double perCall = double(bench::AllocationCount() - before) / double(state.iterations());
+    state.counters["allocations"] = perCall;
+}
+BENCHMARK(BM_GroupLookupMatcherPerCall);
 
 // On a shared machine the fastest repetition is the figure least disturbed by other work.
 double Fastest(const std::vector<double>& runs) {

@@ -1,9 +1,12 @@
-// The whole game headless: frames per second in play, autoplayer decisions per second, and the level report
-// of 30 levels × 20 runs on two worker processes.
+// The whole game headless: frames per second in play, autoplayer decisions per second, the level report of
+// 30 levels × 20 runs on two worker processes, and the heap allocations of frames in real play.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -11,19 +14,22 @@
 #include "automation/Autoplayer.hpp"
 #include "automation/InputRecording.hpp"
 #include "automation/ScriptRunner.hpp"
+#include "bench/AllocationCounter.hpp"
 #include "config/Registry.hpp"
 #include "ecs/Contexts.hpp"
 #include "engine/Engine.hpp"
 #include "engine/MemoryPreferenceStore.hpp"
+#include "engine/Ui.hpp"
 #include "game/GameSession.hpp"
 
 namespace {
 
 // A session on the shipped assets, started at a mid-sized level (1-based), with its autoplayer.
 struct Game {
-    explicit Game(int level, unsigned seed = 20261223) {
+    explicit Game(int level, unsigned seed = 20261223, std::filesystem::path assets = {}) {
         store.SetInt(Registry::LevelNoKey, level - 1);
         SessionSettings settings;
+        settings.assets = std::move(assets);
         settings.store = &store;
         settings.seed = seed;
         session = std::make_unique<GameSession>(std::move(settings));
@@ -110,6 +116,63 @@ void BM_AutoplayerDecision(benchmark::State& state) {
 }
 BENCHMARK(BM_AutoplayerDecision)->Arg(5)->Arg(30);
 
+// UI hit testing on the shipped canvas in play: a point over the board (nothing hit, every object tried)
+// and one over a button; allocations per call in the label.
+void BM_UiHitTest(benchmark::State& state) {
+    Game game(12);
+    game.player->PlayMoves(2, 60 * 60);
+    engine::UiSystem* ui = engine::UiSystem::Current();
+    const auto button = engine::Ui::FindControl("switch");
+    const engine::Vec2 point = state.range(0) == 0 || !button ? engine::Vec2(540.f, 1000.f) : *button;
+    const long before = bench::AllocationCount();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(ui->ControlAt(point));
+    state.counters["allocations"] = double(bench::AllocationCount() - before) / double(state.iterations());
+    state.SetLabel(state.range(0) == 0 ? "over the board" : "over a button");
+}
+BENCHMARK(BM_UiHitTest)->Arg(0)->Arg(1);
+
+// The shipped assets with the first level replaced by an open side × side board and a target out of reach.
+std::filesystem::path AssetsWithOpenBoard(int side) {
+    const auto folder =
+        std::filesystem::temp_directory_path() / ("hueblocks_sim_bench_" + std::to_string(side));
+    std::filesystem::remove_all(folder);
+    std::filesystem::copy(GameSession::DefaultAssetFolder(), folder,
+                          std::filesystem::copy_options::recursive);
+    std::ofstream level(folder / "levels" / "level_01.json");
+    level << "{\"targetScore\": 1000000, \"gridSize\": [" << side << ", " << side
+          << "], \"levelDifficultyCurve\": [[0, 0.4], [1, 0.9]], \"tiles\": [";
+    for (int y = 0; y < side; ++y)
+        for (int x = 0; x < side; ++x)
+            level << (x || y ? ", " : "") << "{\"position\": [" << x << ", " << y << "]}";
+    level << "]}\n";
+    return folder;
+}
+
+// How a decision grows with the board: open boards of 8 to 20 cells a side, a few moves in.
+void BM_AutoplayerDecisionScaling(benchmark::State& state) {
+    const int side = int(state.range(0));
+    const auto assets = AssetsWithOpenBoard(side);
+    {
+        Game game(1, 20261223, assets);
+        game.player->PlayMoves(6, 60 * 60);
+        while (!game.player->Ready())
+            game.session->RunFrames(1);
+        for (auto _ : state)
+            benchmark::DoNotOptimize(game.player->Decide());
+    }
+    std::filesystem::remove_all(assets);
+    state.counters["cells"] = side * side;
+    state.SetLabel("decisions");
+}
+BENCHMARK(BM_AutoplayerDecisionScaling)
+    ->Arg(4)
+    ->Arg(8)
+    ->Arg(12)
+    ->Arg(16)
+    ->Arg(20)
+    ->Unit(benchmark::kMicrosecond);
+
 // `hueblocks report` of 30 levels × 20 runs with two workers.
 void BM_Report30LevelsTwoJobs(benchmark::State& state) {
     const std::string command = std::string("'") + HB_HUEBLOCKS_EXE +
@@ -120,6 +183,79 @@ void BM_Report30LevelsTwoJobs(benchmark::State& state) {
 }
 BENCHMARK(BM_Report30LevelsTwoJobs)->Iterations(1)->UseRealTime()->Unit(benchmark::kSecond);
 
+// The same report on every core.
+void BM_Report30LevelsAllCores(benchmark::State& state) {
+    const std::string command = std::string("'") + HB_HUEBLOCKS_EXE +
+                                "' report --levels 1-30 --runs 20 --seed 1 --jobs 0 > /dev/null";
+    for (auto _ : state) {
+        if (std::system(command.c_str()) != 0) state.SkipWithError("the report failed");
+    }
+}
+BENCHMARK(BM_Report30LevelsAllCores)->Iterations(3)->UseRealTime()->Unit(benchmark::kSecond);
+
+struct AllocationFigure {
+    long frames = 0;
+    long allocations = 0;
+    long worst = 0;
+    long worstFrame = -1;
+    void Add(long frame, long count, long framesRun = 1) {
+        frames += framesRun;
+        allocations += count;
+        if (count > worst) {
+            worst = count;
+            worstFrame = frame;
+        }
+    }
+    void Print(const char* what) const {
+        std::printf("allocations per frame, %s: mean %.3f, worst %ld (frame %ld) over %ld frames\n", what,
+                    frames ? double(allocations) / double(frames) : 0.0, worst, worstFrame, frames);
+    }
+};
+
+// Ten minutes of autoplay from level 8 on, recorded, then replayed on a fresh session frame by frame; the
+// frames before the first level has been built and played a little are warm-up.
+void PrintAllocationsPerFrame() {
+    const auto file = std::filesystem::temp_directory_path() / "hueblocks_sim_bench_alloc.jsonl";
+    const unsigned seed = 20261223;
+    const long frames = 10 * 60 * 60;
+    const long warmUp = 60;
+    AllocationFigure autoplayed;
+    {
+        Game game(8, seed);
+        InputRecorder recorder(game.session->engine(), file.string(), seed);
+        const long start = game.player->FramesRun();
+        while (game.player->FramesRun() - start < frames) {
+            const long frame = game.player->FramesRun() - start;
+            const long before = bench::AllocationCount();
+            game.player->Step();
+            // A step is one frame, or a decision and the frames of its gesture; the worst is per step.
+            if (frame >= warmUp)
+                autoplayed.Add(frame, bench::AllocationCount() - before,
+                               game.player->FramesRun() - start - frame);
+        }
+    }
+    AllocationFigure replayed;
+    {
+        const Recording recording = LoadRecording(file.string());
+        Game game(8, seed);
+        for (std::size_t i = 0; i < recording.frames.size(); ++i) {
+            const long before = bench::AllocationCount();
+            ReplayFrame(game.session->engine(), recording.frames[i]);
+            if (long(i) >= warmUp) replayed.Add(long(i), bench::AllocationCount() - before);
+        }
+    }
+    std::filesystem::remove(file);
+    replayed.Print("replayed play");
+    autoplayed.Print("autoplayed play (worst: one step)");
+}
+
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    PrintAllocationsPerFrame();
+    return 0;
+}

@@ -1,9 +1,10 @@
 #include "config/TutorialConfig.hpp"
 
 #include "config/Registry.hpp"
+#include "core/Saturating.hpp"
 
 const TutorialStep* ScriptableTutorialConfig::FindActive() const {
-    const int levelNumber = (_levelNumber ? _levelNumber() : Registry::LevelNo()) + 1;
+    const int levelNumber = SaturatingAdd(_levelNumber ? _levelNumber() : Registry::LevelNo(), 1);
     for (const auto& step : _tutorialSteps)
         if (step.TutorialLevel == levelNumber) return &step;
     return nullptr;

@@ -15,6 +15,7 @@ Canvas::Canvas(const Canvas& other)
     : Component(other),
       _referenceResolution(other._referenceResolution),
       _match(other._match),
+      _keepReferenceVisible(other._keepReferenceVisible),
       _sortingOrder(other._sortingOrder) {}
 
 std::unique_ptr<Component> Canvas::Clone() const {
@@ -60,7 +61,11 @@ Vec2 Canvas::ScreenSize() const {
 }
 
 float Canvas::ScaleFactor() const {
-    return ScaleFactorFor(ScreenSize(), _referenceResolution, _match);
+    const Vec2 screen = ScreenSize();
+    const float scale = ScaleFactorFor(screen, _referenceResolution, _match);
+    if (!_keepReferenceVisible || !(screen.x > 0.0f && screen.y > 0.0f)) return scale;
+    const Vec2 r = _referenceResolution;
+    return std::min({scale, screen.x / r.x, screen.y / r.y});
 }
 
 Vec2 Canvas::Size() const {

@@ -22,6 +22,10 @@ class Canvas final : public Component {
     void SetReferenceResolution(Vec2 r);
     float MatchWidthOrHeight() const { return _match; }
     void SetMatchWidthOrHeight(float match);
+    // When set, the whole reference area stays on screen: a screen narrower (or flatter) than the reference
+    // scales by the side that would otherwise cut controls off, whatever the match says.
+    bool KeepsReferenceVisible() const { return _keepReferenceVisible; }
+    void SetKeepReferenceVisible(bool keep) { _keepReferenceVisible = keep; }
     // Higher orders draw and receive the pointer above lower ones; ties go by scene root order.
     int SortingOrder() const { return _sortingOrder; }
     void SetSortingOrder(int order) { _sortingOrder = order; }
@@ -50,6 +54,7 @@ class Canvas final : public Component {
 
     Vec2 _referenceResolution{1080.0f, 1920.0f};
     float _match = 1.0f;
+    bool _keepReferenceVisible = false;
     int _sortingOrder = 0;
     RectTransform* _rect = nullptr;
 };

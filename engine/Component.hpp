@@ -8,7 +8,14 @@
 // Engine types that keep a registry (colliders, renderers, cameras...) add themselves in Attached() and leave
 // in Detaching(); game code rarely needs those two.
 
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
 #include <memory>
+#include <type_traits>
+#include <typeinfo>
+#include <utility>
+#include <vector>
 
 namespace engine {
 
@@ -68,5 +75,32 @@ class Component {
     bool _live = false;  // OnEnable ran without a matching OnDisable
     bool _transformEvents = false;
 };
+
+// The component as a T (a type derived from Component, or an interface a component implements), else
+// nullptr. Per-frame lookups ask this of every component of an object; for each concrete type the cast is
+// worked out once (per thread) and kept as the offset of its T part, so steady frames run no dynamic_cast.
+template <class T>
+T* ComponentAs(const Component* component) {
+    using Base = std::remove_const_t<T>;
+    if (!component) return nullptr;
+    if constexpr (std::is_base_of_v<Component, Base>) {
+        if (typeid(*component) == typeid(Base)) return const_cast<Base*>(static_cast<const Base*>(component));
+    }
+    constexpr std::ptrdiff_t kNot = PTRDIFF_MIN;
+    static thread_local std::vector<std::pair<const std::type_info*, std::ptrdiff_t>> known;
+    const std::type_info* type = &typeid(*component);
+    std::ptrdiff_t offset = kNot;
+    auto it = std::find_if(known.begin(), known.end(), [&](const auto& k) { return k.first == type; });
+    if (it != known.end()) {
+        offset = it->second;
+    } else {
+        if (auto* cast = dynamic_cast<const Base*>(component))
+            offset = reinterpret_cast<const char*>(cast) - reinterpret_cast<const char*>(component);
+        known.emplace_back(type, offset);
+    }
+    if (offset == kNot) return nullptr;
+    return const_cast<Base*>(
+        reinterpret_cast<const Base*>(reinterpret_cast<const char*>(component) + offset));
+}
 
 }  // namespace engine

@@ -273,6 +273,14 @@ void Application::Quit() {
     Engine::Current().RequestQuit();
 }
 
+bool Engine::OpenFile(const std::filesystem::path& file) {
+    auto* headless = BackendAs<HeadlessBackend>();
+    if (!headless) return UrlOpener::OpenFile(file);
+    if (!UrlOpener::IsAllowedFile(file)) return false;
+    headless->OpenUrl(file.string());
+    return true;
+}
+
 bool Engine::OpenUrl(std::string_view url) {
     auto* headless = BackendAs<HeadlessBackend>();
     if (!headless) return UrlOpener::Open(url);

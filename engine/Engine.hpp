@@ -19,6 +19,7 @@
 // Callbacks added during a pass first run in the next pass; removed ones stop at once.
 
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string_view>
@@ -94,6 +95,9 @@ class Engine {
     // A web address for the user's browser. Scripted runs never start other programs: the headless backend
     // notes the address instead (HeadlessBackend::OpenedUrls). False when refused or not started.
     bool OpenUrl(std::string_view url);
+    // A local document of the game's (its privacy page) for the desktop's viewer; noted, not opened, when
+    // headless, like OpenUrl.
+    bool OpenFile(const std::filesystem::path& file);
     // The backend as type B, or nullptr. Asked for the HeadlessBackend, a drawing backend that runs on a
     // scripted one answers with that.
     template <class B>

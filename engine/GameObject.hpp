@@ -60,7 +60,7 @@ class GameObject {
     template <class T>
     T* GetComponent() const {
         for (const auto& c : _components) {
-            if (auto* t = dynamic_cast<T*>(c.get())) return t;
+            if (auto* t = ComponentAs<T>(c.get())) return t;
         }
         if constexpr (std::is_base_of_v<T, Transform> || std::is_same_v<T, Transform>) {
             return const_cast<Transform*>(&_transform);
@@ -70,7 +70,7 @@ class GameObject {
     template <class T>
     void GetComponents(std::vector<T*>& out) const {
         for (const auto& c : _components) {
-            if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+            if (auto* t = ComponentAs<T>(c.get())) out.push_back(t);
         }
     }
     // Depth first from this object; inactive objects are skipped unless includeInactive.

@@ -72,6 +72,19 @@ enum class Key : int {
     F10,
     F11,
     F12,
+    // A game controller's buttons, by position on the common layout (A bottom, B right, X left, Y top).
+    PadA,
+    PadB,
+    PadX,
+    PadY,
+    PadBack,
+    PadStart,
+    PadLeftShoulder,
+    PadRightShoulder,
+    PadUp,
+    PadDown,
+    PadLeft,
+    PadRight,
     Count
 };
 

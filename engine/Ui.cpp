@@ -76,7 +76,7 @@ Graphic* UiSystem::Raycast(Vec2 point) {
     Graphic* top = nullptr;
     Walk([&](GameObject* object) {
         for (const auto& c : object->Components()) {
-            auto* g = dynamic_cast<Graphic*>(c.get());
+            auto* g = ComponentAs<Graphic>(c.get());
             if (g && g->RaycastTarget() && g->IsActiveAndEnabled() && g->HitTest(point)) top = g;
         }
     });
@@ -143,17 +143,17 @@ void UiSystem::BuildDrawList(UiDrawList& list) {
     Walk([&](GameObject* object) {
         for (const auto& c : object->Components()) {
             if (!c->IsEnabled()) continue;
-            if (auto* g = dynamic_cast<const Graphic*>(c.get())) {
+            if (auto* g = ComponentAs<const Graphic>(c.get())) {
                 const auto first = std::uint32_t(list.vertices.size());
                 g->AppendGeometry(list.vertices);
                 list.items.push_back({g, nullptr, first, std::uint32_t(list.vertices.size()) - first});
-            } else if (auto* t = dynamic_cast<const Text*>(c.get())) {
+            } else if (auto* t = ComponentAs<const Text>(c.get())) {
                 const auto* rect = object->GetComponent<RectTransform>();
                 if (!rect) continue;
                 const auto first = std::uint32_t(list.lines.size());
                 LayoutText(*t, *rect, *_measurer, list.lines);
                 list.items.push_back({nullptr, t, first, std::uint32_t(list.lines.size()) - first});
-            } else if (auto* p = dynamic_cast<const ParticleSystem*>(c.get())) {
+            } else if (auto* p = ComponentAs<const ParticleSystem>(c.get())) {
                 const auto* renderer = object->GetComponent<ParticleRenderer>();
                 if (p->ParticleCount() > 0 && object->GetComponent<RectTransform>() &&
                     (!renderer || renderer->IsEnabled()))

@@ -8,6 +8,7 @@
 #include "engine/Canvas.hpp"
 #include "engine/Engine.hpp"
 #include "engine/GameObject.hpp"
+#include "engine/ProgramPaths.hpp"
 #include "engine/Random.hpp"
 #include "engine/RumbleHapticSink.hpp"
 #include "engine/Text.hpp"
@@ -16,6 +17,7 @@
 #include "game/GameController.hpp"
 #include "ui/GameUi.hpp"
 #include "ui/GuiManager.hpp"
+#include "ui/PauseMenuBehaviour.hpp"
 #include "ui/SaveNoticeBehaviour.hpp"
 #include "ui/UiFactory.hpp"
 #include "views/GameScene.hpp"
@@ -27,6 +29,8 @@
 
 std::filesystem::path GameSession::DefaultAssetFolder() {
     if (const char* env = std::getenv("HUEBLOCKS_ASSETS"); env && *env) return env;
+    // An installed game's own assets win over the tree it was built from, which may since have changed.
+    if (auto installed = engine::InstalledBeside("share/hueblocks"); !installed.empty()) return installed;
     return HB_SOURCE_ASSETS;
 }
 
@@ -65,6 +69,7 @@ GameSession::GameSession(SessionSettings settings) : _store(settings.store) {
             if (gui->Panels[std::size_t(i)] && gui->Panels[std::size_t(i)]->ActiveInHierarchy()) return i;
         return -1;
     };
+    _probes.paused = [pause = ui.pauseMenu] { return pause->Paused(); };
     _probes.tileGlow = [](GameEntity* tile) {
         auto* view = tile->hasView() ? dynamic_cast<TileBehaviour*>(tile->view().IView) : nullptr;
         if (!view) return std::pair<bool, bool>{false, false};

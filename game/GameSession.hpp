@@ -49,7 +49,8 @@ class GameSession {
 
     void RunFrames(int count);
 
-    // Where the shipped assets are when nothing else is said.
+    // Where the shipped assets are when nothing else is said: $HUEBLOCKS_ASSETS, else an install's
+    // share/hueblocks beside the program's folder, else the source tree's assets/.
     static std::filesystem::path DefaultAssetFolder();
 
   private:

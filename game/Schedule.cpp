@@ -50,7 +50,7 @@ const std::vector<ScheduleEntry>& UpdateSchedule() {
          Make<DataInitializerSystem>},
         {2, "LevelAdjustmentSystem", "reactive", "clears the board, restarts, builds the level",
          Make<LevelAdjustmentSystem>},
-        {3, "InputSystem", "execute", "turns the pointer into the Input component", Make<InputSystem>},
+        {3, "InputSystem", "execute", "turns the pointer, keys and pad into the Input component", Make<InputSystem>},
         {4, "ProcessInputSystem", "reactive", "picks, drags, drops and places blocks; boosters; tiles",
          Make<ProcessInputSystem>},
         {5, "DoActionSystem", "execute", "counts down and fires delayed actions", Make<DoActionSystem>},

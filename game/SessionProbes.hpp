@@ -49,6 +49,8 @@ struct SessionProbes {
     const engine::RecordingHapticSink* haptics = nullptr;
     // PanelType of the panel shown, or -1; empty until the UI exists.
     std::function<int()> shownPanel;
+    // Whether the pause menu or the restart question holds the game.
+    std::function<bool()> paused;
     // (glow, red glow) of a tile's view; empty until the views exist.
     std::function<std::pair<bool, bool>(GameEntity*)> tileGlow;
 };

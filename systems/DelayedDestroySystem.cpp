@@ -10,8 +10,9 @@ void DelayedDestroySystem::Execute() {
     const float step = engine::Time::FixedDeltaTime();
     for (auto* entity : _group.GetEntities(_buffer)) {
         if (!entity->hasDelayedDestroy() || entity->isDestroyed()) continue;
-        const float time = entity->delayedDestroy().Time - step;
-        entity->ReplaceDelayedDestroy(time);
+        // Nothing listens to the countdown, so it runs in place, without a replacement's group updates.
+        float& time = entity->delayedDestroy().Time;
+        time -= step;
         if (time <= 0) entity->isDestroyed(true);
     }
 }

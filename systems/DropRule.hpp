@@ -61,7 +61,8 @@ struct EntityCells {
 // The drop rule for a whole block with its main cube at `anchor`: every cube's cell is judged by the cell
 // rule, main cube first. `visit(cell, outcome)` sees each judged cell and returns whether to judge the
 // next; true when every cube's cell accepts, i.e. the drop would fill exactly those cells. `cellsAt(Int2)`
-// reads the board (a CellState, or a reference to one).
+// reads the board (a CellState, or a reference to one): EntityCells for the running level, an
+// AutoplayerBoard for a copy. Nothing is allocated; a landing preview collects the cells in its visit.
 template <class CellsAt, class Visit>
 bool JudgeBlockDrop(const CellsAt& cellsAt, Int2 anchor, const BlockShape& block, bool canChangeColorLevel2,
                     Visit&& visit) {

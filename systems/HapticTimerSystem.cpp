@@ -5,6 +5,7 @@
 void HapticTimerSystem::Execute() {
     auto* entity = _contexts.haptic.hapticTimerEntity();
     if (entity == nullptr) return;
-    float timer = entity->hapticTimer().Timer;
-    if (timer > 0) entity->ReplaceHapticTimer(timer - engine::Time::DeltaTime());
+    // Nothing listens to the cool-down, so it runs in place, without a replacement's group updates.
+    float& timer = entity->hapticTimer().Timer;
+    if (timer > 0) timer -= engine::Time::DeltaTime();
 }

@@ -13,7 +13,9 @@ LevelAdjustmentSystem::LevelAdjustmentSystem(Contexts& contexts)
       _destroyGroup(contexts.game.GetGroup(GameMatcher::AnyOf(
           {GameComponentsLookup::Obstacle, GameComponentsLookup::Particle, GameComponentsLookup::Sound,
            GameComponentsLookup::Tile, GameComponentsLookup::BlockColor, GameComponentsLookup::BlockGroup,
-           GameComponentsLookup::Wooden, GameComponentsLookup::Target, GameComponentsLookup::Rainbow}))) {}
+           GameComponentsLookup::Wooden, GameComponentsLookup::Target, GameComponentsLookup::Rainbow,
+           // The old attempt's pending explosions, combo update and fail check must not reach the new one.
+           GameComponentsLookup::DoAction}))) {}
 
 std::unique_ptr<ecs::Collector> LevelAdjustmentSystem::GetTrigger(LevelContext& context) {
     return context.CreateCollector(LevelMatcher::LevelStage(), ecs::GroupEvent::Added);

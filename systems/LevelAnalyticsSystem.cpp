@@ -1,5 +1,6 @@
 #include "systems/LevelAnalyticsSystem.hpp"
 
+#include "core/Saturating.hpp"
 #include "engine/Analytics.hpp"
 
 namespace {
@@ -29,7 +30,7 @@ void LevelAnalyticsSystem::Execute(std::vector<AnalyticsEntity*>& entities) {
             engine::Analytics::LevelCompleted();
         } else if (entity->isLevelStarted()) {
             int number = _contexts.data.hasLevelNumber() ? _contexts.data.levelNumber().Number : 0;
-            engine::Analytics::LevelStarted(number + 1);
+            engine::Analytics::LevelStarted(SaturatingAdd(number, 1));
         } else if (entity->isLevelRestarted()) {
             engine::Analytics::LevelFailed("restart", kFailedCompletion);
         }

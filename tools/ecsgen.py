@@ -473,13 +473,14 @@ def gen_contexts(contexts, order, indices):
         none = (".NoneOf({%s})" % ", ".join("%s::%s" % (L, n) for n in ix.none_of)) if ix.none_of else ""
         cond = "c" + (" && c->%s != nullptr" % ix.key_field if ix.nonempty else "")
         s.append("void Contexts::%s() {\n    auto index = std::make_unique<%sIndex>(\n        %s, %s.GetGroup(%s::AllOf({%s})%s),\n"
-                 "        [](%sEntity* entity, ecs::IComponent* component) -> %s {\n"
+                 "        [](%sEntity* entity, int changed, ecs::IComponent* component) -> %s {\n"
                  "            // The component that caused the change knows the key the entity had.\n"
-                 "            if (auto* c = dynamic_cast<%s*>(component); %s) return c->%s;\n"
+                 "            if (auto* c = changed == %s::%s ? static_cast<%s*>(component) : nullptr; %s)\n"
+                 "                return c->%s;\n"
                  "            return entity->%s().%s;\n        });\n"
                  "    _%sIndex = index.get();\n    %s.AddEntityIndex(std::move(index));\n}\n\n"
-                 % (ix.builder, ix.name, ix.name, var(ctx), M, allm, none, ctx, kt, comp.cls, cond, ix.key_field,
-                    comp.camel, ix.key_field, lower_first(ix.name), var(ctx)))
+                 % (ix.builder, ix.name, ix.name, var(ctx), M, allm, none, ctx, kt, L, comp.name, comp.cls, cond,
+                    ix.key_field, comp.camel, ix.key_field, lower_first(ix.name), var(ctx)))
     return "".join(h), "".join(s)
 
 

@@ -6,6 +6,7 @@
 #include "engine/Canvas.hpp"
 #include "engine/GameObject.hpp"
 #include "engine/Image.hpp"
+#include "engine/ProgramPaths.hpp"
 #include "engine/RectTransform.hpp"
 #include "engine/Text.hpp"
 #include "engine/Toggle.hpp"
@@ -15,6 +16,7 @@
 #include "ui/IncrementalButtonBehaviour.hpp"
 #include "ui/LevelCompletedPanelBehaviour.hpp"
 #include "ui/LevelFailPanel.hpp"
+#include "ui/PauseMenuBehaviour.hpp"
 #include "ui/SettingsPanelBehaviour.hpp"
 #include "ui/SettingsSwitchBehaviour.hpp"
 #include "ui/TapToStartBehaviour.hpp"
@@ -135,6 +137,56 @@ void BuildLevelFail(GameUi& ui, engine::RectTransform* root, std::vector<Widget*
     widgets.push_back(behaviour);
 }
 
+// A dimmed screen with a window of stacked buttons: the pause menu and the restart question.
+engine::RectTransform* MenuWindow(engine::RectTransform* root, const std::string& name, float height,
+                                  const std::string& header) {
+    auto* panel =
+        MakeImage(name, root, Place::Fill(), Color(0.0f, 0.0f, 0.0f, 0.6f), {}, true)->GetRectTransform();
+    auto* window =
+        MakeImage("Window", panel, Place::At(kCenter, {0.0f, 0.0f}, {820.0f, height}), kPanel, {}, true)
+            ->GetRectTransform();
+    MakeText("Header", window, Place::At(kTop, {0.0f, -100.0f}, {760.0f, 120.0f}), header, 80, kWhite);
+    panel->GetGameObject()->SetActive(false);
+    return window;
+}
+
+void BuildPauseMenu(GameUi& ui, engine::RectTransform* root) {
+    auto* pause = ui.canvas->GetGameObject()->AddComponent<PauseMenuBehaviour>();
+    ui.pauseMenu = pause;
+    pause->gui = ui.gui;
+
+    auto* menu = MenuWindow(root, "PausePanel", 1000.0f, "PAUSED");
+    pause->pausePanel = menu->ParentRect()->GetGameObject();
+    struct Entry {
+        const char* name;
+        const char* label;
+        Color color;
+        void (PauseMenuBehaviour::*action)();
+    };
+    const Entry entries[] = {{"pauseResume", "RESUME", kGreen, &PauseMenuBehaviour::Resume},
+                             {"pauseRestart", "RESTART", kBlue, &PauseMenuBehaviour::AskRestart},
+                             {"pauseSettings", "SETTINGS", kBlue, &PauseMenuBehaviour::OpenSettings},
+                             {"pauseQuit", "QUIT", kAccent, &PauseMenuBehaviour::Quit}};
+    float y = -280.0f;
+    for (const Entry& e : entries) {
+        auto* button =
+            MakeButton(e.name, menu, Place::At(kTop, {0.0f, y}, {620.0f, 140.0f}), e.color, e.label, 56);
+        button->OnClick().AddListener([pause, action = e.action] { (pause->*action)(); });
+        y -= 170.0f;
+    }
+
+    auto* ask = MenuWindow(root, "RestartPanel", 760.0f, "RESTART?");
+    pause->confirmPanel = ask->ParentRect()->GetGameObject();
+    MakeText("Question", ask, Place::At(kTop, {0.0f, -230.0f}, {760.0f, 90.0f}),
+             "This level starts again from zero.", 44, kWhite);
+    auto* yes = MakeButton("restartConfirm", ask, Place::At(kBottom, {0.0f, 290.0f}, {620.0f, 130.0f}),
+                           kAccent, "RESTART", 56);
+    yes->OnClick().AddListener([pause] { pause->ConfirmRestart(); });
+    auto* no = MakeButton("restartCancel", ask, Place::At(kBottom, {0.0f, 120.0f}, {620.0f, 130.0f}), kGreen,
+                          "KEEP PLAYING", 56);
+    no->OnClick().AddListener([pause] { pause->CancelRestart(); });
+}
+
 void BuildSettings(GameUi& ui, engine::RectTransform* root, const GameUiOptions& options,
                    std::vector<Widget*>& widgets) {
     auto* gui = ui.gui;
@@ -148,7 +200,9 @@ void BuildSettings(GameUi& ui, engine::RectTransform* root, const GameUiOptions&
     auto* settings = iconButton("settings", {100.0f, -90.0f}, "ui_settings");
     settings->OnClick().AddListener([gui] { gui->OpenSettings(); });
     auto* restart = iconButton("restart", {240.0f, -90.0f}, "ui_restart");
-    restart->OnClick().AddListener([gui] { gui->RestartClicked(); });
+    // The menu covers the in-play buttons; the settings panel opened from it covers the menu.
+    BuildPauseMenu(ui, root);
+    restart->OnClick().AddListener([pause = ui.pauseMenu] { pause->AskRestart(); });
     ui.settingsButton = settings->GetGameObject();
     ui.restartButton = restart->GetGameObject();
     // Shown by the panel manager once a level is being played.
@@ -159,6 +213,7 @@ void BuildSettings(GameUi& ui, engine::RectTransform* root, const GameUiOptions&
                       ->GetRectTransform();
     auto* behaviour = panel->GetGameObject()->AddComponent<SettingsPanelBehaviour>();
     behaviour->Url = options.privacyPolicyUrl;
+    behaviour->File = options.privacyPolicyFile;
     ui.settingsPanel = behaviour;
     auto* window =
         MakeImage("Window", panel, Place::At(kCenter, {0.0f, 0.0f}, {820.0f, 900.0f}), kPanel, {}, true)
@@ -166,8 +221,9 @@ void BuildSettings(GameUi& ui, engine::RectTransform* root, const GameUiOptions&
     MakeText("Header", window, Place::At(kTop, {0.0f, -100.0f}, {760.0f, 120.0f}), "SETTINGS", 80, kWhite);
 
     auto makeSwitch = [&](const char* name, const char* label, float y, bool vibration) {
-        MakeText(std::string(name) + "Label", window, Place::At(kTop, {-150.0f, y}, {400.0f, 100.0f}), label,
-                 56);
+        auto* text = MakeText(std::string(name) + "Label", window,
+                              Place::At(kTop, {-150.0f, y}, {400.0f, 100.0f}), label, 56);
+        if (vibration) behaviour->vibrationRow.push_back(text->GetGameObject());
         engine::GameObject* on = nullptr;
         engine::GameObject* off = nullptr;
         auto* toggle = MakeToggle(name, window, Place::At(kTop, {230.0f, y}, {220.0f, 100.0f}), &on, &off);
@@ -177,6 +233,7 @@ void BuildSettings(GameUi& ui, engine::RectTransform* root, const GameUiOptions&
         sw->Toggle = toggle;
         sw->Vibration = vibration;
         toggle->OnValueChanged().AddListener([sw](bool) { sw->Switch(); });
+        if (vibration) behaviour->vibrationRow.push_back(toggle->GetGameObject());
         widgets.push_back(sw);
         return sw;
     };
@@ -191,6 +248,7 @@ void BuildSettings(GameUi& ui, engine::RectTransform* root, const GameUiOptions&
     close->OnClick().AddListener([gui] { gui->CloseSettings(); });
 
     gui->settingsPanel = panel->GetGameObject();
+    ui.pauseMenu->settingsPanel = panel->GetGameObject();
     panel->GetGameObject()->SetActive(false);
     widgets.push_back(behaviour);
 }
@@ -198,11 +256,23 @@ void BuildSettings(GameUi& ui, engine::RectTransform* root, const GameUiOptions&
 }  // namespace
 }  // namespace ui
 
+std::filesystem::path ShippedPrivacyPolicy() {
+    if (auto installed = engine::InstalledBeside("share/doc/hueblocks/privacy.md"); !installed.empty())
+        return installed;
+#ifdef HB_SOURCE_DOCS
+    return std::filesystem::path(HB_SOURCE_DOCS) / "privacy.md";
+#else
+    return {};
+#endif
+}
+
 GameUi BuildGameUi(const GameUiOptions& options) {
     GameUi ui;
     auto* root = engine::GameObject::Create("GameUi");
     ui.canvas = root->AddComponent<engine::Canvas>();
     ui.canvas->SetSortingOrder(10);
+    // A window narrower than 9:16 would cut the top bar and the booster row off at the sides.
+    ui.canvas->SetKeepReferenceVisible(true);
     auto* rootRect = ui.canvas->GetRectTransform();
     ui.gui = root->AddComponent<GuiManager>();
 
@@ -226,5 +296,6 @@ GameUi BuildGameUi(const GameUiOptions& options) {
         widget->Create();
     // Last, so every panel's widgets exist when the main menu opens.
     ui.gui->Create();
+    ui.pauseMenu->Create();
     return ui;
 }

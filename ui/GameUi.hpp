@@ -8,11 +8,14 @@
 //   retry (extraTime and skip exist but stay hidden)                           (level fail)
 //   restart, settings                                                          (in-play buttons)
 //   sound, vibration, privacy, settingsClose                                   (settings panel)
+//   pauseResume, pauseRestart, pauseSettings, pauseQuit                        (pause menu)
+//   restartConfirm, restartCancel                                              (restart question)
 // Sprites are looked up by name and are optional (an image without one draws its colour):
 //   ui_coin, ui_hammer, ui_brush, ui_switch, ui_palette, ui_lock, ui_arrow, ui_hand, ui_black_block,
 //   ui_restart, ui_settings, ui_switch_track, ui_switch_on, ui_switch_off.
 
 #include <array>
+#include <filesystem>
 #include <string>
 
 #include "ui/BuildSettings.hpp"
@@ -32,6 +35,7 @@ class IncrementalButtonBehaviour;
 class LevelCompletedPanelBehaviour;
 class LevelFailPanel;
 class LevelTextBehaviour;
+class PauseMenuBehaviour;
 class PlayPanelBehaviour;
 class ScorePanelBehaviour;
 class SettingsPanelBehaviour;
@@ -39,9 +43,14 @@ class SettingsSwitchBehaviour;
 class TapToStartBehaviour;
 class TutorialHandBehaviour;
 
+// The privacy page shipped with the game: an install's share/doc/hueblocks/privacy.md beside the program,
+// else the source tree's docs/privacy.md.
+std::filesystem::path ShippedPrivacyPolicy();
+
 // Settings of one build of the UI.
 struct GameUiOptions {
-    std::string privacyPolicyUrl = PrivacyPolicyUrl;
+    std::string privacyPolicyUrl = PrivacyPolicyUrl;  // wins over the file when set
+    std::filesystem::path privacyPolicyFile = ShippedPrivacyPolicy();
 };
 
 // The built interface: the canvas and every widget, owned by the scene.
@@ -74,6 +83,7 @@ struct GameUi {
     SettingsPanelBehaviour* settingsPanel = nullptr;
     SettingsSwitchBehaviour* soundSwitch = nullptr;
     SettingsSwitchBehaviour* vibrationSwitch = nullptr;
+    PauseMenuBehaviour* pauseMenu = nullptr;
 };
 
 // Builds the interface in the current engine's scene against Contexts::sharedInstance() and creates every

@@ -13,6 +13,7 @@
 #include "ui/FingerBehaviour.hpp"
 #include "ui/GameUi.hpp"
 #include "ui/GameUiBuild.hpp"
+#include "ui/KeyShortcutBehaviour.hpp"
 #include "ui/LevelTextBehaviour.hpp"
 #include "ui/PlayPanelBehaviour.hpp"
 #include "ui/ScorePanelBehaviour.hpp"
@@ -258,6 +259,17 @@ void BuildPlayPanel(GameUi& ui, engine::RectTransform* root, std::vector<Widget*
                                  Place::At(kBottom, {380.0f, 150.0f}, {220.0f, 220.0f}), "ui_brush", kAccent,
                                  &play->brushShineParticle);
     play->brushBoosterButton = RectOf(ui.brush->GetGameObject());
+    // Keyboard and pad: Tab or X switches, H and B (or the shoulders) arm the hammer and the brush.
+    using engine::Key;
+    const std::pair<BoosterButtonBehaviour*, std::vector<Key>> shortcuts[] = {
+        {ui.blockSwitch, {Key::Tab, Key::X, Key::PadX}},
+        {ui.hammer, {Key::H, Key::PadLeftShoulder}},
+        {ui.brush, {Key::B, Key::PadRightShoulder}}};
+    for (const auto& [booster, keys] : shortcuts) {
+        auto* shortcut = booster->GetGameObject()->AddComponent<KeyShortcutBehaviour>();
+        shortcut->keys = keys;
+        shortcut->button = booster->button;
+    }
 
     BuildColorInfo(*play, panel);
     BuildTutorial(*play, panel);

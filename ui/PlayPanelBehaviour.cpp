@@ -2,6 +2,7 @@
 
 #include "config/BoosterConfig.hpp"
 #include "config/Registry.hpp"
+#include "core/Saturating.hpp"
 #include "engine/GameObject.hpp"
 #include "engine/Image.hpp"
 #include "engine/Particles.hpp"
@@ -76,7 +77,7 @@ void PlayPanelBehaviour::CloseColorMergeInfoPanelNow() {
 }
 
 int PlayPanelBehaviour::LevelShown() const {
-    return (_contexts->data.hasLevelNumber() ? _contexts->data.levelNumber().Number : 0) + 1;
+    return SaturatingAdd(_contexts->data.hasLevelNumber() ? _contexts->data.levelNumber().Number : 0, 1);
 }
 
 void PlayPanelBehaviour::SlideX(engine::RectTransform* button, float x) {

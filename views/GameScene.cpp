@@ -7,6 +7,7 @@
 #include "engine/MeshRenderer.hpp"
 #include "engine/Resources.hpp"
 #include "engine/VirtualCamera.hpp"
+#include "views/BoardCursorBehaviour.hpp"
 #include "views/BrushBehaviour.hpp"
 #include "views/CameraTargetBehaviour.hpp"
 #include "views/GameCameraBehaviour.hpp"
@@ -84,5 +85,6 @@ GameScene BuildGameScene(const ViewTemplateConfig& config) {
     // Without their views the tools would be spent and never strike or paint.
     HammerBehaviour::AttachTo(scene.hammer);
     BrushBehaviour::AttachTo(scene.brush);
+    BoardCursorBehaviour::Build();
     return scene;
 }

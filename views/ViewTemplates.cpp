@@ -40,16 +40,6 @@ void EnsureMaterial(const std::string& name, Color color, const char* texture = 
     Store().AddMaterial(std::move(material));
 }
 
-engine::SpritePtr EnsureSprite(const std::string& name) {
-    if (engine::SpritePtr sprite = Store().FindSprite(name)) return sprite;
-    engine::Sprite sprite;
-    sprite.name = name;
-    sprite.texture = name;
-    sprite.rect = engine::Rect{0.0f, 0.0f, 100.0f, 100.0f};
-    Store().AddSprite(sprite);
-    return Store().GetSprite(name);
-}
-
 engine::AudioClipPtr EnsureClip(const std::string& name) {
     try {
         return Store().GetClip(name);
@@ -200,6 +190,16 @@ void EnsureMaterials(const ViewTemplateConfig& config) {
 }
 
 }  // namespace
+
+engine::SpritePtr EnsureSprite(const std::string& name) {
+    if (engine::SpritePtr sprite = Store().FindSprite(name)) return sprite;
+    engine::Sprite sprite;
+    sprite.name = name;
+    sprite.texture = name;
+    sprite.rect = engine::Rect{0.0f, 0.0f, 100.0f, 100.0f};
+    Store().AddSprite(sprite);
+    return Store().GetSprite(name);
+}
 
 void RegisterViewTemplates(const ViewTemplateConfig& config) {
     EnsureMaterials(config);

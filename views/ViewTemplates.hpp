@@ -1,6 +1,10 @@
 #pragma once
 // The view templates the game names, registered in the engine's resource store.
 
+#include <string>
+
+#include "engine/Sprite.hpp"
+
 class IGameConfig;
 class IBlockConfig;
 class ITileConfig;
@@ -18,3 +22,6 @@ struct ViewTemplateConfig {
 // Registers "Block", "Tile", "ToastText", the three sounds and the four particles, and every material,
 // sprite and clip they use that the store does not hold yet (plain stand-ins, coloured by their role).
 void RegisterViewTemplates(const ViewTemplateConfig& config);
+
+// The store's sprite of that name, made (a 100 x 100 image of the same name) when missing.
+engine::SpritePtr EnsureSprite(const std::string& name);

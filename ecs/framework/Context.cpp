@@ -13,7 +13,12 @@ Context::Context(int totalComponents, int startCreationIndex, ContextInfo info, 
       _info(std::move(info)),
       _factory(std::move(factory)),
       _groupsForIndex(std::size_t(totalComponents)),
-      _componentPools(std::size_t(totalComponents)) {}
+      _componentPools(std::size_t(totalComponents)) {
+    if (totalComponents > ComponentMask::kMaxComponents)
+        throw EcsException("Cannot create context '" + _info.name + "' with " +
+                               std::to_string(totalComponents) + " components!",
+                           "A context holds at most " + std::to_string(ComponentMask::kMaxComponents) + ".");
+}
 
 Context::~Context() {
     // Indices and groups release their entities; then the entity objects and pools go.
@@ -41,6 +46,7 @@ Entity* Context::CreateEntityBase() {
         _allEntityObjects.emplace_back(entity);
         entity->Initialize(this, int(_allEntityObjects.size()) - 1, _creationIndex++, _totalComponents);
         _entityPosition.push_back(-1);
+        _retainedPosition.push_back(-1);
     }
     _entityPosition[std::size_t(entity->id())] = int(_entities.size());
     _entities.push_back(entity);
@@ -65,6 +71,7 @@ void Context::DestroyEntity(Entity& entity) {
         _reusable.push_back(&entity);
         entity._owners.clear();
     } else {
+        _retainedPosition[id] = int(_retained.size());
         _retained.push_back(&entity);
         entity.Release(this);
     }
@@ -75,10 +82,13 @@ void Context::OnEntityReleased(Entity& entity) {
         throw EcsException("Cannot release " + entity.ToString() + "!",
                            "An entity can only be released after it was destroyed.");
     }
-    auto it = std::find(_retained.begin(), _retained.end(), &entity);
-    if (it != _retained.end()) {
-        *it = _retained.back();
+    int& position = _retainedPosition[std::size_t(entity.id())];
+    if (position >= 0) {
+        Entity* last = _retained.back();
+        _retained[std::size_t(position)] = last;
+        _retainedPosition[std::size_t(last->id())] = position;
         _retained.pop_back();
+        position = -1;
     }
     _reusable.push_back(&entity);
 }
@@ -94,15 +104,24 @@ void Context::Reset() {
 }
 
 Group& Context::GetGroup(const Matcher& matcher) {
-    for (auto& [m, group] : _groups)
-        if (m == matcher) return *group;
+    const std::uint64_t hash = matcher.Hash();
+    auto it = std::lower_bound(
+        _groupsByHash.begin(), _groupsByHash.end(), hash,
+        [](const std::pair<std::uint64_t, Group*>& e, std::uint64_t h) { return e.first < h; });
+    for (auto at = it; at != _groupsByHash.end() && at->first == hash; ++at)
+        if (at->second->matcher() == matcher) return *at->second;
+    matcher.indices().ForEach([&](int index) {
+        if (index >= _totalComponents)
+            throw EcsException("Cannot get a group of " + matcher.ToString() + " from '" + ToString() + "'!",
+                               "The context has " + std::to_string(_totalComponents) + " components.");
+    });
     auto group = std::make_unique<Group>(matcher);
     for (auto* e : _entities)
         group->HandleEntitySilently(*e);
     Group* raw = group.get();
     _groups.emplace_back(matcher, std::move(group));
-    for (int index : matcher.indices())
-        _groupsForIndex[std::size_t(index)].push_back(raw);
+    _groupsByHash.insert(it, {hash, raw});
+    matcher.indices().ForEach([&](int index) { _groupsForIndex[std::size_t(index)].push_back(raw); });
     return *raw;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // A context: creates and reuses entities, owns component pools, groups and entity indices.
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -71,9 +72,11 @@ class Context {
     std::vector<Entity*> _entities;                          // live ones
     std::vector<int> _entityPosition;                        // by id: position in _entities or -1
     std::vector<Entity*> _reusable;
-    std::vector<Entity*> _retained;  // destroyed but still retained by an owner
+    std::vector<Entity*> _retained;      // destroyed but still retained by an owner
+    std::vector<int> _retainedPosition;  // by id: position in _retained or -1
 
-    std::vector<std::pair<Matcher, std::unique_ptr<Group>>> _groups;
+    std::vector<std::pair<Matcher, std::unique_ptr<Group>>> _groups;  // in creation order
+    std::vector<std::pair<std::uint64_t, Group*>> _groupsByHash;      // sorted, for lookup
     std::vector<std::vector<Group*>> _groupsForIndex;
     std::vector<std::vector<IComponent*>> _componentPools;
     std::vector<std::unique_ptr<IEntityIndex>> _entityIndices;

@@ -16,6 +16,9 @@ void Entity::Initialize(Context* context, int id, int creationIndex, int totalCo
     _context = context;
     _id = id;
     _components.assign(std::size_t(totalComponents), nullptr);
+    // The context, a few groups' indices and collectors: room for them up front, so retaining does not
+    // grow the list step by step while the entity is in play.
+    _owners.reserve(8);
     Reactivate(creationIndex);
 }
 
@@ -42,6 +45,7 @@ void Entity::AddComponent(int index, IComponent* component) {
                 _context->ComponentName(index) + "().");
     }
     _components[std::size_t(index)] = component;
+    _mask.Set(index);
     ++_componentCount;
     _context->OnComponentAddedOrRemoved(*this, index, component);
 }
@@ -79,6 +83,7 @@ void Entity::Replace(int index, IComponent* replacement) {
     if (replacement) {
         _context->OnComponentReplaced(*this, index, previous, replacement);
     } else {
+        _mask.Clear(index);
         --_componentCount;
         _context->OnComponentAddedOrRemoved(*this, index, previous);
     }
@@ -148,8 +153,10 @@ void Entity::InternalDestroy() {
     // Disabled before the slots empty, so that losing a none-of component on the way out never makes the
     // dying entity join a group (or a primary index whose key another entity holds).
     _isEnabled = false;
-    for (int i = 0; i < int(_components.size()); ++i)
+    const ComponentMask filled = _mask;  // only the filled slots, lowest index first as before
+    filled.ForEach([this](int i) {
         if (_components[std::size_t(i)]) Replace(i, nullptr);
+    });
 }
 
 }  // namespace ecs

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "ecs/framework/Component.hpp"
+#include "ecs/framework/ComponentMask.hpp"
 
 namespace ecs {
 
@@ -31,6 +32,7 @@ class Entity {
     bool HasComponent(int index) const { return _components[std::size_t(index)] != nullptr; }
     std::vector<IComponent*> GetComponents() const;
     int componentCount() const { return _componentCount; }
+    const ComponentMask& componentMask() const { return _mask; }
 
     std::vector<IComponent*>& GetComponentPool(int index) const;
     template <class T>
@@ -67,6 +69,7 @@ class Entity {
     int _creationIndex = 0;
     bool _isEnabled = false;
     int _componentCount = 0;
+    ComponentMask _mask;  // the filled slots, for matchers
     std::vector<IComponent*> _components;
     // A handful of owners at most: a flat list keeps retain/release allocation-free once warmed up.
     std::vector<const void*> _owners;

@@ -9,12 +9,23 @@ namespace ecs {
 
 Group::~Group() {
     for (auto* e : _entities)
-        e->Release(this);
+        if (e) e->Release(this);
 }
 
 bool Group::ContainsEntity(const Entity& entity) const {
     auto id = std::size_t(entity.id());
-    return id < _isMember.size() && _isMember[id];
+    return id < _slot.size() && _slot[id] >= 0;
+}
+
+void Group::CloseGaps() const {
+    std::size_t kept = 0;
+    for (Entity* e : _entities) {
+        if (!e) continue;
+        _slot[std::size_t(e->id())] = int(kept);
+        _entities[kept++] = e;
+    }
+    _entities.resize(kept);
+    _gaps = 0;
 }
 
 Entity* Group::GetSingleEntity() const {
@@ -40,8 +51,11 @@ void Group::RemoveObserver(IGroupObserver* observer) {
 bool Group::AddSilently(Entity& entity) {
     if (!entity.isEnabled() || ContainsEntity(entity)) return false;
     auto id = std::size_t(entity.id());
-    if (id >= _isMember.size()) _isMember.resize(std::max(id + 1, _isMember.size() * 2), 0);
-    _isMember[id] = 1;
+    if (id >= _slot.size()) _slot.resize(std::max(id + 1, _slot.size() * 2), -1);
+    // A full list closes its gaps instead of growing when a quarter of it is gaps: O(1) amortised, and the
+    // list stays within a small multiple of the members, so steady churn allocates nothing.
+    if (_entities.size() == _entities.capacity() && _gaps * 4 >= int(_entities.size()) && _gaps) CloseGaps();
+    _slot[id] = int(_entities.size());
     _entities.push_back(&entity);
     entity.Retain(this);
     return true;
@@ -49,8 +63,14 @@ bool Group::AddSilently(Entity& entity) {
 
 bool Group::RemoveSilently(Entity& entity) {
     if (!ContainsEntity(entity)) return false;
-    _isMember[std::size_t(entity.id())] = 0;
-    _entities.erase(std::find(_entities.begin(), _entities.end(), &entity));
+    int& slot = _slot[std::size_t(entity.id())];
+    if (std::size_t(slot) + 1 == _entities.size()) {
+        _entities.pop_back();
+    } else {
+        _entities[std::size_t(slot)] = nullptr;
+        ++_gaps;
+    }
+    slot = -1;
     return true;
 }
 

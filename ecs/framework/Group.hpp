@@ -1,5 +1,6 @@
 #pragma once
-// The entities that currently match one matcher, kept in the order they joined.
+// The entities that currently match one matcher, kept in the order they joined. Leaving is O(1): the
+// member's slot is emptied, and the next read closes the gaps in one stable pass (which a read costs anyway).
 
 #include <cstdint>
 #include <vector>
@@ -32,15 +33,19 @@ class Group {
     Group& operator=(const Group&) = delete;
 
     const Matcher& matcher() const { return _matcher; }
-    int count() const { return int(_entities.size()); }
+    int count() const { return int(_entities.size()) - _gaps; }
     bool ContainsEntity(const Entity& entity) const;
-    const std::vector<Entity*>& entities() const { return _entities; }
+    // Walk it only while the group cannot change; otherwise take a copy with GetEntities.
+    const std::vector<Entity*>& entities() const {
+        if (_gaps) CloseGaps();
+        return _entities;
+    }
 
     // Clears the caller's buffer and fills it, so the caller may change components while walking it.
     template <class TEntity>
     std::vector<TEntity*>& GetEntities(std::vector<TEntity*>& buffer) const {
         buffer.clear();
-        for (auto* e : _entities)
+        for (auto* e : entities())
             buffer.push_back(static_cast<TEntity*>(e));
         return buffer;
     }
@@ -61,10 +66,13 @@ class Group {
   private:
     bool AddSilently(Entity& entity);
     bool RemoveSilently(Entity& entity);
+    void CloseGaps() const;
 
     Matcher _matcher;
-    std::vector<Entity*> _entities;
-    std::vector<std::uint8_t> _isMember;  // by entity id
+    // Members in joining order, with null gaps where members left since the last read.
+    mutable std::vector<Entity*> _entities;
+    mutable int _gaps = 0;
+    mutable std::vector<int> _slot;  // by entity id: position in _entities, or -1
     std::vector<IGroupObserver*> _onAdded;
     std::vector<IGroupObserver*> _onRemoved;
     std::vector<IGroupObserver*> _onUpdated;

@@ -1,106 +1,97 @@
 #include "ecs/framework/Matcher.hpp"
 
-#include <algorithm>
 #include <utility>
 
 #include "ecs/framework/Entity.hpp"
+#include "ecs/framework/Errors.hpp"
 
 namespace ecs {
 
-void Matcher::Merge(std::vector<int>& into, const std::vector<int>& from) {
-    into.insert(into.end(), from.begin(), from.end());
-    std::sort(into.begin(), into.end());
-    into.erase(std::unique(into.begin(), into.end()), into.end());
+void Matcher::Add(ComponentMask& into, std::initializer_list<int> indices) {
+    for (int i : indices) {
+        if (i < 0 || i >= ComponentMask::kMaxComponents)
+            throw EcsException(
+                "Cannot build a matcher with component index " + std::to_string(i) + "!",
+                "Component indices go from 0 to " + std::to_string(ComponentMask::kMaxComponents - 1) + ".");
+        into.Set(i);
+    }
 }
 
-void Matcher::UpdateIndices() {
-    _indices.clear();
-    Merge(_indices, _allOf);
-    Merge(_indices, _anyOf);
-    Merge(_indices, _noneOf);
+ComponentMask Matcher::indices() const {
+    ComponentMask all = _allOf;
+    all |= _anyOf;
+    all |= _noneOf;
+    return all;
+}
+
+std::uint64_t Matcher::Hash() const {
+    return _allOf.Hash() ^ (_anyOf.Hash() * 3) ^ (_noneOf.Hash() * 7);
 }
 
 Matcher Matcher::AllOf(std::initializer_list<int> indices) {
     Matcher m;
-    Merge(m._allOf, std::vector<int>(indices));
-    m.UpdateIndices();
+    Add(m._allOf, indices);
     return m;
 }
 
 Matcher Matcher::AllOf(std::initializer_list<Matcher> matchers) {
     Matcher m;
     for (const auto& other : matchers) {
-        Merge(m._allOf, other._indices);
+        m._allOf |= other.indices();
         if (!m._componentNames) m._componentNames = other._componentNames;
     }
-    m.UpdateIndices();
     return m;
 }
 
 Matcher Matcher::AnyOf(std::initializer_list<int> indices) {
     Matcher m;
-    Merge(m._anyOf, std::vector<int>(indices));
-    m.UpdateIndices();
+    Add(m._anyOf, indices);
     return m;
 }
 
 Matcher Matcher::AnyOf(std::initializer_list<Matcher> matchers) {
     Matcher m;
     for (const auto& other : matchers) {
-        Merge(m._anyOf, other._indices);
+        m._anyOf |= other.indices();
         if (!m._componentNames) m._componentNames = other._componentNames;
     }
-    m.UpdateIndices();
     return m;
 }
 
 Matcher Matcher::NoneOf(std::initializer_list<int> indices) const {
     Matcher m = *this;
-    Merge(m._noneOf, std::vector<int>(indices));
-    m.UpdateIndices();
+    Add(m._noneOf, indices);
     return m;
 }
 
 Matcher Matcher::NoneOf(std::initializer_list<Matcher> matchers) const {
     Matcher m = *this;
     for (const auto& other : matchers)
-        Merge(m._noneOf, other._indices);
-    m.UpdateIndices();
+        m._noneOf |= other.indices();
     return m;
 }
 
 bool Matcher::Matches(const Entity& entity) const {
-    for (int i : _allOf)
-        if (!entity.HasComponent(i)) return false;
-    if (!_anyOf.empty()) {
-        bool any = false;
-        for (int i : _anyOf)
-            if (entity.HasComponent(i)) {
-                any = true;
-                break;
-            }
-        if (!any) return false;
-    }
-    for (int i : _noneOf)
-        if (entity.HasComponent(i)) return false;
-    return true;
+    return Matches(entity.componentMask());
 }
 
 std::string Matcher::ToString() const {
-    auto list = [this](const char* label, const std::vector<int>& set) {
+    auto list = [this](const char* label, const ComponentMask& set) {
         std::string s = label;
         s += '(';
-        for (std::size_t i = 0; i < set.size(); ++i) {
-            if (i) s += ", ";
-            s += _componentNames ? std::string(_componentNames[set[i]]) : std::to_string(set[i]);
-        }
+        bool first = true;
+        set.ForEach([&](int i) {
+            if (!first) s += ", ";
+            first = false;
+            s += _componentNames ? std::string(_componentNames[i]) : std::to_string(i);
+        });
         return s + ')';
     };
     std::string s;
-    if (!_allOf.empty()) s += list("AllOf", _allOf);
+    if (!_allOf.Empty()) s += list("AllOf", _allOf);
     // Appended piece by piece: "." + string trips a false -Wrestrict in GCC 12 release builds.
     for (auto [label, set] : {std::pair{"AnyOf", &_anyOf}, std::pair{"NoneOf", &_noneOf}}) {
-        if (set->empty()) continue;
+        if (set->Empty()) continue;
         if (!s.empty()) s += '.';
         s += list(label, *set);
     }

@@ -1,10 +1,13 @@
 #pragma once
-// All-of / any-of / none-of sets of component indices.
+// All-of / any-of / none-of sets of component indices. Bit sets: building one allocates nothing, and
+// matching an entity is a few word operations on the entity's own mask.
 
-#include <cstddef>
+#include <cstdint>
 #include <initializer_list>
 #include <string>
 #include <vector>
+
+#include "ecs/framework/ComponentMask.hpp"
 
 namespace ecs {
 
@@ -14,6 +17,7 @@ class Matcher {
   public:
     Matcher() = default;
 
+    // Indices outside [0, ComponentMask::kMaxComponents) throw EcsException.
     static Matcher AllOf(std::initializer_list<int> indices);
     static Matcher AllOf(std::initializer_list<Matcher> matchers);
     static Matcher AnyOf(std::initializer_list<int> indices);
@@ -22,12 +26,17 @@ class Matcher {
     Matcher NoneOf(std::initializer_list<Matcher> matchers) const;
 
     bool Matches(const Entity& entity) const;
+    bool Matches(const ComponentMask& components) const {
+        return components.ContainsAll(_allOf) && (_anyOf.Empty() || components.Intersects(_anyOf)) &&
+               !components.Intersects(_noneOf);
+    }
 
-    const std::vector<int>& allOfIndices() const { return _allOf; }
-    const std::vector<int>& anyOfIndices() const { return _anyOf; }
-    const std::vector<int>& noneOfIndices() const { return _noneOf; }
+    const ComponentMask& allOf() const { return _allOf; }
+    const ComponentMask& anyOf() const { return _anyOf; }
+    const ComponentMask& noneOf() const { return _noneOf; }
     // Union of the three sets: the components whose changes can affect a match.
-    const std::vector<int>& indices() const { return _indices; }
+    ComponentMask indices() const;
+    std::uint64_t Hash() const;
 
     // Names used only for display.
     void componentNames(const char* const* names) { _componentNames = names; }
@@ -38,13 +47,11 @@ class Matcher {
     }
 
   private:
-    static void Merge(std::vector<int>& into, const std::vector<int>& from);
-    void UpdateIndices();
+    static void Add(ComponentMask& into, std::initializer_list<int> indices);
 
-    std::vector<int> _allOf;
-    std::vector<int> _anyOf;
-    std::vector<int> _noneOf;
-    std::vector<int> _indices;
+    ComponentMask _allOf;
+    ComponentMask _anyOf;
+    ComponentMask _noneOf;
     const char* const* _componentNames = nullptr;
 };
 

@@ -112,7 +112,32 @@ void SqlitePreferenceStore::Open() {
         Warn(std::string("cannot open (") + (_db ? sqlite3_errmsg(_db) : "out of memory") +
              "); keeping values in memory only");
         Close();
+        return;
     }
+    if (HasDamagedVersionBytes()) {
+        // SQLite reads such a file but refuses every write, so progress would silently stop being saved:
+        // the file is set aside and what was read goes into a fresh one.
+        Close();
+        MoveAside("damaged file header; its values are kept");
+        if (OpenAndCheck() != OpenResult::Ok) {
+            Close();
+            return;
+        }
+        for (const auto& [key, value] : _values)
+            _dirty.insert(key);
+        TryFlush();
+    }
+}
+
+bool SqlitePreferenceStore::HasDamagedVersionBytes() const {
+    // Bytes 18 and 19 of the header: the read and write format versions, 1 or 2.
+    std::FILE* file = std::fopen(_file.c_str(), "rb");
+    if (!file) return false;
+    unsigned char header[20] = {};
+    const bool whole = std::fread(header, 1, sizeof header, file) == sizeof header;
+    std::fclose(file);
+    const auto known = [](unsigned char v) { return v == 1 || v == 2; };
+    return whole && !(known(header[18]) && known(header[19]));
 }
 
 SqlitePreferenceStore::OpenResult SqlitePreferenceStore::OpenAndCheck() {

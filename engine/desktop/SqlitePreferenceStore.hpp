@@ -59,6 +59,7 @@ class SqlitePreferenceStore final : public PreferenceStore {
     bool TryFlush();
     void Warn(const std::string& message);
     void NoteError();
+    bool HasDamagedVersionBytes() const;
     std::string AsideName() const;
     std::string CopyAside();
 

@@ -80,6 +80,27 @@ bool UrlOpener::Open(std::string_view url) {
     return started;
 }
 
+bool UrlOpener::IsAllowedFile(const std::filesystem::path& file) {
+    const std::string name = file.string();
+    bool plain = !name.empty() && name.size() <= kMaxUrlLength;
+    for (unsigned char c : name)
+        plain = plain && c >= 0x20 && c != 0x7F;
+    std::error_code error;
+    return plain && file.is_absolute() && std::filesystem::is_regular_file(file, error);
+}
+
+bool UrlOpener::OpenFile(const std::filesystem::path& file) {
+    if (!IsAllowedFile(file)) {
+        std::fprintf(stderr, "hueblocks: refusing to open \"%s\": not a file of the game's\n",
+                     Printable(file.string()).c_str());
+        return false;
+    }
+    const std::vector<std::string> argv{"xdg-open", file.string()};
+    const bool started = CurrentSpawner() ? CurrentSpawner()(argv) : Spawn(argv);
+    if (!started) std::fprintf(stderr, "hueblocks: could not start xdg-open for %s\n", Printable(argv[1]).c_str());
+    return started;
+}
+
 bool UrlOpener::Spawn(const std::vector<std::string>& argv) {
 #ifdef __EMSCRIPTEN__
     // A page starts no programs; the web backend sets a spawner that opens a tab instead.

@@ -31,7 +31,7 @@ void UiPainter::PaintGraphic(const UiDrawList::Item& item, QuadBatch& batch) {
     for (std::uint32_t i = 0; i < item.count && !visible; ++i)
         visible = v[i].color.a > 0.002f;
     if (!visible) return;
-    const auto* image = dynamic_cast<const Image*>(item.graphic);
+    const auto* image = ComponentAs<const Image>(item.graphic);
     SpriteImage sprite;
     if (image && image->GetSprite()) {
         // Size on screen of the whole sprite: the drawn part's extent over its share of the sprite.

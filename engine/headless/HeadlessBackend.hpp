@@ -39,6 +39,8 @@ class HeadlessBackend final : public Backend {
     void SetScreen(int width, int height, float dpi = 0.0f);
     void SetFocus(bool focused);
     void RequestQuit();
+    // Whether a rumble could be felt (a desktop's controller with a motor); yes unless told otherwise.
+    void SetRumbleAvailable(bool available) { _rumbleAvailable = available; }
 
     // Long runs keep only the latest records: between KeptRecords and twice that many of each kind.
     static constexpr std::size_t KeptRecords = 4096;
@@ -65,6 +67,7 @@ class HeadlessBackend final : public Backend {
     void Stop(VoiceId voice) override;
     bool IsPlaying(VoiceId voice) const override;
     void Rumble(float intensity, float seconds) override;
+    bool CanRumble() const override { return _rumbleAvailable; }
 
   private:
     struct Voice {
@@ -87,6 +90,7 @@ class HeadlessBackend final : public Backend {
     VoiceId _nextVoice = 1;
     long _drawCount = 0;
     const Camera* _lastCamera = nullptr;
+    bool _rumbleAvailable = true;
 };
 
 }  // namespace engine

@@ -51,6 +51,9 @@ class Platform {
 
     // Vibrates the device; intensity 0..1.
     virtual void Rumble(float intensity, float seconds) = 0;
+    // Whether Rumble can be felt now (a desktop needs a controller with a motor); the headless backend
+    // keeps every request, so it says yes.
+    virtual bool CanRumble() const { return true; }
 
     // Adds what the platform brings to a new engine's resource store (sprites for its icon files), before any
     // game code looks things up there.

@@ -71,6 +71,7 @@ struct SdlBackend::Impl {
         o.title = s.title;
         o.width = s.width;
         o.height = s.height;
+        o.remembered = s.remembered;
         o.fullscreen = s.fullscreen;
         o.offscreen = s.offscreen || scripted;
         o.vsync = s.vsync;
@@ -142,6 +143,68 @@ struct SdlBackend::Impl {
         out.push_back(e);
     }
 
+    // Controller buttons arrive as keys of their own, so scripts, recordings and the game treat them alike.
+    void PadKey(std::vector<PlatformEvent>& out, Key key, bool down) {
+        const auto index = std::size_t(key);
+        if (down == heldKeys[index]) return;
+        heldKeys[index] = down;
+        PlatformEvent e;
+        e.type = down ? PlatformEvent::Type::KeyDown : PlatformEvent::Type::KeyUp;
+        e.key = key;
+        out.push_back(e);
+    }
+
+    static Key PadButton(Uint8 button) {
+        switch (button) {
+            case SDL_CONTROLLER_BUTTON_A:
+                return Key::PadA;
+            case SDL_CONTROLLER_BUTTON_B:
+                return Key::PadB;
+            case SDL_CONTROLLER_BUTTON_X:
+                return Key::PadX;
+            case SDL_CONTROLLER_BUTTON_Y:
+                return Key::PadY;
+            case SDL_CONTROLLER_BUTTON_BACK:
+                return Key::PadBack;
+            case SDL_CONTROLLER_BUTTON_START:
+                return Key::PadStart;
+            case SDL_CONTROLLER_BUTTON_LEFTSHOULDER:
+                return Key::PadLeftShoulder;
+            case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER:
+                return Key::PadRightShoulder;
+            case SDL_CONTROLLER_BUTTON_DPAD_UP:
+                return Key::PadUp;
+            case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
+                return Key::PadDown;
+            case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
+                return Key::PadLeft;
+            case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
+                return Key::PadRight;
+            default:
+                return Key::None;
+        }
+    }
+
+    // The left stick works as the d-pad: pushed past half way it presses, back under a third it lets go.
+    void PadStick(std::vector<PlatformEvent>& out, Uint8 axis, Sint16 value) {
+        if (axis != SDL_CONTROLLER_AXIS_LEFTX && axis != SDL_CONTROLLER_AXIS_LEFTY) return;
+        const bool x = axis == SDL_CONTROLLER_AXIS_LEFTX;
+        PadStickSide(out, x ? 0 : 1, x ? Key::PadLeft : Key::PadUp, -int(value));
+        PadStickSide(out, x ? 2 : 3, x ? Key::PadRight : Key::PadDown, int(value));
+    }
+
+    void PadStickSide(std::vector<PlatformEvent>& out, int side, Key key, int amount) {
+        constexpr int kPress = 16384, kRelease = 10922;
+        bool& held = stickHeld[std::size_t(side)];
+        if (!held && amount > kPress) {
+            held = true;
+            PadKey(out, key, true);
+        } else if (held && amount < kRelease) {
+            held = false;
+            PadKey(out, key, false);
+        }
+    }
+
     void Focus(std::vector<PlatformEvent>& out, bool focused) {
         PlatformEvent e;
         e.type = focused ? PlatformEvent::Type::FocusGained : PlatformEvent::Type::FocusLost;
@@ -206,6 +269,14 @@ struct SdlBackend::Impl {
             case SDL_KEYDOWN:
             case SDL_KEYUP:
                 KeyEvent(out, ev.key);
+                break;
+            case SDL_CONTROLLERBUTTONDOWN:
+            case SDL_CONTROLLERBUTTONUP:
+                if (const Key key = PadButton(ev.cbutton.button); key != Key::None)
+                    PadKey(out, key, ev.type == SDL_CONTROLLERBUTTONDOWN);
+                break;
+            case SDL_CONTROLLERAXISMOTION:
+                PadStick(out, ev.caxis.axis, ev.caxis.value);
                 break;
             case SDL_CONTROLLERDEVICEADDED:
                 if (!controller && controllersStarted) controller = SDL_GameControllerOpen(ev.cdevice.which);
@@ -291,6 +362,7 @@ struct SdlBackend::Impl {
     SDL_FingerID finger = kNoFinger;
     std::array<bool, 3> heldButtons{};
     std::array<bool, std::size_t(Key::Count)> heldKeys{};
+    std::array<bool, 4> stickHeld{};  // the left stick pushed left, up, right, down
     Uint64 lastCounter = 0;
     std::vector<std::uint8_t> pixels;
 };
@@ -376,6 +448,12 @@ void SdlBackend::Rumble(float intensity, float seconds) {
     SDL_GameControllerRumble(m.controller, strength, strength, Uint32(s * 1000.0f));
 }
 
+bool SdlBackend::CanRumble() const {
+    const Impl& m = *_impl;
+    if (m.headless) return m.headless->CanRumble();
+    return m.controller && SDL_GameControllerHasRumble(m.controller);
+}
+
 void SdlBackend::AddResources(ResourceStore& store) {
     RegisterIconSprites(store, _impl->assets);
 }
@@ -388,13 +466,26 @@ bool SdlBackend::ReadFrame(std::vector<std::uint8_t>& rgba, int& width, int& hei
     return _impl->target.ReadFrame(rgba, width, height);
 }
 
-bool SdlBackend::SaveScreenshot(const std::filesystem::path& file) {
+bool SdlBackend::SaveScreenshot(const std::filesystem::path& file, std::string* why) {
     Impl& m = *_impl;
     int w = 0, h = 0;
     std::string error = "nothing drawn yet";
     if (m.target.ReadFrame(m.pixels, w, h) && WritePng(file, m.pixels, w, h, error)) return true;
-    std::fprintf(stderr, "hueblocks: screenshot %s not written: %s\n", file.c_str(), error.c_str());
+    if (why)
+        *why = error;
+    else
+        std::fprintf(stderr, "hueblocks: screenshot %s not written: %s\n", file.c_str(), error.c_str());
     return false;
+}
+
+std::optional<SdlBackend::Placement> SdlBackend::WindowPlacement() const {
+    const SdlWindow& w = _impl->window;
+    if (w.Offscreen()) return std::nullopt;
+    return Placement{w.WindowedRect(), w.Fullscreen()};
+}
+
+void SdlBackend::SetFullscreen(bool fullscreen) {
+    _impl->window.SetFullscreen(fullscreen);
 }
 
 void SdlBackend::EnableDebugConsole(bool enabled) {

@@ -4,10 +4,13 @@
 
 #include <filesystem>
 #include <memory>
+#include <optional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "engine/Backend.hpp"
+#include "engine/WindowFit.hpp"
 #include "engine/gl/FrameStats.hpp"
 
 namespace engine {
@@ -18,11 +21,21 @@ class TextMeasurer;
 
 namespace engine::sdl {
 
+// No display to show a window on: SDL found none, or only drivers that draw nowhere.
+class NoDisplay : public std::runtime_error {
+  public:
+    using std::runtime_error::runtime_error;
+};
+
 // How the window starts.
 struct WindowSettings {
     std::string title = "Hue Blocks";
-    int width = 540;  // window size in screen coordinates (portrait by default)
-    int height = 960;
+    // Window size in screen coordinates; 0: the largest portrait window that fits the display (offscreen:
+    // 540 x 960).
+    int width = 0;
+    int height = 0;
+    // The windowed position and size the last run left, used while still on a screen (wins over the size).
+    std::optional<ScreenRect> remembered;
     bool fullscreen = false;
     // SDL's offscreen video driver: no display needed and nothing shown (screenshots, tests, benchmarks).
     bool offscreen = false;
@@ -56,16 +69,26 @@ class SdlBackend final : public Backend {
     void Stop(VoiceId voice) override;
     bool IsPlaying(VoiceId voice) const override;
     void Rumble(float intensity, float seconds) override;
+    bool CanRumble() const override;
     // A sprite for every icon file the store does not have yet (RegisterIconSprites).
     void AddResources(ResourceStore& store) override;
 
     // Writes the last drawn frame as a PNG (creating missing folders); false, with a line on stderr, when
     // nothing was drawn yet or the file cannot be written.
-    bool SaveScreenshot(const std::filesystem::path& file);
+    // False when not written; the reason goes to `why`, or without it to stderr.
+    bool SaveScreenshot(const std::filesystem::path& file, std::string* why = nullptr);
     // Waits until the GPU has finished every frame drawn so far (timing offscreen frames).
     void Finish();
     // The last drawn frame as RGBA rows, bottom row first; false before the first frame.
     bool ReadFrame(std::vector<std::uint8_t>& rgba, int& width, int& height) const;
+
+    // The window's windowed position and size and whether it is fullscreen; nothing for offscreen surfaces.
+    struct Placement {
+        ScreenRect windowed;
+        bool fullscreen = false;
+    };
+    std::optional<Placement> WindowPlacement() const;
+    void SetFullscreen(bool fullscreen);
 
     // Lets the backquote key open and close the debug console (the frame's console); off by default.
     void EnableDebugConsole(bool enabled);

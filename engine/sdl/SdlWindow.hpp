@@ -1,7 +1,10 @@
 #pragma once
 // The SDL window with its OpenGL ES 3.0 context; frames drawn elsewhere (gl::FrameTarget) are shown here.
 
+#include <optional>
 #include <string>
+
+#include "engine/WindowFit.hpp"
 
 struct SDL_Window;
 
@@ -13,7 +16,9 @@ namespace engine::sdl {
 
 struct SdlWindowOptions {
     std::string title;
-    int width = 540, height = 960;  // window size in screen coordinates
+    int width = 0, height = 0;  // window size in screen coordinates; 0: fitted to the display
+    // Where the window was left last time (windowed position and size); used while it is still reachable.
+    std::optional<ScreenRect> remembered;
     bool offscreen = false;         // SDL's offscreen video driver: no display, nothing shown
     bool fullscreen = false;
     bool vsync = true;
@@ -21,7 +26,8 @@ struct SdlWindowOptions {
 
 class SdlWindow {
   public:
-    // Throws std::runtime_error naming what failed when no window or context can be had.
+    // Throws NoDisplay without a display, else std::runtime_error naming what failed when no window or
+    // context can be had.
     explicit SdlWindow(const SdlWindowOptions& options);
     ~SdlWindow();
     SdlWindow(const SdlWindow&) = delete;
@@ -35,17 +41,25 @@ class SdlWindow {
     // Window size in screen coordinates (what mouse events use).
     void WindowSize(int& width, int& height) const;
     float Dpi() const;
-    void ToggleFullscreen();
+    bool Fullscreen() const { return _fullscreen; }
+    void SetFullscreen(bool fullscreen);
+    void ToggleFullscreen() { SetFullscreen(!_fullscreen); }
+    // The window's windowed position and size (kept while fullscreen), in screen coordinates.
+    ScreenRect WindowedRect() const;
 
     // Finishes the frame drawn into `target` and, with a visible window, shows it.
     void Present(gl::FrameTarget& target);
 
   private:
+    ScreenRect ChooseRect(const SdlWindowOptions& options) const;
+
     static constexpr int kFramesPerTrim = 120;  // frames between handing the heap's free pages back
 
     SDL_Window* _window = nullptr;
     void* _context = nullptr;
     bool _offscreen = false;
+    bool _fullscreen = false;
+    ScreenRect _windowed;  // where the window was before going fullscreen
     bool _videoStarted = false;
     int _framesSinceTrim = 0;
 };

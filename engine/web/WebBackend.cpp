@@ -142,8 +142,22 @@ EM_JS(void, hb_audio_pause, (int paused), {
     if (paused) audio.context.suspend(); else audio.context.resume();
 });
 
+EM_JS(int, hb_can_vibrate, (), {
+    return navigator.vibrate ? 1 : 0;
+});
+
 EM_JS(void, hb_vibrate, (int milliseconds), {
     if (navigator.vibrate) navigator.vibrate(milliseconds);
+});
+
+// A page packed with the game (the privacy policy), shown as text in a new tab.
+EM_JS(int, hb_open_file_tab, (const char* file), {
+    let bytes;
+    try { bytes = FS.readFile(UTF8ToString(file)); } catch (e) { return 0; }
+    const url = URL.createObjectURL(new Blob([bytes], {type: "text/plain;charset=utf-8"}));
+    window.open(url, "_blank", "noopener,noreferrer");
+    setTimeout(() => URL.revokeObjectURL(url), 60000);
+    return 1;
 });
 
 // A new tab with no way back into this page.
@@ -224,8 +238,12 @@ class WebBackend final : public Backend {
         UpdateSize();
         hb_web_listen(_settings.canvas.c_str());
         hb_audio_listen();
+        // UrlOpener has checked what it hands over: a web address, or a file of the game's (packed).
         UrlOpener::SetSpawner([](const std::vector<std::string>& argv) {
-            return !argv.empty() && hb_open_tab(argv.back().c_str()) != 0;
+            if (argv.empty()) return false;
+            const std::string& target = argv.back();
+            return (target.rfind('/', 0) == 0 ? hb_open_file_tab(target.c_str())
+                                              : hb_open_tab(target.c_str())) != 0;
         });
     }
 
@@ -312,6 +330,9 @@ class WebBackend final : public Backend {
         return std::any_of(_voices.begin(), _voices.end(),
                            [&](const Voice& v) { return v.id == voice && (v.end < 0 || v.end > _now); });
     }
+
+    // Phones whose browser vibrates; desktops and some phones' browsers do not.
+    bool CanRumble() const override { return hb_can_vibrate() != 0; }
 
     void Rumble(float intensity, float seconds) override {
         if (intensity > 0.0f && seconds > 0.0f)

@@ -6,21 +6,15 @@
 #include <nlohmann/json.hpp>
 
 #include "app/Report.hpp"
+#include "common/ProgramRun.hpp"
 
 namespace {
 
-// Runs the program with the arguments; returns its exit code and standard output.
-std::pair<int, std::string> Program(const std::string& args) {
-    const std::string command =
-        std::string("'") + HB_HUEBLOCKS_EXE + "' " + args + " --assets '" + HB_SOURCE_ASSETS_DIR + "' 2>&1";
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) return {-1, ""};
-    std::string out;
-    char buffer[4096];
-    for (std::size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;)
-        out.append(buffer, n);
-    const int status = pclose(pipe);
-    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, out};
+// Runs the program with the arguments (and `input` on its standard input); returns its exit code and output.
+std::pair<int, std::string> Program(const std::string& args, const std::string& input = "") {
+    return testing_support::RunCommandLine((input.empty() ? std::string() : "printf '" + input + "' | ") +
+                                           "'" + HB_HUEBLOCKS_EXE + "' " + args + " --assets '" +
+                                           HB_SOURCE_ASSETS_DIR + "'");
 }
 
 TEST(Report, LevelListsReadAsAPlayerWritesThem) {
@@ -73,6 +67,30 @@ TEST(Report, SameTableWhateverTheNumberOfJobs) {
         EXPECT_LE(level["winRate"].get<double>(), 1.0);
         for (const char* field : {"grid", "targetScore", "meanMoves", "meanScore", "meanBoosters"})
             EXPECT_TRUE(level.contains(field)) << field;
+    }
+}
+
+TEST(Report, OneLevelSplitOverWorkersGivesTheSameTable) {
+    const auto [oneCode, one] = Program("report --levels 2 --runs 3 --seed 4 --json --jobs 1");
+    const auto [twoCode, two] = Program("report --levels 2 --runs 3 --seed 4 --json --jobs 2");
+    ASSERT_EQ(oneCode, 0) << one;
+    ASSERT_EQ(twoCode, 0) << two;
+    EXPECT_EQ(one, two);
+}
+
+TEST(Report, PartsOfALevelAddUpToTheWhole) {
+    const LevelReport whole = PlayReportLevel(HB_SOURCE_ASSETS_DIR, 1, 3, 5);
+    LevelReport merged;
+    MergeReport(merged, PlayReportRuns(HB_SOURCE_ASSETS_DIR, 1, 0, 2, 5));
+    MergeReport(merged, PlayReportRuns(HB_SOURCE_ASSETS_DIR, 1, 2, 1, 5));
+    EXPECT_EQ(ToJson(merged), ToJson(whole));
+}
+
+TEST(Report, WorkerRefusesMalformedRequests) {
+    for (const char* line : {"x", "1 0", "0 0 1", "1 -1 1", "1 0 0", "1 0 1 9"}) {
+        const auto [code, out] = Program("report --serve", std::string(line) + "\\n");
+        EXPECT_EQ(code, 2) << line;
+        EXPECT_NE(out.find("expected 'level firstRun runs'"), std::string::npos) << out;
     }
 }
 

@@ -41,9 +41,9 @@ TEST_F(ContextsTest, TenContextsInOrderWithTheirCatalogues) {
           {80, "WoodenRemovedListener"}}},
         {"Haptic", 4, {{0, "Destroyed"}, {3, "HapticTimer"}}},
         {"IAP", 0, {}},
-        {"Input", 1, {{0, "Input"}}},
+        {"Input", 2, {{0, "BoardCursor"}, {1, "Input"}}},
         {"Level", 3, {{1, "LevelStage"}, {2, "LoadLevel"}}},
-        {"UI", 7, {{0, "Color"}, {6, "UISpriteListener"}}},
+        {"UI", 8, {{0, "Color"}, {7, "UISpriteListener"}}},
     };
     auto all = contexts->allContexts();
     ASSERT_EQ(all.size(), std::size(expected));

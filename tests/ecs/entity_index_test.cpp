@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <map>
+#include <utility>
+
 #include "EcsWorld.hpp"
 #include "ecs/GameEventSystems.hpp"
 
@@ -112,4 +116,42 @@ TEST_F(EntityIndexTest, SecondEntityOnATakenKeyIsAnError) {
         EXPECT_EQ(error.message(), "Entity for key already exists in index 'TilePosition'!");
     }
     EXPECT_EQ(contexts->GetEntityWithTilePosition({0, 1}), first);
+}
+
+// The index is a hash table: keys that collide and leave in any order must still all be found, and none
+// that left.
+TEST_F(EntityIndexTest, ManyTilesComingAndGoingAreAllFoundUnderTheirCells) {
+    std::map<std::pair<int, int>, GameEntity*> expected;
+    std::uint32_t state = 12345;
+    auto next = [&] { return (state = state * 1664525u + 1013904223u) >> 8; };
+    for (int step = 0; step < 3000; ++step) {
+        const Int2 cell(int(next() % 40), int(next() % 40));
+        const auto key = std::make_pair(cell.x, cell.y);
+        if (auto it = expected.find(key); it != expected.end()) {
+            // Leave by each of the ways a tile leaves: losing its cell, destruction, or the Destroyed flag.
+            switch (next() % 3) {
+                case 0:
+                    it->second->RemoveTile();
+                    break;
+                case 1:
+                    it->second->Destroy();
+                    break;
+                default:
+                    it->second->isDestroyed(true);
+            }
+            expected.erase(it);
+        } else {
+            auto* e = game().CreateEntity();
+            e->AddTile(cell);
+            expected[key] = e;
+        }
+    }
+    EXPECT_EQ(Count<Contexts::TilePositionIndex>(Contexts::TilePosition), int(expected.size()));
+    for (int y = 0; y < 40; ++y)
+        for (int x = 0; x < 40; ++x) {
+            auto it = expected.find({x, y});
+            EXPECT_EQ(contexts->GetEntityWithTilePosition({x, y}),
+                      it == expected.end() ? nullptr : it->second)
+                << x << "," << y;
+        }
 }

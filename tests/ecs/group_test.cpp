@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "EcsWorld.hpp"
+#include "ecs/framework/Errors.hpp"
 
 using ecs_testing::GroupLog;
 using ecs_testing::WorldTest;
@@ -147,4 +149,56 @@ TEST_F(GroupTest, ReplacingAComponentOutsideTheMatcherIsNotReported) {
     tile->AddBlockColor({1, 0, 0});  // a none-of component arrives: the entity leaves
     tile->ReplaceBlockColor({0, 1, 0});
     EXPECT_EQ(log.lines, (Lines{"added Entity_0 Tile", "removed Entity_0 BlockColor"}));
+}
+
+// Members that leave leave gaps that the next read closes: the order stays the joining order through any
+// mix of leaving, rejoining and reading, whatever the group's size.
+TEST_F(GroupTest, MembersStayInJoiningOrderThroughChurn) {
+    auto& group = game().GetGroup(GameMatcher::AllOf({L::Tile}));
+    std::vector<GameEntity*> expected;
+    std::vector<GameEntity*> all;
+    for (int i = 0; i < 40; ++i) {
+        auto* e = game().CreateEntity();
+        e->AddTile({i, 0});
+        all.push_back(e);
+        expected.push_back(e);
+    }
+    auto check = [&](const char* when) {
+        ASSERT_EQ(group.count(), int(expected.size())) << when;
+        EXPECT_EQ(std::vector<ecs::Entity*>(expected.begin(), expected.end()), group.entities()) << when;
+        for (auto* e : all)
+            EXPECT_EQ(group.ContainsEntity(*e),
+                      std::find(expected.begin(), expected.end(), e) != expected.end())
+                << when;
+    };
+    // Leave from the front, the middle and the end, without a read in between.
+    for (int i : {0, 17, 39, 5, 6, 20}) {
+        all[std::size_t(i)]->RemoveTile();
+        expected.erase(std::find(expected.begin(), expected.end(), all[std::size_t(i)]));
+    }
+    EXPECT_EQ(group.count(), int(expected.size()));
+    check("after leaving");
+    // Rejoining puts a member last; many leave and rejoin without reads, so gaps are closed as the list
+    // fills.
+    for (int round = 0; round < 200; ++round) {
+        GameEntity* e = expected[std::size_t(round * 7) % expected.size()];
+        e->RemoveTile();
+        e->AddTile({round, 1});
+        expected.erase(std::find(expected.begin(), expected.end(), e));
+        expected.push_back(e);
+    }
+    check("after churn");
+    std::vector<GameEntity*> copy;
+    EXPECT_EQ(std::vector<GameEntity*>(expected), group.GetEntities(copy));
+    expected.back()->Destroy();
+    expected.pop_back();
+    check("after destroying the newest");
+}
+
+TEST_F(GroupTest, MatchersRefuseIndicesTheyCannotHold) {
+    EXPECT_THROW(ecs::Matcher::AllOf({ecs::ComponentMask::kMaxComponents}), ecs::EcsException);
+    EXPECT_THROW(ecs::Matcher::AnyOf({-1}), ecs::EcsException);
+    // A matcher naming a component the context does not have gets no group (and leaves none behind).
+    EXPECT_THROW(game().GetGroup(ecs::Matcher::AllOf({L::TotalComponents})), ecs::EcsException);
+    EXPECT_THROW(game().GetGroup(ecs::Matcher::AllOf({L::TotalComponents})), ecs::EcsException);
 }

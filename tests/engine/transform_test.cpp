@@ -124,6 +124,38 @@ TEST_F(EngineTest, InstantiateCopiesHierarchyAndComponents) {
 // (-90, 90).
 class EulerRoundTrip : public ::testing::TestWithParam<Vec3> {};
 
+// Lookups by base class and by an interface a component also implements; asked again they take the
+// remembered answer for the concrete type, which must be the same one, pointer adjustment and all.
+struct Named {
+    virtual ~Named() = default;
+    virtual const char* Label() const = 0;
+};
+class Marker : public Component {};
+class NamedMarker final : public Marker, public Named {
+  public:
+    const char* Label() const override { return "named"; }
+};
+
+TEST_F(EngineTest, ComponentsAreFoundByBaseAndInterfaceEveryTime) {
+    GameObject* plain = GameObject::Create("Plain");
+    GameObject* named = GameObject::Create("Named");
+    auto* marker = plain->AddComponent<Marker>();
+    auto* both = named->AddComponent<NamedMarker>();
+    for (int pass = 0; pass < 3; ++pass) {
+        EXPECT_EQ(plain->GetComponent<Marker>(), marker);
+        EXPECT_EQ(plain->GetComponent<NamedMarker>(), nullptr);
+        EXPECT_EQ(plain->GetComponent<Named>(), nullptr);
+        EXPECT_EQ(named->GetComponent<Marker>(), both);
+        EXPECT_EQ(named->GetComponent<NamedMarker>(), both);
+        ASSERT_EQ(named->GetComponent<Named>(), static_cast<Named*>(both));
+        EXPECT_STREQ(named->GetComponent<Named>()->Label(), "named");
+        EXPECT_EQ(named->GetComponent<BoxCollider>(), nullptr);
+        const Component* constBoth = both;
+        EXPECT_EQ(ComponentAs<const Named>(constBoth), static_cast<const Named*>(both));
+        EXPECT_EQ(ComponentAs<const Marker>(static_cast<const Component*>(nullptr)), nullptr);
+    }
+}
+
 TEST_P(EulerRoundTrip, QuaternionAndBack) {
     const Vec3 euler = GetParam();
     const Quat q = EulerToQuat(euler);

@@ -39,6 +39,25 @@ TEST(CanvasScale, WideScreenKeepsHeightAndGainsUnitsSideways) {
     ExpectNear(corners[2], {1920, 1080}, 0.01f);
 }
 
+TEST(CanvasScale, KeepingTheReferenceVisibleFollowsTheWidthOfNarrowScreensOnly) {
+    struct Case {
+        int width, height;
+        Vec2 size;  // the screen in canvas units
+    };
+    const Case cases[] = {
+        {540, 960, {1080, 1920}},                           // 9:16: as the match says
+        {1920, 1080, {1920.0f * 1920.0f / 1080.0f, 1920}},  // wider: gains units sideways, as before
+        {360, 960, {1080, 2880}},                           // narrower: all 1080 units across, more below
+        {270, 1920, {1080, 7680}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
+        UiScene scene(c.width, c.height);
+        scene.canvas->SetKeepReferenceVisible(true);
+        ExpectNear(scene.canvas->Size(), c.size, 0.05f);
+    }
+}
+
 TEST(RectTransformLayout, AnchorsPivotAndSizePlaceTheRectangle) {
     UiScene scene(540, 960);  // scale 0.5
     auto* image = scene.AddImage("box", {0, 0}, {200, 100});

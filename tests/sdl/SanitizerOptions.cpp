@@ -5,3 +5,9 @@
 extern "C" const char* __asan_default_options() {
     return "intercept_tls_get_addr=0";
 }
+
+// SDL's X11 video starts D-Bus (screensaver inhibition, input methods), whose library keeps a buffer to the
+// end of the process.
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libdbus-1.so\n";
+}

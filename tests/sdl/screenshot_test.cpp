@@ -59,7 +59,11 @@ class ScreenshotTest : public ::testing::Test {
         }
         session = std::make_unique<GameSession>(std::move(settings));
         runner = std::make_unique<ScriptRunner>(*session, out, out);
-        if (sdl) runner->onShot = [this](const std::string& file) { return sdl->SaveScreenshot(file); };
+        if (sdl)
+            runner->onShot = [this](const std::string& file) {
+                std::string why;
+                return sdl->SaveScreenshot(file, &why) ? std::string() : why;
+            };
     }
 
     void TearDown() override {
@@ -144,6 +148,40 @@ TEST(ScreenshotFolder, PicturesFolderWhenAbsoluteElseTheSaveFolder) {
         setenv("XDG_PICTURES_DIR", saved.c_str(), 1);
     else
         unsetenv("XDG_PICTURES_DIR");
+}
+
+// Without the variable, the folder is what `xdg-user-dir PICTURES` reads from user-dirs.dirs.
+TEST(ScreenshotFolder, PicturesFolderFromUserDirsWhenTheVariableIsUnset) {
+    testing_support::TempDir dir;
+    const auto keep = [](const char* name) {
+        const char* v = std::getenv(name);
+        return std::pair<std::string, bool>(v ? v : "", v != nullptr);
+    };
+    const auto home = keep("HOME"), config = keep("XDG_CONFIG_HOME"), pictures = keep("XDG_PICTURES_DIR");
+    setenv("HOME", "/home/me", 1);
+    setenv("XDG_CONFIG_HOME", dir.Path().c_str(), 1);
+    unsetenv("XDG_PICTURES_DIR");
+    const std::tuple<const char*, std::filesystem::path> cases[] = {
+        {"XDG_PICTURES_DIR=\"$HOME/Bilder\"\n", "/home/me/Bilder/hueblocks"},
+        {"# comment\nXDG_DESKTOP_DIR=\"$HOME/Desktop\"\nXDG_PICTURES_DIR=\"/srv/pics\"\n",
+         "/srv/pics/hueblocks"},
+        {"XDG_PICTURES_DIR=\"$HOMEWORK/x\"\n", "/var/lib/game"},  // only $HOME itself is expanded
+        {"XDG_PICTURES_DIR=\"relative\"\n", "/var/lib/game"},
+        {"XDG_PICTURES_DIR=\"$HOME/unterminated\n", "/var/lib/game"},
+        {"", "/var/lib/game"},
+    };
+    for (const auto& [text, expected] : cases) {
+        SCOPED_TRACE(text);
+        std::ofstream(dir / "user-dirs.dirs") << text;
+        EXPECT_EQ(ScreenshotFolder("/var/lib/game/save.db"), expected);
+    }
+    for (const auto& [name, value] :
+         {std::pair{"HOME", home}, {"XDG_CONFIG_HOME", config}, {"XDG_PICTURES_DIR", pictures}}) {
+        if (value.second)
+            setenv(name, value.first.c_str(), 1);
+        else
+            unsetenv(name);
+    }
 }
 
 }  // namespace

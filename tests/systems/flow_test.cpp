@@ -224,6 +224,7 @@ TEST_F(Flow, RestartAndRetryDuringALongComboOfferTheScriptedBlocks) {
         contexts().game.ReplaceComboCounter(5);
         if (std::string(how) == "restart") {
             Press("restart");
+            Press("restartConfirm");
         } else {
             engine::DebugConsole::Global().Run("OpenFailPanel");
             Frames(1);

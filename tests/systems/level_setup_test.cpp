@@ -184,6 +184,28 @@ TEST_F(LevelSetup, MainMenuFlagsTheBoardButKeepsScoreAndCamera) {
     EXPECT_EQ(game().generatedBlockCount().Value, 0);
 }
 
+TEST_F(LevelSetup, ARestartEndsTheOldAttemptsFollowUpsAndCombo) {
+    Level({2, 1}, Rectangle(2, 1));
+    LevelAdjustmentSystem system(contexts());
+    Stage(Stage::GameStage);
+    system.Execute();
+    // A combo update still pending from the last drop, and a long combo running.
+    bool ran = false;
+    auto* pending = game().CreateEntity();
+    pending->AddDoAction(0.2f, [&ran] { ran = true; });
+    game().ReplaceComboCounter(5);
+    game().ReplaceComboColor({Color(1, 0, 0, 1)});
+    game().ReplaceBoosterUse(BoosterType::Hammer);
+
+    Stage(Stage::Restart);
+    system.Execute();
+    EXPECT_TRUE(pending->isDestroyed());
+    EXPECT_EQ(game().comboCounter().Value, 0) << "before the slots refill this frame";
+    EXPECT_TRUE(game().comboColor().Colors.empty());
+    EXPECT_FALSE(game().hasBoosterUse());
+    EXPECT_FALSE(ran);
+}
+
 TEST_F(LevelSetup, RestartTakesTwoFramesAndRefillsBeforeTheBoardExists) {
     Level({4, 4}, Rectangle(4, 4));
     levelConfig.TargetScore(100);

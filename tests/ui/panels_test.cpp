@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -7,6 +8,7 @@
 #include "engine/Button.hpp"
 #include "engine/Image.hpp"
 #include "engine/Text.hpp"
+#include "engine/Time.hpp"
 #include "engine/Toggle.hpp"
 #include "engine/UrlOpener.hpp"
 #include "ui/GuiManager.hpp"
@@ -79,16 +81,65 @@ TEST_F(Panels, AWinHidesTheInPlayButtonsAtOnce) {
     EXPECT_TRUE(Shown("PlayPanel"));
 }
 
-TEST_F(Panels, RestartRequestsRestartUnlessTheLevelIsAlreadyEnding) {
+TEST_F(Panels, RestartAsksFirstAndIsRefusedOnceTheLevelIsAlreadyEnding) {
     Build();
     Frames(2);
     contexts().game.isInputInterruption(true);
     Press("restart");
+    EXPECT_FALSE(Shown("RestartPanel"));
     EXPECT_EQ(contexts().level.levelStage().Stage, Stage::GameStage);
 
     contexts().game.isInputInterruption(false);
     Press("restart");
+    ASSERT_TRUE(Shown("RestartPanel"));
+    EXPECT_EQ(engine::Time::TimeScale(), 0.0f) << "the game stands while the question is open";
+    Press("restartCancel");
+    EXPECT_FALSE(Shown("RestartPanel"));
+    EXPECT_EQ(engine::Time::TimeScale(), 1.0f);
+    EXPECT_EQ(contexts().level.levelStage().Stage, Stage::GameStage);
+
+    Press("restart");
+    Press("restartConfirm");
     EXPECT_EQ(contexts().level.levelStage().Stage, Stage::Restart);
+    EXPECT_EQ(engine::Time::TimeScale(), 1.0f);
+}
+
+TEST_F(Panels, EscapeOpensThePauseMenuAndStepsBackOneLayerAtATime) {
+    Build();
+    Frames(2);
+    const auto key = [&](engine::Key k) {
+        headless->PressKey(k);
+        Frames(1);
+    };
+    key(engine::Key::Escape);
+    ASSERT_TRUE(Shown("PausePanel"));
+    EXPECT_EQ(engine::Time::TimeScale(), 0.0f);
+    Press("pauseSettings");
+    EXPECT_TRUE(Shown("SettingsPanel"));
+    key(engine::Key::Escape);
+    EXPECT_FALSE(Shown("SettingsPanel"));
+    EXPECT_TRUE(Shown("PausePanel"));
+    Press("pauseRestart");
+    EXPECT_TRUE(Shown("RestartPanel"));
+    key(engine::Key::Escape);
+    EXPECT_FALSE(Shown("RestartPanel"));
+    EXPECT_TRUE(Shown("PausePanel")) << "cancelling the question keeps the menu asked from";
+    key(engine::Key::PadStart);
+    EXPECT_FALSE(Shown("PausePanel"));
+    EXPECT_EQ(engine::Time::TimeScale(), 1.0f);
+    key(engine::Key::PadStart);
+    EXPECT_TRUE(Shown("PausePanel"));
+    Press("pauseResume");
+    EXPECT_FALSE(Shown("PausePanel"));
+
+    key(engine::Key::Escape);
+    Press("pauseQuit");
+    EXPECT_TRUE(engine->QuitRequested());
+
+    // No menu over a level that is already ending.
+    contexts().game.isInputInterruption(true);
+    key(engine::Key::Escape);
+    EXPECT_FALSE(Shown("PausePanel"));
 }
 
 TEST_F(Panels, ClaimPaysTheRewardOnceWithTwoPulsesOneSecondApart) {
@@ -175,6 +226,20 @@ TEST_F(Panels, SwitchesAreSavedAtOnceAndShownAsSavedWhenReopened) {
     }
 }
 
+TEST_F(Panels, VibrationIsOfferedOnlyWhereARumbleCanBeFelt) {
+    Build();
+    Frames(2);
+    for (bool rumble : {false, true, false}) {
+        SCOPED_TRACE(rumble);
+        headless->SetRumbleAvailable(rumble);
+        Press("settings");
+        EXPECT_EQ(Shown("vibration"), rumble);
+        EXPECT_EQ(Shown("vibrationLabel"), rumble);
+        EXPECT_TRUE(Shown("sound"));
+        Press("settingsClose");
+    }
+}
+
 class PrivacyPolicy : public testing_support::UiFixture {
   protected:
     void SetUp() override {
@@ -187,14 +252,37 @@ class PrivacyPolicy : public testing_support::UiFixture {
     std::vector<std::vector<std::string>> launched;
 };
 
-// Headless, the address is noted for the dump and no browser is started.
-TEST_F(PrivacyPolicy, AsksForTheBuildsAddressWithoutStartingAProgram) {
+// Headless, the page is noted for the dump and no viewer is started.
+TEST_F(PrivacyPolicy, OpensThePageShippedWithTheGameAsAFile) {
+    Build();
+    Frames(2);
+    Press("settings");
+    Press("privacy");
+    EXPECT_TRUE(launched.empty());
+    ASSERT_EQ(headless->OpenedUrls().size(), 1u);
+    const std::filesystem::path page = headless->OpenedUrls()[0];
+    EXPECT_EQ(page.filename(), "privacy.md");
+    EXPECT_TRUE(page.is_absolute());
+    std::ifstream text(page);
+    std::string all((std::istreambuf_iterator<char>(text)), std::istreambuf_iterator<char>());
+    EXPECT_NE(all.find("sends nothing"), std::string::npos) << page;
+}
+
+TEST_F(PrivacyPolicy, AWebAddressChosenAtTheBuildWinsOverThePage) {
+    options.privacyPolicyUrl = "https://example.org/hueblocks/privacy";
     Build();
     Frames(2);
     Press("settings");
     Press("privacy");
     EXPECT_TRUE(launched.empty());
     EXPECT_EQ(headless->OpenedUrls(), std::vector<std::string>{"https://example.org/hueblocks/privacy"});
+}
+
+TEST_F(PrivacyPolicy, APageThatIsNotAFileIsNeverStarted) {
+    for (const char* file : {"docs/privacy.md", "/nonexistent/privacy.md", "/tmp", "/tmp/a\nb"}) {
+        EXPECT_FALSE(engine::UrlOpener::OpenFile(file)) << file;
+    }
+    EXPECT_TRUE(launched.empty());
 }
 
 TEST_F(PrivacyPolicy, AnAddressThatIsNotAWebPageIsNeverStarted) {

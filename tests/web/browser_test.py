@@ -289,10 +289,15 @@ def PlayByHand(page, url):
             time.sleep(0.05)
         check(point is not None, f"no {control} control on screen")
         page.Async(DRAG, "pointer", point, point)
-    opened = page.Js("return hbOpened;")
-    check(len(opened) == 1 and opened[0][0].startswith("https://") and opened[0][1] == "_blank",
-          f"the privacy link opened {opened}")
-    print(f"  the privacy link opens {opened[0][0]} in a new tab")
+    # The page shipped with the game, as text; or the build's web address when it names one.
+    opened = page.Async("""
+        const done = arguments[0];
+        const opened = window.hbOpened;
+        if (opened.length !== 1 || opened[0][1] !== "_blank") return done(JSON.stringify(opened));
+        if (opened[0][0].startsWith("https://")) return done("ok");
+        fetch(opened[0][0]).then((r) => r.text()).then((t) => done(t.length > 100 ? "ok" : t), (e) => done(String(e)));""")
+    check(opened == "ok", f"the privacy link opened {opened}")
+    print("  the privacy link opens the privacy page in a new tab")
 
 
 def KeepAndSetAside(page, url, scripts):
