@@ -279,6 +279,15 @@ def PlayByHand(page, url):
     page.WaitFor("the game to go on when the tab shows again", lambda d: d["frame"] > held + 5)
     print("  a hidden tab pauses the game; showing it goes on")
 
+    # Keys reach the game: Escape opens the pause menu over a stopped game and closes it again.
+    key = "window.dispatchEvent(new KeyboardEvent(arguments[0], {code: 'Escape', key: 'Escape', bubbles: true}));"
+    for paused in (True, False):
+        page.Js(key, "keydown")
+        time.sleep(0.1)
+        page.Js(key, "keyup")
+        page.WaitFor(f"Escape to make paused {paused}", lambda d: d.get("paused") == paused)
+    print("  Escape from the keyboard opens and closes the pause menu")
+
     # The privacy link, pressed through the settings panel, opens a new tab.
     page.Js("window.hbOpened = []; window.open = (...args) => { hbOpened.push(args); return null; };")
     for control in ("settings", "privacy"):
