@@ -27,9 +27,6 @@
 
 namespace {
 
-// The seed a headless run uses unless told: fixed, so runs repeat.
-constexpr unsigned kHeadlessSeed = 20261223;
-
 std::filesystem::path SaveFile(const Options& options) {
     return options.save ? std::filesystem::path(*options.save) : engine::PreferenceStore::DefaultPath();
 }
@@ -113,7 +110,7 @@ int PlaySession(const Options& options, GameSession& session, engine::sdl::SdlBa
     if (options.autoplay) {
         ScriptRunner runner(session, std::cout, std::cerr);
         Autoplayer::Settings autoplay;
-        autoplay.seed = options.seed.value_or(kHeadlessSeed);
+        autoplay.seed = options.seed.value_or(ScriptRunner::kHeadlessSeed);
         Autoplayer player(session, runner, autoplay);
         player.PlayFrames(frames);
         runner.Execute("dump");
@@ -132,7 +129,7 @@ int Play(const Options& options, engine::PreferenceStore& store) {
     settings.assets = AssetFolder(options);
     settings.store = &store;
     // A window deals a new game each run unless a seed is asked for; headless runs repeat.
-    const unsigned defaultSeed = options.headless ? kHeadlessSeed : std::random_device{}();
+    const unsigned defaultSeed = options.headless ? ScriptRunner::kHeadlessSeed : std::random_device{}();
     const unsigned seed = replay ? replay->seed : options.seed.value_or(defaultSeed);
     settings.seed = seed;
     settings.developmentBuild = options.dev;

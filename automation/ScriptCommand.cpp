@@ -3,6 +3,7 @@
 #include <charconv>
 #include <climits>
 #include <cmath>
+#include <cstdlib>
 #include <sstream>
 
 #include "core/JsonText.hpp"
@@ -40,11 +41,17 @@ int Count(const std::string& text, const char* what, const std::string& command,
     return int(value);
 }
 
+// Every build reads numbers alike: the browser's libc++ has no floating-point from_chars, so reals go through
+// strtod (correctly rounded in glibc and the browser's libc alike), held to from_chars' strictness: no sign
+// but a leading '-', no spaces, no hexadecimal, infinities or NaNs, nothing left over.
 double Real(const std::string& text, const char* what, double limit) {
-    double value = 0;
-    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (ec != std::errc() || end != text.data() + text.size() || !std::isfinite(value) ||
-        std::fabs(value) > limit)
+    const std::size_t first = text.size() > 1 && text[0] == '-' ? 1 : 0;
+    if (text.empty() || text.find_first_not_of("0123456789.eE-+") != std::string::npos ||
+        ((text[first] < '0' || text[first] > '9') && text[first] != '.'))
+        Expected(what, text);
+    char* end = nullptr;
+    const double value = std::strtod(text.c_str(), &end);
+    if (end != text.c_str() + text.size() || !std::isfinite(value) || std::fabs(value) > limit)
         Expected(what, text);
     return value;
 }

@@ -5,6 +5,7 @@
 
 #include "automation/Autoplayer.hpp"
 #include "automation/JsonPath.hpp"
+#include "automation/ScreenPoints.hpp"
 #include "config/GameConfig.hpp"
 #include "core/JsonText.hpp"
 #include "ecs/Contexts.hpp"
@@ -169,31 +170,15 @@ void ScriptRunner::Release(Float2 screen) {
 }
 
 Float2 ScriptRunner::ScreenOf(const Float3& world) const {
-    auto* camera = engine::Camera::Main();
-    if (!camera) throw ScriptError("the scene has no main camera");
-    auto s = camera->WorldToScreenPoint(world);
-    return {s.x, s.y};
+    return ScreenOfWorld(world);
 }
 
 Float2 ScriptRunner::DragTargetFor(Int2 cell) const {
-    auto& contexts = _session.contexts();
-    auto* tile = contexts.GetEntityWithTilePosition(cell);
-    if (!tile || !tile->hasPosition())
-        throw ScriptError("no tile at cell " + std::to_string(cell.x) + " " + std::to_string(cell.y));
-    const IGameConfig* config = contexts.config.gameConfig().value;
-    const Float3 tilePos = tile->position().Value;
-    // The held block hovers at the ground point under the finger plus the finger offset.
-    Float3 ground{tilePos.x - config->FingerOffset().x, 0.0f, tilePos.z - config->FingerOffset().z};
-    engine::RaycastHit hit;
-    engine::Ray down{{ground.x, 100.0f, ground.z}, {0.0f, -1.0f, 0.0f}};
-    if (engine::Physics::Raycast(down, hit, config->GroundLayerMask())) ground.y = hit.point.y;
-    return ScreenOf(ground);
+    return ::DragTargetFor(_session, cell);
 }
 
 void ScriptRunner::Drag(Int2 cell) {
-    auto* block = _session.contexts().game.mainBlockEntity();
-    if (!block || !block->hasPosition()) throw ScriptError("there is no block in the main slot");
-    const Float2 from = ScreenOf(block->position().Value);
+    const Float2 from = MainBlockScreen(_session);
     const Float2 to = DragTargetFor(cell);
     Press(from);
     for (int i = 1; i <= 10; ++i)

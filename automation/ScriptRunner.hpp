@@ -19,6 +19,8 @@ class HeadlessBackend;
 class ScriptRunner {
   public:
     static constexpr int kMaxSettleFrames = 20 * 60;
+    // The seed a scripted run uses unless told: fixed, so runs repeat in every build.
+    static constexpr unsigned kHeadlessSeed = 20261223;
     // `autoplay N` gives up after this many frames per move asked for (a stuck game).
     static constexpr long kMaxFramesPerAutoplayMove = 60 * 60;
 

@@ -5,6 +5,7 @@
 
 #include "engine/Engine.hpp"
 #include "engine/GameObject.hpp"
+#include "engine/PortableMath.hpp"
 #include "engine/Scene.hpp"
 
 namespace engine {
@@ -34,7 +35,7 @@ Ray Camera::ScreenPointToRay(Vec2 px) const {
         const Vec3 local(nx * orthographicSize * aspect, ny * orthographicSize, nearClipPlane);
         return Ray(position + rotation * local, rotation * Vec3(0, 0, 1));
     }
-    const float tanHalf = std::tan(glm::radians(fieldOfView) * 0.5f);
+    const float tanHalf = portable::Tan(glm::radians(fieldOfView) * 0.5f);
     const Vec3 dir(nx * tanHalf * aspect, ny * tanHalf, 1.0f);
     return Ray(position + rotation * (dir * nearClipPlane), rotation * dir);
 }
@@ -49,7 +50,7 @@ Vec3 Camera::WorldToScreenPoint(Vec3 world) const {
         nx = local.x / (orthographicSize * aspect);
         ny = local.y / orthographicSize;
     } else {
-        const float tanHalf = std::tan(glm::radians(fieldOfView) * 0.5f);
+        const float tanHalf = portable::Tan(glm::radians(fieldOfView) * 0.5f);
         const float z = std::abs(local.z) > 1e-12f ? local.z : 1e-12f;
         nx = local.x / (z * tanHalf * aspect);
         ny = local.y / (z * tanHalf);
@@ -66,7 +67,7 @@ Vec3 Camera::ScreenToWorldPoint(Vec3 screen) const {
     if (orthographic) {
         local = Vec3(nx * orthographicSize * aspect, ny * orthographicSize, screen.z);
     } else {
-        const float tanHalf = std::tan(glm::radians(fieldOfView) * 0.5f);
+        const float tanHalf = portable::Tan(glm::radians(fieldOfView) * 0.5f);
         local = Vec3(nx * tanHalf * aspect * screen.z, ny * tanHalf * screen.z, screen.z);
     }
     const Transform* t = GetTransform();
@@ -79,7 +80,7 @@ Mat4 Camera::ProjectionMatrix() const {
         const float h = orthographicSize, w = orthographicSize * aspect;
         return glm::ortho(-w, w, -h, h, nearClipPlane, farClipPlane);
     }
-    return glm::perspective(glm::radians(fieldOfView), aspect, nearClipPlane, farClipPlane);
+    return portable::Perspective(glm::radians(fieldOfView), aspect, nearClipPlane, farClipPlane);
 }
 
 Camera* Camera::Main() {

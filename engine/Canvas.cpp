@@ -5,6 +5,7 @@
 
 #include "engine/Engine.hpp"
 #include "engine/GameObject.hpp"
+#include "engine/PortableMath.hpp"
 #include "engine/RectTransform.hpp"
 #include "engine/Scene.hpp"
 
@@ -48,9 +49,9 @@ void Canvas::SetMatchWidthOrHeight(float match) {
 
 float Canvas::ScaleFactorFor(Vec2 screen, Vec2 reference, float match) {
     if (!(screen.x > 0.0f && screen.y > 0.0f && reference.x > 0.0f && reference.y > 0.0f)) return 1.0f;
-    const float w = std::log2(screen.x / reference.x);
-    const float h = std::log2(screen.y / reference.y);
-    return std::exp2(w + (h - w) * match);
+    const float w = portable::Log2(screen.x / reference.x);
+    const float h = portable::Log2(screen.y / reference.y);
+    return portable::Exp2(w + (h - w) * match);
 }
 
 Vec2 Canvas::ScreenSize() const {

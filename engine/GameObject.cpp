@@ -34,7 +34,8 @@ GameObject* GameObject::Instantiate(const GameObject& original, Transform* paren
         std::unique_ptr<Component> clone = component->Clone();
         if (!clone) {
             GameObject::Destroy(copy);
-            throw std::logic_error(std::string("Instantiate: component ") + typeid(*component).name() +
+            const Component& uncopied = *component;
+            throw std::logic_error(std::string("Instantiate: component ") + typeid(uncopied).name() +
                                    " of \"" + original._name + "\" cannot be copied");
         }
         copy->Attach(std::move(clone));

@@ -1,4 +1,5 @@
 #include "engine/Math.hpp"
+#include "engine/PortableMath.hpp"
 
 #include <cmath>
 
@@ -17,9 +18,9 @@ float Wrap360(float degrees) {
 
 Quat EulerToQuat(Vec3 degrees) {
     const Vec3 r = glm::radians(degrees);
-    const Quat qx = glm::angleAxis(r.x, Vec3(1, 0, 0));
-    const Quat qy = glm::angleAxis(r.y, Vec3(0, 1, 0));
-    const Quat qz = glm::angleAxis(r.z, Vec3(0, 0, 1));
+    const Quat qx = portable::AngleAxis(r.x, Vec3(1, 0, 0));
+    const Quat qy = portable::AngleAxis(r.y, Vec3(0, 1, 0));
+    const Quat qz = portable::AngleAxis(r.z, Vec3(0, 0, 1));
     return qy * qx * qz;
 }
 
@@ -27,14 +28,14 @@ Vec3 QuatToEuler(const Quat& q) {
     // Rotation matrix of qy * qx * qz; m[col][row] in glm.
     const glm::mat3 m = glm::mat3_cast(glm::normalize(q));
     const float sx = glm::clamp(-m[2][1], -1.0f, 1.0f);
-    float x = std::asin(sx);
+    float x = portable::Asin(sx);
     float y, z;
     if (std::abs(sx) < 0.99999f) {
-        y = std::atan2(m[2][0], m[2][2]);
-        z = std::atan2(m[0][1], m[1][1]);
+        y = portable::Atan2(m[2][0], m[2][2]);
+        z = portable::Atan2(m[0][1], m[1][1]);
     } else {
         // Gimbal lock: fold the z turn into y.
-        y = std::atan2(-m[0][2], m[0][0]);
+        y = portable::Atan2(-m[0][2], m[0][0]);
         z = 0.0f;
     }
     return {Wrap360(glm::degrees(x)), Wrap360(glm::degrees(y)), Wrap360(glm::degrees(z))};

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/GameObject.hpp"
+#include "engine/PortableMath.hpp"
 #include "engine/Scene.hpp"
 
 namespace engine {
@@ -97,13 +98,13 @@ void ParticleSystem::EmitOne() {
     Particle& p = _particles[static_cast<std::size_t>(_count++)];
     // Direction inside the cone around +z, uniform over the spherical cap.
     const float angle = glm::radians(std::clamp(shapeAngle, 0.0f, 180.0f));
-    const float cosT = 1.0f - NextFloat() * (1.0f - std::cos(angle));
+    const float cosT = 1.0f - NextFloat() * (1.0f - portable::Cos(angle));
     const float sinT = std::sqrt(std::max(0.0f, 1.0f - cosT * cosT));
     const float phi = NextFloat() * kTwoPi;
-    Vec3 dir(sinT * std::cos(phi), sinT * std::sin(phi), cosT);
+    Vec3 dir(sinT * portable::Cos(phi), sinT * portable::Sin(phi), cosT);
     const float r = shapeRadius * std::sqrt(NextFloat());
     const float a = NextFloat() * kTwoPi;
-    Vec3 pos(r * std::cos(a), r * std::sin(a), 0.0f);
+    Vec3 pos(r * portable::Cos(a), r * portable::Sin(a), 0.0f);
     if (simulationSpace == SimulationSpace::World && GetGameObject()) {
         const Transform* t = GetTransform();
         pos = t->TransformPoint(pos);

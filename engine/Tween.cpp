@@ -7,6 +7,7 @@
 #include "engine/GameObject.hpp"
 #include "engine/Material.hpp"
 #include "engine/MeshRenderer.hpp"
+#include "engine/PortableMath.hpp"
 #include "engine/SlotList.hpp"
 #include "engine/Text.hpp"
 #include "engine/Time.hpp"
@@ -45,11 +46,11 @@ float EaseValue(Ease ease, float t) {
         case Ease::InOutQuad:
             return t < 0.5f ? 2.0f * t * t : -1.0f + (4.0f - 2.0f * t) * t;
         case Ease::InSine:
-            return 1.0f - std::cos(t * kPi * 0.5f);
+            return 1.0f - portable::Cos(t * kPi * 0.5f);
         case Ease::OutSine:
-            return std::sin(t * kPi * 0.5f);
+            return portable::Sin(t * kPi * 0.5f);
         case Ease::InOutSine:
-            return -(std::cos(kPi * t) - 1.0f) * 0.5f;
+            return -(portable::Cos(kPi * t) - 1.0f) * 0.5f;
         case Ease::InBack:
             return t * t * ((kBack + 1.0f) * t - kBack);
         case Ease::OutBack: {

@@ -4,6 +4,7 @@
 
 #include "engine/Camera.hpp"
 #include "engine/GameObject.hpp"
+#include "engine/PortableMath.hpp"
 #include "engine/Scene.hpp"
 
 namespace engine {
@@ -14,7 +15,7 @@ constexpr float kTwoPi = 6.28318530718f;
 
 // Two incommensurate sines per channel: smooth, aperiodic-looking, fully deterministic.
 float Wobble(float t, float phase) {
-    return 0.6f * std::sin(kTwoPi * t + phase) + 0.4f * std::sin(kTwoPi * 2.31f * t + 1.7f * phase);
+    return 0.6f * portable::Sin(kTwoPi * t + phase) + 0.4f * portable::Sin(kTwoPi * 2.31f * t + 1.7f * phase);
 }
 
 Quat LookRotation(Vec3 forward) {
@@ -136,7 +137,7 @@ void CameraBrain::UpdateBrain(float dt) {
         if (_blendElapsed + 1e-5f >= _blendDuration) _blendElapsed = _blendDuration;
         const float u = EaseValue(blendEase, std::min(_blendElapsed / _blendDuration, 1.0f));
         position = glm::mix(_fromPosition, position, u);
-        rotation = glm::slerp(_fromRotation, rotation, u);
+        rotation = portable::Slerp(_fromRotation, rotation, u);
         lens.fieldOfView = glm::mix(_fromLens.fieldOfView, lens.fieldOfView, u);
         lens.orthographicSize = glm::mix(_fromLens.orthographicSize, lens.orthographicSize, u);
         lens.nearClipPlane = glm::mix(_fromLens.nearClipPlane, lens.nearClipPlane, u);

@@ -220,7 +220,7 @@ def gen_components(contexts, order):
     forward = (HEADER + "// Names of the generated layer, and the listener interfaces, for headers that hold pointers or\n"
                "// implement a listener; the full classes are in Contexts.hpp.\n"
                "\n#include <functional>\n#include <string>\n#include <vector>\n\n#include \"core/Types.hpp\"\n"
-               "\nnamespace engine {\nclass BoxCollider;\nclass Sprite;\n"
+               "\nnamespace engine {\nclass BoxCollider;\nstruct Sprite;\n"
                "enum class HapticPreset : int;\n}  // namespace engine\nnamespace ecs {\nclass Group;\n}  // namespace ecs\n"
                "class IView;\n" + cfg + "\nclass Contexts;\n" + fwd
                + comps + "\n" + "\n".join(ifaces))
@@ -483,14 +483,22 @@ def write(path, text, written):
         f.write(text)
 
 
+def generated_names(order):
+    # Headers too: the build must know they are outputs, or it judges their includers up to date from the
+    # headers' old times before this script rewrites them, and links objects of two catalogue versions.
+    names = ["Forward.hpp", "Components.hpp", "SharedEntities.hpp", "Contexts.hpp", "Contexts.cpp"]
+    for ctx in order:
+        names += [ctx + "Context.hpp", ctx + "Context.cpp", ctx + "EventSystems.hpp", ctx + "EventSystems.cpp"]
+    return names
+
+
 def main():
     if len(sys.argv) == 3 and sys.argv[1] == "--list":
         try:
             _, order, _ = parse(sys.argv[2])
         except CatalogError as e:
             sys.exit("ecsgen: " + str(e))
-        names = ["Contexts.cpp"] + ["%s%s.cpp" % (c, kind) for c in order for kind in ("Context", "EventSystems")]
-        print(";".join("ecs/" + n for n in names), end="")
+        print(";".join("ecs/" + n for n in generated_names(order)), end="")
         return
     if len(sys.argv) not in (3, 4):
         sys.exit(__doc__)
@@ -509,6 +517,7 @@ def main():
         files["Contexts.hpp"], files["Contexts.cpp"] = gen_contexts(contexts, order, indices)
         if clang_format:
             files = formatted(files, clang_format)
+        assert sorted(files) == sorted(generated_names(order)), "--list names other files than are written"
         outdir = os.path.join(outdir, "ecs")
         os.makedirs(outdir, exist_ok=True)
         written = []

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "engine/PortableMath.hpp"
 #include "engine/Time.hpp"
 #include "engine/Transform.hpp"
 
@@ -18,6 +19,6 @@ void ToolAnimator::OnDisable() {
 void ToolAnimator::Update() {
     if (!_model) return;
     _elapsed += engine::Time::DeltaTime();
-    const float swing = std::sin(_elapsed * _frequency * 2.0f * std::numbers::pi_v<float>);
+    const float swing = engine::portable::Sin(_elapsed * _frequency * 2.0f * std::numbers::pi_v<float>);
     _model->SetLocalEulerAngles(engine::Vec3(-_amplitude * std::fabs(swing), 0.0f, 0.0f));
 }

@@ -102,6 +102,11 @@ bool UrlOpener::OpenFile(const std::filesystem::path& file) {
 }
 
 bool UrlOpener::Spawn(const std::vector<std::string>& argv) {
+#ifdef __EMSCRIPTEN__
+    // A page starts no programs; the web backend sets a spawner that opens a tab instead.
+    (void)argv;
+    return false;
+#else
     if (argv.empty()) return false;
     std::vector<char*> args;
     for (const auto& a : argv)
@@ -122,6 +127,7 @@ bool UrlOpener::Spawn(const std::vector<std::string>& argv) {
         }
     }).detach();
     return true;
+#endif
 }
 
 }  // namespace engine

@@ -3,7 +3,10 @@
 // platform has.
 
 #include <cstdint>
+#include <functional>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/Math.hpp"
@@ -31,5 +34,20 @@ class GlyphSource : public TextMeasurer {
     virtual GlyphRaster Raster(int font, int rasterSize, char32_t cp, std::vector<std::uint8_t>& rgba,
                                int& width, int& height, Vec2& offset) = 0;
 };
+
+// Font indexes by name for a glyph source: each name opened once, on first use; a name with no font gets the
+// fallback, said once on stderr.
+class FontNames {
+  public:
+    // `open` gives the index of a newly opened font, -1 when there is none by that name.
+    int Index(const std::string& name, int fallback, const char* fallbackName,
+              const std::function<int(const std::string&)>& open);
+
+  private:
+    std::unordered_map<std::string, int> _byName;
+};
+
+// The pen advances of `text` (UTF-8) in `font` at `pixelSize`, summed.
+float AdvanceWidth(const GlyphSource& source, int font, std::string_view text, float pixelSize);
 
 }  // namespace engine::gl

@@ -1,6 +1,9 @@
 #include "engine/gl/Glyphs.hpp"
 
 #include <array>
+#include <cstdio>
+
+#include "engine/Utf8.hpp"
 
 namespace engine::gl {
 
@@ -14,6 +17,27 @@ std::uint64_t GlyphKey(int font, int size, char32_t cp) {
 }
 
 }  // namespace
+
+int FontNames::Index(const std::string& name, int fallback, const char* fallbackName,
+                     const std::function<int(const std::string&)>& open) {
+    if (fallback < 0) return -1;
+    auto it = _byName.find(name);
+    if (it != _byName.end()) return it->second;
+    int index = name == fallbackName ? fallback : open(name);
+    if (index < 0) {
+        std::fprintf(stderr, "hueblocks: font \"%s\" not found; using %s\n", name.c_str(), fallbackName);
+        index = fallback;
+    }
+    _byName.emplace(name, index);
+    return index;
+}
+
+float AdvanceWidth(const GlyphSource& source, int font, std::string_view text, float pixelSize) {
+    float width = 0.0f;
+    for (std::size_t i = 0; i < text.size();)
+        width += source.Advance(font, NextCodePoint(text, i), pixelSize);
+    return width;
+}
 
 int Glyphs::RasterSize(float pixelSize) {
     for (int size : kRasterSizes)

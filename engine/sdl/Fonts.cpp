@@ -8,8 +8,6 @@
 #include <cstdio>
 #include <map>
 
-#include "engine/Utf8.hpp"
-
 namespace engine::sdl {
 
 namespace {
@@ -73,16 +71,7 @@ int FontLibrary::Open(const std::string& name) const {
 }
 
 int FontLibrary::FontIndex(const std::string& name) const {
-    if (_fallback < 0) return -1;
-    auto it = _byName.find(name);
-    if (it != _byName.end()) return it->second;
-    int index = name == kFallbackName ? _fallback : Open(name);
-    if (index < 0) {
-        std::fprintf(stderr, "hueblocks: font \"%s\" not found; using %s\n", name.c_str(), kFallbackName);
-        index = _fallback;
-    }
-    _byName.emplace(name, index);
-    return index;
+    return _names.Index(name, _fallback, kFallbackName, [this](const std::string& n) { return Open(n); });
 }
 
 FontLibrary::Face* FontLibrary::FaceOf(int font) const {
@@ -110,10 +99,7 @@ float FontLibrary::Ascent(int font, float pixelSize) const {
 float FontLibrary::Width(std::string_view text, const std::string& fontName, int fontSize) const {
     const int font = FontIndex(fontName);
     if (font < 0) return ApproxTextMeasurer().Width(text, fontName, fontSize);
-    float width = 0.0f;
-    for (std::size_t i = 0; i < text.size();)
-        width += Advance(font, NextCodePoint(text, i), float(fontSize));
-    return width;
+    return gl::AdvanceWidth(*this, font, text, float(fontSize));
 }
 
 float FontLibrary::LineHeight(const std::string& fontName, int fontSize) const {

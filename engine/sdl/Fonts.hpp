@@ -44,7 +44,7 @@ class FontLibrary final : public gl::GlyphSource {
 
     std::vector<std::filesystem::path> _folders;
     mutable std::vector<std::unique_ptr<Face>> _faces;
-    mutable std::unordered_map<std::string, int> _byName;
+    mutable gl::FontNames _names;
     int _fallback = -1;
     bool _ttfStarted = false;
 };

@@ -64,6 +64,24 @@ TEST_F(ScriptRunnerTest, BadLinesStopWithTheLineNamed) {
     }
 }
 
+// Floats are read without from_chars (the browser build lacks it) yet as strictly, and alike everywhere.
+TEST_F(ScriptRunnerTest, SecondsReadDecimalNumbersOnly) {
+    const std::pair<const char*, int> accepted[] = {{"0.05", 3}, {".05", 3}, {"5e-2", 3}, {"5E-2", 3},
+                                                    {"0.1", 6},  {"1.", 60}, {"-0", 0}};
+    for (auto [text, frames] : accepted) {
+        session.reset();
+        ASSERT_EQ(RunScript(std::string("seconds ") + text + "\ndump\n"), 0) << text << ": " << err.str();
+        EXPECT_EQ(LastDump()["frame"], frames) << text;
+    }
+    for (const char* text :
+         {"+1", "0x1p1", "1e", "inf", "nan", "1e999", "--1", "-", "1,5", ".", "e5", "1-"}) {
+        session.reset();
+        EXPECT_EQ(RunScript(std::string("seconds ") + text + "\n"), 2) << text;
+        EXPECT_EQ(err.str(), std::string("test.script:1: expected seconds, got '") + text + "'\n") << text;
+    }
+    EXPECT_EQ(RunScript("press 10.5 -3e1\n"), 0) << err.str();
+}
+
 // A bad token is quoted as a short excerpt, never echoed whole.
 TEST_F(ScriptRunnerTest, HugeBadTokensAreQuotedShort) {
     EXPECT_EQ(RunScript("frames " + std::string(1 << 20, 'x') + "\n"), 2);
