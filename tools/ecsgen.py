@@ -3,7 +3,7 @@
 
 Usage: ecsgen.py CATALOG OUTDIR [CLANG_FORMAT]   generate (formatted in the repository's style when a
                                                 clang-format program is named)
-       ecsgen.py --list CATALOG                 print the generated source files, one a line (for the build)
+       ecsgen.py --list CATALOG                 print the generated files, one a line (for the build)
 Writes OUTDIR/ecs/*.hpp|cpp, rewriting a file only when its text changed, so builds stay incremental.
 """
 import concurrent.futures
