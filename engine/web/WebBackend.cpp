@@ -288,7 +288,7 @@ class WebBackend final : public Backend {
     void Draw(const Frame& frame) override {
         emscripten_webgl_make_context_current(_context);
         gl::FrameTarget& target = _drawing->target;
-        target.BeginFrame(_screen.width, _screen.height);
+        target.Bind(_screen.width, _screen.height);
         _drawing->renderer.Draw(target, frame.scene, frame.camera, frame.canvas, false);
         target.EndFrame();
         target.Show(_screen.width, _screen.height);
