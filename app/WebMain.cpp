@@ -1,8 +1,6 @@
 // The browser program: the game on the page's canvas, progress in localStorage, and the headless automation
 // interface (window.hueblocks, see web/hueblocks.js) for scripts run in the page.
 
-#include <emscripten.h>
-
 #include <memory>
 #include <sstream>
 
@@ -14,6 +12,7 @@
 #include "engine/ShelfPreferenceStore.hpp"
 #include "engine/Ui.hpp"
 #include "engine/web/LocalStorageShelf.hpp"
+#include "engine/web/PageHost.hpp"
 #include "engine/web/WebBackend.hpp"
 #include "game/GameSession.hpp"
 
@@ -36,21 +35,6 @@ Page& ThePage() {
     static Page page;
     return page;
 }
-
-// clang-format off
-EM_JS(void, hb_page_failed, (const char* message), {
-    if (Module.hbFailed) Module.hbFailed(UTF8ToString(message));
-});
-
-// A new game each visit unless the page's address asks for a seed (hueblocks-page.js reads it).
-EM_JS(unsigned, hb_page_seed, (), {
-    return Module.hbSeed >>> 0;
-});
-
-EM_JS(void, hb_page_first_frame, (), {
-    if (Module.hbFirstFrame) Module.hbFirstFrame();
-});
-// clang-format on
 
 void StartGame() {
     Page& page = ThePage();
@@ -75,11 +59,11 @@ void Frame() {
     if (!page.game) return;
     try {
         page.game->RunFrames(1);
-        if (!page.drawn) hb_page_first_frame();
+        if (!page.drawn) engine::web::TellPageFirstFrame();
         page.drawn = true;
     } catch (const std::exception& e) {
         page.game.reset();
-        hb_page_failed(e.what());
+        engine::web::TellPageFailed(e.what());
     }
 }
 
@@ -97,7 +81,7 @@ extern "C" {
 // the packed assets, its progress in memory or, with `onPageStore`, in the page's own saved progress (as
 // `--save` does). The page's game stops meanwhile and starts again afterwards from its saved progress.
 // Returns {"code", "out", "err"}: the exit code, the dump lines, the messages.
-EMSCRIPTEN_KEEPALIVE const char* hb_run_script(const char* text, unsigned seed, int onPageStore) {
+HB_PAGE_EXPORT const char* hb_run_script(const char* text, unsigned seed, int onPageStore) {
     StopGame();
     Page& page = ThePage();
     nlohmann::json result;
@@ -125,13 +109,13 @@ EMSCRIPTEN_KEEPALIVE const char* hb_run_script(const char* text, unsigned seed, 
     try {
         StartGame();
     } catch (const std::exception& e) {
-        hb_page_failed(e.what());
+        engine::web::TellPageFailed(e.what());
     }
     return Reply(result);
 }
 
 // The page's game as a `dump` line would show it; null before it runs.
-EMSCRIPTEN_KEEPALIVE const char* hb_dump() {
+HB_PAGE_EXPORT const char* hb_dump() {
     Page& page = ThePage();
     if (!page.game) return Reply(nullptr);
     return Reply(DumpState(*page.game, page.cursor));
@@ -139,7 +123,7 @@ EMSCRIPTEN_KEEPALIVE const char* hb_dump() {
 
 // Canvas pixels (origin bottom-left) of the main block and of where a drag must end for it to land on cell
 // (x, y); null when there is no block or no such tile.
-EMSCRIPTEN_KEEPALIVE const char* hb_drag_points(int x, int y) {
+HB_PAGE_EXPORT const char* hb_drag_points(int x, int y) {
     Page& page = ThePage();
     if (!page.game) return Reply(nullptr);
     try {
@@ -152,7 +136,7 @@ EMSCRIPTEN_KEEPALIVE const char* hb_drag_points(int x, int y) {
 }
 
 // Canvas pixels (origin bottom-left) of the centre of the visible UI control `name`; null when none is shown.
-EMSCRIPTEN_KEEPALIVE const char* hb_control_point(const char* name) {
+HB_PAGE_EXPORT const char* hb_control_point(const char* name) {
     Page& page = ThePage();
     if (!page.game) return Reply(nullptr);
     const auto centre = engine::Ui::FindControl(name);
@@ -161,7 +145,7 @@ EMSCRIPTEN_KEEPALIVE const char* hb_control_point(const char* name) {
 }
 
 // Keys of stored values the page's store set aside when it opened.
-EMSCRIPTEN_KEEPALIVE const char* hb_set_aside() {
+HB_PAGE_EXPORT const char* hb_set_aside() {
     Page& page = ThePage();
     return Reply(page.store ? nlohmann::json(page.store->SetAside()) : nlohmann::json::array());
 }
@@ -169,13 +153,13 @@ EMSCRIPTEN_KEEPALIVE const char* hb_set_aside() {
 
 int main() {
     Page& page = ThePage();
-    page.seed = hb_page_seed();
+    page.seed = engine::web::PageSeed();
     try {
         StartGame();
     } catch (const std::exception& e) {
-        hb_page_failed(e.what());
+        engine::web::TellPageFailed(e.what());
         return 0;
     }
-    emscripten_set_main_loop(Frame, 0, false);
+    engine::web::RunFrameLoop(Frame);
     return 0;
 }
