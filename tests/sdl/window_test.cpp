@@ -1,7 +1,6 @@
 // Real windows on an X server without a window manager: the first window's fit, F11 there and back, the
 // place and size a relaunch brings back, and the message when there is no display at all.
 
-#include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -12,6 +11,7 @@
 #include "common/TempDir.hpp"
 #include "common/VirtualDisplay.hpp"
 #include "engine/desktop/SqlitePreferenceStore.hpp"
+#include "engine/sdl/DeviceEvents.hpp"
 #include "engine/sdl/SdlBackend.hpp"
 
 namespace {
@@ -72,15 +72,7 @@ class WindowTest : public ::testing::Test {
     }
 
     void PressF11() {
-        for (Uint32 type : {SDL_KEYDOWN, SDL_KEYUP}) {
-            SDL_Event e{};
-            e.type = type;
-            e.key.type = type;
-            e.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
-            e.key.keysym.scancode = SDL_SCANCODE_F11;
-            e.key.keysym.sym = SDLK_F11;
-            SDL_PushEvent(&e);
-        }
+        engine::sdl::PushFullscreenKeyPress();
         Pump();
     }
 
@@ -207,32 +199,19 @@ TEST_F(WindowTest, PlaceSizeAndFullscreenComeBackAfterARelaunch) {
 
 TEST_F(WindowTest, ControllerButtonsAndTheLeftStickArriveAsPadKeys) {
     Open();
-    const auto push = [](SDL_Event e) { SDL_PushEvent(&e); };
-    const auto button = [&](Uint8 b, bool down) {
-        SDL_Event e{};
-        e.type = down ? SDL_CONTROLLERBUTTONDOWN : SDL_CONTROLLERBUTTONUP;
-        e.cbutton.button = b;
-        e.cbutton.state = down ? SDL_PRESSED : SDL_RELEASED;
-        push(e);
-    };
-    const auto axis = [&](Uint8 a, Sint16 value) {
-        SDL_Event e{};
-        e.type = SDL_CONTROLLERAXISMOTION;
-        e.caxis.axis = a;
-        e.caxis.value = value;
-        push(e);
-    };
-    button(SDL_CONTROLLER_BUTTON_A, true);
-    button(SDL_CONTROLLER_BUTTON_A, false);
-    button(SDL_CONTROLLER_BUTTON_START, true);
-    button(SDL_CONTROLLER_BUTTON_DPAD_LEFT, true);
+    using engine::sdl::PadAxis;
+    using engine::sdl::PadButton;
+    engine::sdl::PushPadButton(PadButton::A, true);
+    engine::sdl::PushPadButton(PadButton::A, false);
+    engine::sdl::PushPadButton(PadButton::Start, true);
+    engine::sdl::PushPadButton(PadButton::DpadLeft, true);
     // The stick presses past half way and lets go only back under a third: jitter around the middle of
     // its travel gives one press, not many.
-    axis(SDL_CONTROLLER_AXIS_LEFTX, 20000);
-    axis(SDL_CONTROLLER_AXIS_LEFTX, 14000);
-    axis(SDL_CONTROLLER_AXIS_LEFTX, 20000);
-    axis(SDL_CONTROLLER_AXIS_LEFTX, 0);
-    axis(SDL_CONTROLLER_AXIS_LEFTY, -32768);
+    engine::sdl::PushPadAxis(PadAxis::LeftX, 20000);
+    engine::sdl::PushPadAxis(PadAxis::LeftX, 14000);
+    engine::sdl::PushPadAxis(PadAxis::LeftX, 20000);
+    engine::sdl::PushPadAxis(PadAxis::LeftX, 0);
+    engine::sdl::PushPadAxis(PadAxis::LeftY, -32768);
 
     std::vector<engine::PlatformEvent> events;
     window->PollEvents(events);
