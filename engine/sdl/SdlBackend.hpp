@@ -68,6 +68,10 @@ class SdlBackend final : public Backend {
     VoiceId Play(const AudioClip& clip, float volume, bool loop) override;
     void Stop(VoiceId voice) override;
     bool IsPlaying(VoiceId voice) const override;
+    void PlayMusic(const AudioClip& track) override;
+    void StopMusic() override;
+    void SetMusicVolume(float volume) override;
+    void PauseMusic(bool paused) override;
     void Rumble(float intensity, float seconds) override;
     bool CanRumble() const override;
     // A sprite for every icon file the store does not have yet (RegisterIconSprites).
