@@ -99,7 +99,7 @@ class InputState {
 
     // Clears the one-frame flags; the engine calls it before applying the frame's events.
     void ClearEdges();
-    void SetPointer(Vec2 position) { _pointer = position; }
+    void SetPointer(Float2 position) { _pointer = position; }
     void SetPointerKind(PointerKind kind) { _pointerKind = kind; }
     void SetButton(int button, bool down);
     void SetKey(Key key, bool down);
@@ -107,7 +107,7 @@ class InputState {
     bool ButtonDown(int button) const { return Valid(button) && _buttonDown[button]; }
     bool Button(int button) const { return Valid(button) && _buttonHeld[button]; }
     bool ButtonUp(int button) const { return Valid(button) && _buttonUp[button]; }
-    Vec2 Pointer() const { return _pointer; }
+    Float2 Pointer() const { return _pointer; }
     // The kind of the latest pointer event; touch before any.
     PointerKind Kind() const { return _pointerKind; }
     bool KeyDown(Key key) const { return ValidKey(key) && _keyDown[static_cast<int>(key)]; }
@@ -119,7 +119,7 @@ class InputState {
     static bool ValidKey(Key k) { return k > Key::None && k < Key::Count; }
 
     static constexpr int kKeys = static_cast<int>(Key::Count);
-    Vec2 _pointer{0.0f};
+    Float2 _pointer{0.0f};
     PointerKind _pointerKind = PointerKind::Touch;
     std::array<bool, kButtons> _buttonDown{}, _buttonHeld{}, _buttonUp{};
     std::array<bool, kKeys> _keyDown{}, _keyHeld{}, _keyUp{};
@@ -132,7 +132,7 @@ class Input {
     static bool GetMouseButton(int button);
     static bool GetMouseButtonUp(int button);
     // z is always 0.
-    static Vec3 MousePosition();
+    static Float3 MousePosition();
     static PointerKind GetPointerKind();
     static bool GetKeyDown(Key key);
     static bool GetKey(Key key);

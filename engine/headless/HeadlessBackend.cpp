@@ -34,7 +34,7 @@ void HeadlessBackend::SetFrameDelta(double seconds) {
 void HeadlessBackend::SetPointer(float x, float y, bool down, PointerKind kind) {
     PlatformEvent move;
     move.type = PlatformEvent::Type::PointerMove;
-    move.position = Vec2(x, y);
+    move.position = Float2(x, y);
     move.pointer = kind;
     _pending.push_back(move);
     if (down != _pointerDown) {

@@ -24,7 +24,7 @@ struct PlatformEvent {
         Quit
     };
     Type type = Type::PointerMove;
-    Vec2 position{0.0f};                       // PointerMove/Down/Up: screen pixels, origin bottom-left, y up
+    Float2 position{0.0f};                     // PointerMove/Down/Up: screen pixels, origin bottom-left, y up
     int button = 0;                            // PointerDown/Up
     PointerKind pointer = PointerKind::Touch;  // PointerMove/Down/Up
     Key key = Key::None;                       // KeyDown/Up
