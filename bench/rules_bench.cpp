@@ -129,9 +129,9 @@ double AllocationsPerSteadyFrame(int frames) {
         game.Frames(200);
     }
     GameEntity* main = game.contexts().game.mainBlockEntity();
-    const engine::Vec2 from = game.ScreenOf(main->position().Value);
-    const engine::Vec2 to = game.FingerFor({6, 6});
-    const engine::Vec2 away = game.GroundScreenOf({-9.0f, 0.0f, 1.0f});
+    const engine::Float2 from = game.ScreenOf(main->position().Value);
+    const engine::Float2 to = game.FingerFor({6, 6});
+    const engine::Float2 away = game.GroundScreenOf({-9.0f, 0.0f, 1.0f});
     game.Pointer(from, true);
     game.Frames(2);
     const long before = bench::AllocationCount();

@@ -186,7 +186,7 @@ int BlockExplodeSystem::TakeExplosionSlot() {
         for (std::size_t i = 0; i < _pendingExplosions.size(); ++i) {
             PendingExplosion& slot = _pendingExplosions[i];
             if (slot.cube &&
-                (!slot.carrier->isEnabled() || slot.carrier->creationIndex() != slot.carrierCreation ||
+                (!slot.carrier->IsEnabled() || slot.carrier->CreationIndex() != slot.carrierCreation ||
                  !slot.carrier->hasDoAction())) {
                 slot.cube = nullptr;
                 _freeExplosionSlots.push_back(int(i));
@@ -206,7 +206,7 @@ void BlockExplodeSystem::CreateExplodeAction(GameEntity* explodeBlock, float del
     const int slot = TakeExplosionSlot();
     GameEntity* carrier = _contexts.game.CreateEntity();
     _pendingExplosions[std::size_t(slot)] =
-        PendingExplosion{explodeBlock, explodeBlock->creationIndex(), carrier, carrier->creationIndex()};
+        PendingExplosion{explodeBlock, explodeBlock->CreationIndex(), carrier, carrier->CreationIndex()};
     carrier->AddDoAction(delay, [this, slot] {
         const PendingExplosion pending = _pendingExplosions[std::size_t(slot)];
         _pendingExplosions[std::size_t(slot)].cube = nullptr;
@@ -214,7 +214,7 @@ void BlockExplodeSystem::CreateExplodeAction(GameEntity* explodeBlock, float del
         // A cube is exploded and scored once: a later placement may have collected it again, and a hammer or
         // a level reset may have taken it meanwhile (its entity object then serves someone else).
         GameEntity* cube = pending.cube;
-        if (!cube || !cube->isEnabled() || cube->creationIndex() != pending.creation || cube->isDestroyed())
+        if (!cube || !cube->IsEnabled() || cube->CreationIndex() != pending.creation || cube->isDestroyed())
             return;
         ExplodeBlock(cube);
     });

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/Audio.hpp"
+#include "engine/UrlOpener.hpp"
 
 namespace engine {
 
@@ -35,7 +36,7 @@ void HeadlessBackend::SetFrameDelta(double seconds) {
 void HeadlessBackend::SetPointer(float x, float y, bool down) {
     PlatformEvent move;
     move.type = PlatformEvent::Type::PointerMove;
-    move.position = Vec2(x, y);
+    move.position = Float2(x, y);
     _pending.push_back(move);
     if (down != _pointerDown) {
         PlatformEvent press = move;
@@ -146,9 +147,18 @@ void HeadlessBackend::Rumble(float intensity, float seconds) {
     _rumbles.push_back(RumbleRecord{intensity, seconds, _realTime});
 }
 
-void HeadlessBackend::OpenUrl(std::string url) {
+bool HeadlessBackend::OpenUrl(std::string_view url) {
+    if (!UrlOpener::IsAllowed(url)) return false;
     Trim(_openedUrls);
-    _openedUrls.push_back(std::move(url));
+    _openedUrls.emplace_back(url);
+    return true;
+}
+
+bool HeadlessBackend::OpenFile(const std::filesystem::path& file) {
+    if (!UrlOpener::IsAllowedFile(file)) return false;
+    Trim(_openedUrls);
+    _openedUrls.push_back(file.string());
+    return true;
 }
 
 }  // namespace engine

@@ -75,11 +75,11 @@ struct Game {
         e->AddAsset("Block");
         return e;
     }
-    engine::Vec2 ScreenOf(Float3 world) {
-        return engine::Vec2(engine::Camera::Main()->WorldToScreenPoint(world));
+    engine::Float2 ScreenOf(Float3 world) {
+        return engine::Float2(engine::Camera::Main()->WorldToScreenPoint(world));
     }
     // The screen point whose ground lies under the world point.
-    engine::Vec2 GroundScreenOf(Float3 world) {
+    engine::Float2 GroundScreenOf(Float3 world) {
         const IGameConfig& config = *contexts().config.gameConfig().value;
         engine::RaycastHit hit;
         engine::Physics::Raycast(engine::Ray({world.x, 50.0f, world.z}, {0.0f, -1.0f, 0.0f}), hit,
@@ -87,7 +87,7 @@ struct Game {
         return ScreenOf(hit.point);
     }
     // The screen point that puts the held block's cube over the cell.
-    engine::Vec2 FingerFor(Int2 cell) {
+    engine::Float2 FingerFor(Int2 cell) {
         const IGameConfig& config = *contexts().config.gameConfig().value;
         const Float3 p = contexts().GetEntityWithTilePosition(cell)->position().Value;
         engine::RaycastHit hit;
@@ -96,7 +96,7 @@ struct Game {
         engine::Physics::Raycast(down, hit, config.GroundLayerMask());
         return ScreenOf(hit.point);
     }
-    void Pointer(engine::Vec2 at, bool down) { headless->SetPointer(at.x, at.y, down); }
+    void Pointer(engine::Float2 at, bool down) { headless->SetPointer(at.x, at.y, down); }
 };
 
 // Lays four pinks in the row and picks the main block up, recoloured pink, over the fifth cell; the next
@@ -113,7 +113,7 @@ inline void HoldFifthPink(Game& game, int row) {
     game.Frames(1);
     game.Pointer(game.ScreenOf(main->position().Value), true);
     game.Frames(1);
-    const engine::Vec2 finger = game.FingerFor({4, row});
+    const engine::Float2 finger = game.FingerFor({4, row});
     game.Pointer(finger, true);
     game.Frames(1);
     game.Pointer(finger, false);
