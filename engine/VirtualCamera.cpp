@@ -48,12 +48,14 @@ Quat VirtualCamera::BaseRotation(Vec3 position) const {
 }
 
 Vec3 VirtualCamera::NoisePosition() const {
+    if (noise.onScreen) return Vec3(0.0f);
     const float t = _noiseTime;
     return noise.amplitudeGain * noise.positionAmplitude *
            Vec3(Wobble(t, 0.3f), Wobble(t, 2.1f), Wobble(t, 4.4f));
 }
 
 Vec3 VirtualCamera::NoiseRotation() const {
+    if (noise.onScreen) return Vec3(0.0f);
     const float t = _noiseTime;
     return noise.amplitudeGain * noise.rotationAmplitude *
            Vec3(Wobble(t, 1.1f), Wobble(t, 3.3f), Wobble(t, 5.2f));
@@ -69,6 +71,12 @@ Vec3 VirtualCamera::StatePosition() const {
 Quat VirtualCamera::StateRotation() const {
     const Vec3 p = BasePosition();
     return BaseRotation(p) * EulerToQuat(NoiseRotation());
+}
+
+Vec2 VirtualCamera::StateScreenShift() const {
+    if (!noise.onScreen) return Vec2(0.0f);
+    const float t = _noiseTime;
+    return noise.amplitudeGain * noise.screenAmplitude * Vec2(Wobble(t, 3.3f), Wobble(t, 1.1f));
 }
 
 void VirtualCamera::AdvanceNoise(float dt) {
@@ -146,6 +154,7 @@ void CameraBrain::UpdateBrain(float dt) {
     t->SetPosition(position);
     t->SetRotation(rotation);
     if (camera) {
+        camera->screenShift = _live->StateScreenShift();
         camera->fieldOfView = lens.fieldOfView;
         camera->orthographicSize = lens.orthographicSize;
         camera->nearClipPlane = lens.nearClipPlane;
