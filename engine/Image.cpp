@@ -13,11 +13,11 @@ namespace {
 constexpr float kPi = 3.14159265358979f;
 
 // Where a ray from the centre of the unit square at `degrees` leaves the square.
-Vec2 SquareEdge(float degrees) {
+Float2 SquareEdge(float degrees) {
     const float r = degrees * kPi / 180.0f;
-    const Vec2 dir(std::cos(r), std::sin(r));
+    const Float2 dir(std::cos(r), std::sin(r));
     const float t = 0.5f / std::max(std::fabs(dir.x), std::fabs(dir.y));
-    return Vec2(0.5f) + dir * t;
+    return Float2(0.5f) + dir * t;
 }
 
 }  // namespace
@@ -69,8 +69,8 @@ void Image::AppendRadial(std::vector<UiVertex>& out) const {
 
     const Color color = GetColor();
     const auto corners = GetRectTransform()->GetWorldCorners();
-    auto vertex = [&](Vec2 uv) { return UiVertex{PointAt(corners, uv), uv, color}; };
-    const UiVertex centre = vertex(Vec2(0.5f));
+    auto vertex = [&](Float2 uv) { return UiVertex{PointAt(corners, uv), uv, color}; };
+    const UiVertex centre = vertex(Float2(0.5f));
     for (int i = 0; i + 1 < n; ++i) {
         out.push_back(centre);
         out.push_back(vertex(SquareEdge(start + sign * steps[i])));

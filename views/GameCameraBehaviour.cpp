@@ -49,13 +49,13 @@ void GameCameraBehaviour::FrameForScreen() {
     // The first camera frames the board; the others are closer versions of it.
     float reach = 1.0f;
     for (engine::VirtualCamera* camera : virtualCameras) {
-        camera->followOffset = engine::Vec3(0.0f, framing.height * reach, framing.z);
+        camera->followOffset = engine::Float3(0.0f, framing.height * reach, framing.z);
         camera->lens.fieldOfView = framing.fieldOfView;
         // The shake moves the picture by about what turning the camera by a small angle did (from far away
         // the same angle would throw the board a whole tile), without drawing it again.
         const float turn = std::tan(glm::radians(ShakeDegreesAtEleven * 11.0f / framing.height)) * lens;
         camera->noise.onScreen = true;
-        camera->noise.screenAmplitude = engine::Vec2(turn);
+        camera->noise.screenAmplitude = engine::Float2(turn);
         reach = 0.8f;
     }
 }

@@ -69,7 +69,7 @@ class DamageTracker {
     void Add(float x0, float y0, float x1, float y1, std::uint64_t hash);
     // The same for the hull of up to 8 points through `viewProjection`, clipped at the near plane; returns
     // the bounds it added.
-    PixelBounds AddProjected(const Mat4& viewProjection, const Vec3* points, int count, std::uint64_t hash);
+    PixelBounds AddProjected(const Mat4& viewProjection, const Float3* points, int count, std::uint64_t hash);
     // An item covering exactly the whole pixels [x0, x1) x [y0, y1), such as a copy of other pixels: no
     // margin, since nothing is rasterised.
     void AddPixels(int x0, int y0, int x1, int y1, std::uint64_t hash);

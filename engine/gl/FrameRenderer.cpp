@@ -62,7 +62,7 @@ void FrameRenderer::Draw(FrameTarget& target, const Scene& s, const Camera* came
         _batch.Clear();
         if (camera)
             _scene.Prepare(s, *camera, w, h, _damage, layered ? &_layerDamage : nullptr,
-                           Vec2(float(shiftX), float(shiftY)));
+                           Float2(float(shiftX), float(shiftY)));
     };
     prepare();
     if (layered) {

@@ -38,7 +38,7 @@ class SceneRenderer {
     // batch's segments and adds every item to `damage`, moved by `shift` pixels. With a `layer` tracker the
     // opaque meshes are added to that instead, at rest.
     void Prepare(const Scene& scene, const Camera& camera, int width, int height, DamageTracker& damage,
-                 DamageTracker* layer, Vec2 shift);
+                 DamageTracker* layer, Float2 shift);
     // Frame pixels the opaque meshes may reach, at rest.
     const PixelBounds& OpaqueBounds() const { return _opaqueBounds; }
     // Keeps only the instances that reach a tile `damage` redraws (all of them in a whole frame), and of
@@ -67,7 +67,7 @@ class SceneRenderer {
         const MeshProgram* shader;
         Color color;
         int page;  // atlas page of the material's texture; -1: none
-        Vec4 uvRect;
+        Float4 uvRect;
         bool doubleSided;
         const GpuMesh* mesh;
         std::size_t firstInstance;
@@ -104,9 +104,9 @@ class SceneRenderer {
     void AddSprite(const SpriteRenderer& sprite);
     void AddText(const Text& text);
     void AddParticles(const ParticleSystem& system);
-    float Depth(Vec3 world) const;
+    float Depth(Float3 world) const;
     // Approximate screen pixels covered by `worldSize` at `world`.
-    float PixelsFor(float worldSize, Vec3 world) const;
+    float PixelsFor(float worldSize, Float3 world) const;
 
     Atlas& _atlas;
     Glyphs& _fonts;
@@ -135,7 +135,7 @@ class SceneRenderer {
     PixelBounds _opaqueBounds;
 
     Mat4 _viewProj{1.0f}, _shiftedViewProj{1.0f};
-    Vec3 _cameraPos{0.0f}, _cameraForward{0, 0, 1}, _cameraRight{1, 0, 0}, _cameraUp{0, 1, 0};
+    Float3 _cameraPos{0.0f}, _cameraForward{0, 0, 1}, _cameraRight{1, 0, 0}, _cameraUp{0, 1, 0};
     float _pixelsPerUnitAtOne = 1.0f;  // perspective: at distance 1; orthographic: everywhere
     bool _orthographic = false;
     long _frame = 0;

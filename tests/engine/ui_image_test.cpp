@@ -4,9 +4,9 @@
 
 #include "UiScene.hpp"
 
+using engine::Float2;
 using engine::Image;
 using engine::UiVertex;
-using engine::Vec2;
 using testing_support::UiScene;
 
 namespace {
@@ -14,7 +14,7 @@ namespace {
 float Area(const std::vector<UiVertex>& tris) {
     float area = 0;
     for (std::size_t i = 0; i + 2 < tris.size(); i += 3) {
-        const Vec2 a = tris[i].position, b = tris[i + 1].position, c = tris[i + 2].position;
+        const Float2 a = tris[i].position, b = tris[i + 1].position, c = tris[i + 2].position;
         area += std::fabs((b.x - a.x) * (c.y - a.y) - (c.x - a.x) * (b.y - a.y)) * 0.5f;
     }
     return area;
@@ -40,15 +40,15 @@ struct RadialCase {
     int origin;
     bool clockwise;
     float amount;
-    Vec2 inside;  // a uv point the fill must cover (and its mirror must not)
+    Float2 inside;  // a uv point the fill must cover (and its mirror must not)
 };
 
 class RadialFillTest : public ImageFillTest, public ::testing::WithParamInterface<RadialCase> {};
 
-bool Covers(const std::vector<UiVertex>& tris, Vec2 uv) {
+bool Covers(const std::vector<UiVertex>& tris, Float2 uv) {
     for (std::size_t i = 0; i + 2 < tris.size(); i += 3) {
-        const Vec2 a = tris[i].uv, b = tris[i + 1].uv, c = tris[i + 2].uv;
-        auto side = [](Vec2 p, Vec2 q, Vec2 r) {
+        const Float2 a = tris[i].uv, b = tris[i + 1].uv, c = tris[i + 2].uv;
+        auto side = [](Float2 p, Float2 q, Float2 r) {
             return (q.x - p.x) * (r.y - p.y) - (r.x - p.x) * (q.y - p.y);
         };
         const float d1 = side(a, b, uv), d2 = side(b, c, uv), d3 = side(c, a, uv);
@@ -105,7 +105,7 @@ TEST_P(RadialFillTest, SweepsFromTheOriginInTheGivenDirection) {
     // On eighths of a turn every octant of the square has the same area.
     EXPECT_NEAR(Area(tris), 200 * 200 * c.amount, 0.5f);
     EXPECT_TRUE(Covers(tris, c.inside));
-    EXPECT_FALSE(Covers(tris, Vec2(1) - c.inside));
+    EXPECT_FALSE(Covers(tris, Float2(1) - c.inside));
 }
 
 INSTANTIATE_TEST_SUITE_P(

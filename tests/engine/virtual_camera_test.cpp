@@ -20,7 +20,7 @@ class VirtualCameraTest : public EngineTest {
         a = Rig("A", {0, 10, -10}, 5, 40.0f);
         b = Rig("B", {0, 20, 0}, 3, 60.0f);
     }
-    VirtualCamera* Rig(const char* name, Vec3 position, int priority, float fov) {
+    VirtualCamera* Rig(const char* name, Float3 position, int priority, float fov) {
         GameObject* go = GameObject::Create(name);
         go->GetTransform()->SetPosition(position);
         auto* v = go->AddComponent<VirtualCamera>();
@@ -79,8 +79,8 @@ TEST_F(VirtualCameraTest, OffsetAndDeterministicNoise) {
     a->noise.amplitudeGain = 1.0f;
     a->noise.frequencyGain = 1.0f;
     engine->RunFrames(3);
-    const Vec3 shaken = camera->GetTransform()->Position();
-    EXPECT_GT(glm::length(shaken - Vec3(1, 10, -10)), 1e-4f);
+    const Float3 shaken = camera->GetTransform()->Position();
+    EXPECT_GT(glm::length(shaken - Float3(1, 10, -10)), 1e-4f);
     a->noise.amplitudeGain = a->noise.frequencyGain = 0.0f;
     engine->RunFrame();
     ExpectVecNear(camera->GetTransform()->Position(), {1, 10, -10});
@@ -101,7 +101,7 @@ TEST_F(VirtualCameraTest, NoiseOnTheScreenShiftsThePictureAndLeavesTheCameraStil
     a->noise.onScreen = true;
     a->noise.screenAmplitude = {0.02f, 0.01f};
     engine->RunFrame();
-    const Vec3 rest = camera->GetTransform()->Position();
+    const Float3 rest = camera->GetTransform()->Position();
     const Quat restRotation = camera->GetTransform()->Rotation();
     a->noise.amplitudeGain = a->noise.frequencyGain = 1.0f;
     float largest = 0.0f;
@@ -109,7 +109,7 @@ TEST_F(VirtualCameraTest, NoiseOnTheScreenShiftsThePictureAndLeavesTheCameraStil
         engine->RunFrame();
         ExpectVecNear(camera->GetTransform()->Position(), rest);
         EXPECT_NEAR(std::abs(glm::dot(camera->GetTransform()->Rotation(), restRotation)), 1.0f, 1e-6f);
-        const Vec2 shift = camera->screenShift;
+        const Float2 shift = camera->screenShift;
         EXPECT_LE(std::abs(shift.x), 0.02f + 1e-6f);
         EXPECT_LE(std::abs(shift.y), 0.01f + 1e-6f);
         largest = std::max(largest, glm::length(shift));
@@ -117,7 +117,7 @@ TEST_F(VirtualCameraTest, NoiseOnTheScreenShiftsThePictureAndLeavesTheCameraStil
     EXPECT_GT(largest, 0.005f);
     a->noise.amplitudeGain = a->noise.frequencyGain = 0.0f;
     engine->RunFrame();
-    EXPECT_EQ(camera->screenShift, Vec2(0.0f));
+    EXPECT_EQ(camera->screenShift, Float2(0.0f));
 }
 
 }  // namespace
