@@ -285,10 +285,13 @@ def gen_context_header(ctx, comps):
     out.append("// Cached all-of matchers, one per component, and matcher builders that carry the names.\nclass %s {\npublic:\n" % M)
     for c in comps:
         out.append("    static const ecs::Matcher& %s();\n" % c.name)
-    out.append("    static ecs::Matcher AllOf(std::initializer_list<int> indices);\n"
-               "    static ecs::Matcher AllOf(std::initializer_list<ecs::Matcher> matchers);\n"
-               "    static ecs::Matcher AnyOf(std::initializer_list<int> indices);\n"
-               "    static ecs::Matcher AnyOf(std::initializer_list<ecs::Matcher> matchers);\n};\n\n")
+    # The index forms are inline: systems build them in the call that looks their group up.
+    for kind in ("AllOf", "AnyOf"):
+        out.append("    static ecs::Matcher %s(std::initializer_list<int> indices) {\n"
+                   "        auto matcher = ecs::Matcher::%s(indices);\n"
+                   "        matcher.componentNames(%s::componentNames);\n        return matcher;\n    }\n"
+                   "    static ecs::Matcher %s(std::initializer_list<ecs::Matcher> matchers);\n" % (kind, kind, L, kind))
+    out.append("};\n\n")
     # Context
     out.append("class %s final : public ecs::TypedContext<%s> {\npublic:\n    %s();\n" % (C, E, C))
     priv = []
@@ -340,7 +343,7 @@ def gen_context_source(ctx, comps):
         out.append("const ecs::Matcher& %s::%s() {\n    static const ecs::Matcher matcher = AllOf({%s::%s});\n    return matcher;\n}\n"
                    % (M, c.name, L, c.name))
     for kind in ("AllOf", "AnyOf"):
-        for arg in ("std::initializer_list<int> indices", "std::initializer_list<ecs::Matcher> matchers"):
+        for arg in ("std::initializer_list<ecs::Matcher> matchers",):
             var = arg.split()[-1]
             out.append("ecs::Matcher %s::%s(%s) {\n    auto matcher = ecs::Matcher::%s(%s);\n"
                        "    matcher.componentNames(%s::componentNames);\n    return matcher;\n}\n" % (M, kind, arg, kind, var, L))
