@@ -197,8 +197,9 @@ void EnsureMaterials(const ViewTemplateConfig& config) {
     }
     EnsureMaterial(RefusedGhostMaterial, Color(0.95f, 0.2f, 0.2f, 0.7f), "mark_black");
     const ITileConfig& t = config.tile;
-    EnsureMaterial(t.UnlockedMaterial(), Color(0.82f, 0.84f, 0.88f, 1));
-    EnsureMaterial(t.LockedMaterial(), Color(0.45f, 0.47f, 0.52f, 1));
+    // Bevelled faces, so the tiles stand a little off the board.
+    EnsureMaterial(t.UnlockedMaterial(), Color(0.82f, 0.84f, 0.88f, 1), "tile_face");
+    EnsureMaterial(t.LockedMaterial(), Color(0.45f, 0.47f, 0.52f, 1), "tile_face");
     EnsureMaterial(t.WoodMaterial(), Color(0.6f, 0.42f, 0.25f, 1), "wood_grain");
     const ExplodeParticleMaterials& p = config.particle.ExplodeParticleMaterials();
     EnsureMaterial(p.DeadMaterial, Color(0.15f, 0.15f, 0.17f, 1));
