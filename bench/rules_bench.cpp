@@ -82,11 +82,11 @@ struct Game {
         e->AddAsset("Block");
         return e;
     }
-    engine::Vec2 ScreenOf(Float3 world) {
-        return engine::Vec2(engine::Camera::Main()->WorldToScreenPoint(world));
+    engine::Float2 ScreenOf(Float3 world) {
+        return engine::Float2(engine::Camera::Main()->WorldToScreenPoint(world));
     }
     // The screen point whose ground lies under the world point.
-    engine::Vec2 GroundScreenOf(Float3 world) {
+    engine::Float2 GroundScreenOf(Float3 world) {
         const IGameConfig& config = *contexts().config.gameConfig().value;
         engine::RaycastHit hit;
         engine::Physics::Raycast(engine::Ray({world.x, 50.0f, world.z}, {0.0f, -1.0f, 0.0f}), hit,
@@ -94,7 +94,7 @@ struct Game {
         return ScreenOf(hit.point);
     }
     // The screen point that puts the held block's cube over the cell.
-    engine::Vec2 FingerFor(Int2 cell) {
+    engine::Float2 FingerFor(Int2 cell) {
         const IGameConfig& config = *contexts().config.gameConfig().value;
         const Float3 p = contexts().GetEntityWithTilePosition(cell)->position().Value;
         engine::RaycastHit hit;
@@ -103,7 +103,7 @@ struct Game {
         engine::Physics::Raycast(down, hit, config.GroundLayerMask());
         return ScreenOf(hit.point);
     }
-    void Pointer(engine::Vec2 at, bool down) { headless->SetPointer(at.x, at.y, down); }
+    void Pointer(engine::Float2 at, bool down) { headless->SetPointer(at.x, at.y, down); }
 };
 
 double ThreadCpuSeconds() {
@@ -184,7 +184,7 @@ void HoldFifthPink(Game& game, int row) {
     game.Frames(1);
     game.Pointer(game.ScreenOf(main->position().Value), true);
     game.Frames(1);
-    const engine::Vec2 finger = game.FingerFor({4, row});
+    const engine::Float2 finger = game.FingerFor({4, row});
     game.Pointer(finger, true);
     game.Frames(1);
     game.Pointer(finger, false);
@@ -232,9 +232,9 @@ double AllocationsPerSteadyFrame(int frames) {
         game.Frames(200);
     }
     GameEntity* main = game.contexts().game.mainBlockEntity();
-    const engine::Vec2 from = game.ScreenOf(main->position().Value);
-    const engine::Vec2 to = game.FingerFor({6, 6});
-    const engine::Vec2 away = game.GroundScreenOf({-9.0f, 0.0f, 1.0f});
+    const engine::Float2 from = game.ScreenOf(main->position().Value);
+    const engine::Float2 to = game.FingerFor({6, 6});
+    const engine::Float2 away = game.GroundScreenOf({-9.0f, 0.0f, 1.0f});
     game.Pointer(from, true);
     game.Frames(2);
     const long before = bench::AllocationCount();

@@ -123,7 +123,7 @@ void BM_UiHitTest(benchmark::State& state) {
     game.player->PlayMoves(2, 60 * 60);
     engine::UiSystem* ui = engine::UiSystem::Current();
     const auto button = engine::Ui::FindControl("switch");
-    const engine::Vec2 point = state.range(0) == 0 || !button ? engine::Vec2(540.f, 1000.f) : *button;
+    const engine::Float2 point = state.range(0) == 0 || !button ? engine::Float2(540.f, 1000.f) : *button;
     const long before = bench::AllocationCount();
     for (auto _ : state)
         benchmark::DoNotOptimize(ui->ControlAt(point));

@@ -35,12 +35,12 @@ class Camera final : public Component {
     // Width over height of the current screen.
     float Aspect() const;
     // Ray from the near plane through the pixel.
-    Ray ScreenPointToRay(Vec2 screenPixel) const;
-    Ray ScreenPointToRay(Vec3 screenPixel) const { return ScreenPointToRay(Vec2(screenPixel)); }
+    Ray ScreenPointToRay(Float2 screenPixel) const;
+    Ray ScreenPointToRay(Float3 screenPixel) const { return ScreenPointToRay(Float2(screenPixel)); }
     // x, y in pixels; z = distance in front of the camera along its forward axis.
-    Vec3 WorldToScreenPoint(Vec3 world) const;
+    Float3 WorldToScreenPoint(Float3 world) const;
     // Inverse of WorldToScreenPoint: z is the distance in front of the camera.
-    Vec3 ScreenToWorldPoint(Vec3 screen) const;
+    Float3 ScreenToWorldPoint(Float3 screen) const;
 
     // Camera space (+z forward) to clip space, OpenGL depth range; the renderer flips z for its view space.
     Mat4 ProjectionMatrix() const;

@@ -15,11 +15,11 @@ namespace {
 constexpr float kPi = 3.14159265358979f;
 
 // Where a ray from the centre of the unit square at `degrees` leaves the square.
-Vec2 SquareEdge(float degrees) {
+Float2 SquareEdge(float degrees) {
     const float r = degrees * kPi / 180.0f;
-    const Vec2 dir(std::cos(r), std::sin(r));
+    const Float2 dir(std::cos(r), std::sin(r));
     const float t = 0.5f / std::max(std::fabs(dir.x), std::fabs(dir.y));
-    return Vec2(0.5f) + dir * t;
+    return Float2(0.5f) + dir * t;
 }
 
 }  // namespace
@@ -35,7 +35,7 @@ void Image::SetFillAmount(float amount) {
 void Image::AppendGeometry(std::vector<UiVertex>& out) const {
     if (!GetRectTransform()) return;
     // A rounded bar grows as a shorter rounded bar, so its ends stay round.
-    const auto part = [&](Vec2 lo, Vec2 hi) {
+    const auto part = [&](Float2 lo, Float2 hi) {
         Rounded() ? AppendRounded(out, lo, hi) : AppendQuad(out, lo, hi);
     };
     if (_type == Type::Simple) return part({0, 0}, {1, 1});
@@ -51,7 +51,7 @@ void Image::AppendGeometry(std::vector<UiVertex>& out) const {
     }
 }
 
-void Image::AppendRounded(std::vector<UiVertex>& out, Vec2 uvMin, Vec2 uvMax) const {
+void Image::AppendRounded(std::vector<UiVertex>& out, Float2 uvMin, Float2 uvMax) const {
     const RectTransform* rect = GetRectTransform();
     const auto corners = rect->GetWorldCorners();
     const Rect local = rect->GetRect();
@@ -59,10 +59,10 @@ void Image::AppendRounded(std::vector<UiVertex>& out, Vec2 uvMin, Vec2 uvMax) co
     const float across = glm::length(corners[3] - corners[0]), down = glm::length(corners[1] - corners[0]);
     if (local.width <= 0.0f || local.height <= 0.0f || across < 1.0f || down < 1.0f) return;
     const float perUnit = across / local.width;
-    const Vec2 size((uvMax.x - uvMin.x) * across, (uvMax.y - uvMin.y) * down);
+    const Float2 size((uvMax.x - uvMin.x) * across, (uvMax.y - uvMin.y) * down);
     if (size.x < 0.5f || size.y < 0.5f) return;
-    const auto at = [&](Vec2 px) {  // pixels from the part's bottom-left to a point on screen
-        const Vec2 uv(uvMin.x + px.x / across, uvMin.y + px.y / down);
+    const auto at = [&](Float2 px) {  // pixels from the part's bottom-left to a point on screen
+        const Float2 uv(uvMin.x + px.x / across, uvMin.y + px.y / down);
         return UiVertex{PointAt(corners, uv), uv, {}};
     };
     const Color base = GetColor();
@@ -84,23 +84,23 @@ void Image::AppendRounded(std::vector<UiVertex>& out, Vec2 uvMin, Vec2 uvMax) co
     };
     // One rounded shape from y0 to y1: a fan from its middle, then a pixel-wide ring fading out.
     const auto shape = [&](float y0, float y1, float scale) {
-        const Vec2 lo(0.0f, y0), hi(size.x, y1);
+        const Float2 lo(0.0f, y0), hi(size.x, y1);
         const float r = std::min(_surface.radius * perUnit, 0.5f * std::min(hi.x - lo.x, hi.y - lo.y));
         const int steps = std::clamp(int(r / 4.0f), 2, 8);  // per quarter turn
         constexpr int kMaxPoints = 4 * 9;
-        std::array<Vec2, kMaxPoints> rim{}, normal{};
+        std::array<Float2, kMaxPoints> rim{}, normal{};
         int n = 0;
-        const Vec2 centres[4] = {
+        const Float2 centres[4] = {
             {hi.x - r, hi.y - r}, {lo.x + r, hi.y - r}, {lo.x + r, lo.y + r}, {hi.x - r, lo.y + r}};
         for (int c = 0; c < 4; ++c)
             for (int i = 0; i <= steps; ++i) {
                 const float a = (float(c) + float(i) / float(steps)) * 0.5f * kPi;
-                const Vec2 d(std::cos(a), std::sin(a));
+                const Float2 d(std::cos(a), std::sin(a));
                 normal[n] = d;
                 rim[n++] = centres[c] + d * std::max(r - 0.5f, 0.0f);
             }
-        const Vec2 mid = (lo + hi) * 0.5f;
-        const auto vertex = [&](Vec2 p, float alpha) {
+        const Float2 mid = (lo + hi) * 0.5f;
+        const auto vertex = [&](Float2 p, float alpha) {
             UiVertex v = at(p);
             v.color = shaded(p.y, y0, y1, scale);
             v.color.a *= alpha;
@@ -142,8 +142,8 @@ void Image::AppendRadial(std::vector<UiVertex>& out) const {
 
     const Color color = GetColor();
     const auto corners = GetRectTransform()->GetWorldCorners();
-    auto vertex = [&](Vec2 uv) { return UiVertex{PointAt(corners, uv), uv, color}; };
-    const UiVertex centre = vertex(Vec2(0.5f));
+    auto vertex = [&](Float2 uv) { return UiVertex{PointAt(corners, uv), uv, color}; };
+    const UiVertex centre = vertex(Float2(0.5f));
     for (int i = 0; i + 1 < n; ++i) {
         out.push_back(centre);
         out.push_back(vertex(SquareEdge(start + sign * steps[i])));

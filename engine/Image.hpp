@@ -8,9 +8,6 @@
 
 namespace engine {
 
-// Filled images show fillAmount (0..1) of themselves: a bar growing from one side, or a pie sweeping from
-// an edge. Origins: horizontal 0 left / 1 right; vertical 0 bottom / 1 top; radial 0 bottom, 1 right, 2 top,
-// 3 left.
 // How a plain-colour image is shaped: rounded corners (in canvas units), a shade from a lighter top to a
 // darker bottom (0 flat, 1 strong), and a darker lip of `lip` canvas units along the bottom, as a pressable
 // button has. Its edges are softened over a pixel, so they do not stair-step.
@@ -20,6 +17,9 @@ struct Surface {
     float lip = 0.0f;
 };
 
+// Filled images show fillAmount (0..1) of themselves: a bar growing from one side, or a pie sweeping from
+// an edge. Origins: horizontal 0 left / 1 right; vertical 0 bottom / 1 top; radial 0 bottom, 1 right, 2 top,
+// 3 left.
 class Image final : public Graphic {
   public:
     enum class Type { Simple, Filled };
@@ -52,7 +52,7 @@ class Image final : public Graphic {
     void AppendRadial(std::vector<UiVertex>& out) const;
     bool Rounded() const { return _surface.radius > 0.0f && !_sprite; }
     // The part uvMin..uvMax of the rectangle as a rounded, shaded shape with its lip.
-    void AppendRounded(std::vector<UiVertex>& out, Vec2 uvMin, Vec2 uvMax) const;
+    void AppendRounded(std::vector<UiVertex>& out, Float2 uvMin, Float2 uvMax) const;
 
     SpritePtr _sprite;
     Type _type = Type::Simple;

@@ -101,10 +101,10 @@ void ParticleSystem::EmitOne() {
     const float cosT = 1.0f - NextFloat() * (1.0f - portable::Cos(angle));
     const float sinT = std::sqrt(std::max(0.0f, 1.0f - cosT * cosT));
     const float phi = NextFloat() * kTwoPi;
-    Vec3 dir(sinT * portable::Cos(phi), sinT * portable::Sin(phi), cosT);
+    Float3 dir(sinT * portable::Cos(phi), sinT * portable::Sin(phi), cosT);
     const float r = shapeRadius * std::sqrt(NextFloat());
     const float a = NextFloat() * kTwoPi;
-    Vec3 pos(r * portable::Cos(a), r * portable::Sin(a), 0.0f);
+    Float3 pos(r * portable::Cos(a), r * portable::Sin(a), 0.0f);
     if (simulationSpace == SimulationSpace::World && GetGameObject()) {
         const Transform* t = GetTransform();
         pos = t->TransformPoint(pos);
@@ -132,7 +132,7 @@ Mat4 ParticleSystem::SimulationToWorld() const {
 void ParticleSystem::Simulate(float dt) {
     if (!(dt > 0.0f)) return;
     // Age and move the live particles; the dead are replaced by the last one.
-    Vec3 gravity(0.0f, -kGravity * gravityModifier, 0.0f);
+    Float3 gravity(0.0f, -kGravity * gravityModifier, 0.0f);
     if (simulationSpace == SimulationSpace::Local && GetGameObject()) {
         gravity = glm::inverse(GetTransform()->Rotation()) * gravity;
     }

@@ -27,7 +27,7 @@ struct TextEffects {
     Color outlineColor{0.0f};
     float outline = 0.0f;  // rim width
     Color shadowColor{0.0f};
-    Vec2 shadow{0.0f};  // drop offset, y up
+    Float2 shadow{0.0f};  // drop offset, y up
 
     bool HasOutline() const { return outline > 0.0f && outlineColor.a > 0.0f; }
     bool HasShadow() const { return (shadow.x != 0.0f || shadow.y != 0.0f) && shadowColor.a > 0.0f; }

@@ -178,11 +178,11 @@ Int2 BlockExplodeSystem::FindClosestPosition(Int2 position, const std::vector<In
 }
 
 void BlockExplodeSystem::CreateExplodeAction(GameEntity* explodeBlock, float delay) {
-    const int creationIndex = explodeBlock->creationIndex();
+    const int creationIndex = explodeBlock->CreationIndex();
     _contexts.game.CreateEntity()->AddDoAction(delay, [this, explodeBlock, creationIndex] {
         // A cube is exploded and scored once: a later placement may have collected it again, and a hammer or
         // a level reset may have taken it meanwhile (its entity object then serves someone else).
-        if (!explodeBlock->isEnabled() || explodeBlock->creationIndex() != creationIndex ||
+        if (!explodeBlock->IsEnabled() || explodeBlock->CreationIndex() != creationIndex ||
             explodeBlock->isDestroyed())
             return;
         ExplodeBlock(explodeBlock);

@@ -332,35 +332,6 @@ def icon_wood():
     return svg(body, defs=defs)
 
 
-def icon_tile_face():
-    """The board tile's face: clear in the middle, a bevel around it (lit from the top left, shaded to the
-    bottom right) and a dark seam at the very edge, so a flat slab reads as a raised tile."""
-    defs = ""
-    body = ""
-    bands = [  # side, gradient direction, colour, opacity at the edge
-        ("top", (0, 0, 0, 1), "#ffffff", 0.55),
-        ("left", (0, 0, 1, 0), "#ffffff", 0.3),
-        ("bottom", (0, 1, 0, 0), "#1a1d33", 0.45),
-        ("right", (1, 0, 0, 0), "#1a1d33", 0.3),
-    ]
-    depth = 14
-    for side, (x1, y1, x2, y2), colour, alpha in bands:
-        gid = f"bevel_{side}"
-        defs += (f'<linearGradient id="{gid}" x1="{x1}" y1="{y1}" x2="{x2}" y2="{y2}">'
-                 f'<stop offset="0" stop-color="{colour}" stop-opacity="{alpha}"/>'
-                 f'<stop offset="1" stop-color="{colour}" stop-opacity="0"/></linearGradient>\n')
-        x, y, w, h = {
-            "top": (0, 0, 100, depth),
-            "bottom": (0, 100 - depth, 100, depth),
-            "left": (0, 0, depth, 100),
-            "right": (100 - depth, 0, depth, 100),
-        }[side]
-        body += f'<rect x="{x}" y="{y}" width="{w}" height="{h}" fill="url(#{gid})"/>\n'
-    body += ('<rect x="1.5" y="1.5" width="97" height="97" rx="4" fill="none" stroke="#1a1d33" '
-             'stroke-width="3" opacity="0.35"/>\n')
-    return svg(body, defs=defs)
-
-
 def icon_mark(colour):
     """A cube-face texture: clear but for the colour's shape in the face's upper-left corner."""
     kind = MARK_SHAPE[colour]
@@ -633,7 +604,6 @@ def icons():
         "particle_splinter": icon_splinter(),
         "particle_spark": icon_spark(),
         "rainbow_face": icon_rainbow_face(),
-        "tile_face": icon_tile_face(),
         # The interface.
         "ui_edge_glow": icon_edge_glow(False),
         "ui_edge_glow_up": icon_edge_glow(True),

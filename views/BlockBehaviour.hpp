@@ -63,6 +63,6 @@ class BlockBehaviour final : public engine::Behaviour,
   private:
     std::vector<engine::MeshRenderer*> _puppetBlocks;
     std::vector<engine::BoxCollider*> _puppetColliders;
-    engine::Vec3 _deadIconScale{1.0f};
+    engine::Float3 _deadIconScale{1.0f};
     GameEntity* _linkedEntity = nullptr;
 };

@@ -45,10 +45,10 @@ void GameCameraBehaviour::FrameForScreen() {
     // The first camera frames the board; the others are closer versions of it.
     float reach = 1.0f;
     for (engine::VirtualCamera* camera : virtualCameras) {
-        camera->followOffset = engine::Vec3(0.0f, framing.height * reach, framing.z);
+        camera->followOffset = engine::Float3(0.0f, framing.height * reach, framing.z);
         camera->lens.fieldOfView = framing.fieldOfView;
         // A shake turns the camera; from far away the same angle would throw the board a whole tile.
-        camera->noise.rotationAmplitude = engine::Vec3(ShakeDegreesAtEleven * 11.0f / framing.height);
+        camera->noise.rotationAmplitude = engine::Float3(ShakeDegreesAtEleven * 11.0f / framing.height);
         reach = 0.8f;
     }
 }

@@ -29,7 +29,7 @@ void LandingPreviewBehaviour::Awake() {
 }
 
 void LandingPreviewBehaviour::OnDestroy() {
-    if (_listener && _listener->isEnabled()) _listener->isDestroyed(true);
+    if (_listener && _listener->IsEnabled()) _listener->isDestroyed(true);
 }
 
 engine::MeshRenderer* LandingPreviewBehaviour::Ghost(std::size_t index) {

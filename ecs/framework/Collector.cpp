@@ -31,14 +31,14 @@ void Collector::Deactivate() {
 
 void Collector::ClearCollectedEntities() {
     for (auto* e : _collected) {
-        _isCollected[std::size_t(e->id())] = 0;
+        _isCollected[std::size_t(e->Id())] = 0;
         e->Release(this);
     }
     _collected.clear();
 }
 
 void Collector::Collect(Entity& entity) {
-    auto id = std::size_t(entity.id());
+    auto id = std::size_t(entity.Id());
     if (id >= _isCollected.size()) _isCollected.resize(std::max(id + 1, _isCollected.size() * 2), 0);
     if (_isCollected[id]) return;
     _isCollected[id] = 1;

@@ -31,7 +31,7 @@ Context::~Context() {
 }
 
 bool Context::HasEntity(const Entity& entity) const {
-    auto id = std::size_t(entity.id());
+    auto id = std::size_t(entity.Id());
     return id < _entityPosition.size() && _entityPosition[id] >= 0;
 }
 
@@ -48,26 +48,26 @@ Entity* Context::CreateEntityBase() {
         _entityPosition.push_back(-1);
         _retainedPosition.push_back(-1);
     }
-    _entityPosition[std::size_t(entity->id())] = int(_entities.size());
+    _entityPosition[std::size_t(entity->Id())] = int(_entities.size());
     _entities.push_back(entity);
     entity->Retain(this);
     return entity;
 }
 
 void Context::DestroyEntity(Entity& entity) {
-    auto id = std::size_t(entity.id());
+    auto id = std::size_t(entity.Id());
     int position = _entityPosition[id];
     if (position < 0)
         throw EcsException("Cannot destroy " + entity.ToString() + "!",
                            "It does not belong to " + ToString());
     Entity* last = _entities.back();
     _entities[std::size_t(position)] = last;
-    _entityPosition[std::size_t(last->id())] = position;
+    _entityPosition[std::size_t(last->Id())] = position;
     _entities.pop_back();
     _entityPosition[id] = -1;
 
     entity.InternalDestroy();
-    if (entity.retainCount() == 1) {
+    if (entity.RetainCount() == 1) {
         _reusable.push_back(&entity);
         entity._owners.clear();
     } else {
@@ -78,15 +78,15 @@ void Context::DestroyEntity(Entity& entity) {
 }
 
 void Context::OnEntityReleased(Entity& entity) {
-    if (entity.isEnabled()) {
+    if (entity.IsEnabled()) {
         throw EcsException("Cannot release " + entity.ToString() + "!",
                            "An entity can only be released after it was destroyed.");
     }
-    int& position = _retainedPosition[std::size_t(entity.id())];
+    int& position = _retainedPosition[std::size_t(entity.Id())];
     if (position >= 0) {
         Entity* last = _retained.back();
         _retained[std::size_t(position)] = last;
-        _retainedPosition[std::size_t(last->id())] = position;
+        _retainedPosition[std::size_t(last->Id())] = position;
         _retained.pop_back();
         position = -1;
     }

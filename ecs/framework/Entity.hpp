@@ -17,12 +17,12 @@ class Entity {
     Entity(const Entity&) = delete;
     Entity& operator=(const Entity&) = delete;
 
-    int creationIndex() const { return _creationIndex; }
-    bool isEnabled() const { return _isEnabled; }
-    int totalComponents() const { return int(_components.size()); }
-    Context& context() const { return *_context; }
+    int CreationIndex() const { return _creationIndex; }
+    bool IsEnabled() const { return _isEnabled; }
+    int TotalComponents() const { return int(_components.size()); }
+    Context& GetContext() const { return *_context; }
     // Dense id of this entity object, stable across reuse; lets groups keep membership in flat arrays.
-    int id() const { return _id; }
+    int Id() const { return _id; }
 
     void AddComponent(int index, IComponent* component);
     void RemoveComponent(int index);
@@ -31,8 +31,8 @@ class Entity {
     IComponent* GetComponent(int index) const;
     bool HasComponent(int index) const { return _components[std::size_t(index)] != nullptr; }
     std::vector<IComponent*> GetComponents() const;
-    int componentCount() const { return _componentCount; }
-    const ComponentMask& componentMask() const { return _mask; }
+    int ComponentCount() const { return _componentCount; }
+    const ComponentMask& GetComponentMask() const { return _mask; }
 
     std::vector<IComponent*>& GetComponentPool(int index) const;
     template <class T>
@@ -83,7 +83,7 @@ class Entity {
 
     void Retain(const void* owner);
     void Release(const void* owner);
-    int retainCount() const { return int(_owners.size()); }
+    int RetainCount() const { return int(_owners.size()); }
     bool IsRetainedBy(const void* owner) const;
 
     void Destroy();

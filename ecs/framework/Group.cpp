@@ -13,7 +13,7 @@ Group::~Group() {
 }
 
 bool Group::ContainsEntity(const Entity& entity) const {
-    auto id = std::size_t(entity.id());
+    auto id = std::size_t(entity.Id());
     return id < _slot.size() && _slot[id] >= 0;
 }
 
@@ -21,7 +21,7 @@ void Group::CloseGaps() const {
     std::size_t kept = 0;
     for (Entity* e : _entities) {
         if (!e) continue;
-        _slot[std::size_t(e->id())] = int(kept);
+        _slot[std::size_t(e->Id())] = int(kept);
         _entities[kept++] = e;
     }
     _entities.resize(kept);
@@ -49,8 +49,8 @@ void Group::RemoveObserver(IGroupObserver* observer) {
 }
 
 bool Group::AddSilently(Entity& entity) {
-    if (!entity.isEnabled() || ContainsEntity(entity)) return false;
-    auto id = std::size_t(entity.id());
+    if (!entity.IsEnabled() || ContainsEntity(entity)) return false;
+    auto id = std::size_t(entity.Id());
     if (id >= _slot.size()) _slot.resize(std::max(id + 1, _slot.size() * 2), -1);
     // A full list closes its gaps instead of growing when a quarter of it is gaps: O(1) amortised, and the
     // list stays within a small multiple of the members, so steady churn allocates nothing.
@@ -63,7 +63,7 @@ bool Group::AddSilently(Entity& entity) {
 
 bool Group::RemoveSilently(Entity& entity) {
     if (!ContainsEntity(entity)) return false;
-    int& slot = _slot[std::size_t(entity.id())];
+    int& slot = _slot[std::size_t(entity.Id())];
     if (std::size_t(slot) + 1 == _entities.size()) {
         _entities.pop_back();
     } else {

@@ -72,7 +72,7 @@ Matcher Matcher::NoneOf(std::initializer_list<Matcher> matchers) const {
 }
 
 bool Matcher::Matches(const Entity& entity) const {
-    return Matches(entity.componentMask());
+    return Matches(entity.GetComponentMask());
 }
 
 std::string Matcher::ToString() const {

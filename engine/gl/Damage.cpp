@@ -57,21 +57,21 @@ void DamageTracker::Add(float x0, float y0, float x1, float y1, std::uint64_t ha
     }
 }
 
-PixelBounds DamageTracker::AddProjected(const Mat4& viewProjection, const Vec3* points, int count,
+PixelBounds DamageTracker::AddProjected(const Mat4& viewProjection, const Float3* points, int count,
                                         std::uint64_t hash) {
     // The points' hull is clipped at the near plane (z >= -w in clip space) as GL clips what it draws, so a
     // shape reaching behind the eye covers only what shows of it. Every pair of points is an edge of the
     // hull or lies inside it, so crossing points of all pairs bound the clipped hull.
     constexpr int kMaxPoints = 8;
     count = std::min(count, kMaxPoints);
-    Vec4 clip[kMaxPoints];
+    Float4 clip[kMaxPoints];
     float d[kMaxPoints];
     for (int i = 0; i < count; ++i) {
-        clip[i] = viewProjection * Vec4(points[i], 1.0f);
+        clip[i] = viewProjection * Float4(points[i], 1.0f);
         d[i] = clip[i].z + clip[i].w;
     }
     float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
-    const auto include = [&](const Vec4& c) {
+    const auto include = [&](const Float4& c) {
         const float w = std::max(c.w, 1e-6f);
         const float x = (c.x / w * 0.5f + 0.5f) * float(_width);
         const float y = (c.y / w * 0.5f + 0.5f) * float(_height);

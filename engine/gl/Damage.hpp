@@ -62,7 +62,7 @@ class DamageTracker {
     void Add(float x0, float y0, float x1, float y1, std::uint64_t hash);
     // The same for the hull of up to 8 points through `viewProjection`, clipped at the near plane; returns
     // the bounds it added.
-    PixelBounds AddProjected(const Mat4& viewProjection, const Vec3* points, int count, std::uint64_t hash);
+    PixelBounds AddProjected(const Mat4& viewProjection, const Float3* points, int count, std::uint64_t hash);
     // Decides what this frame redraws; the accessors below describe it until the next Begin.
     void Finish();
     // The next frame is drawn whole (the target lost its pixels, or a caller wants a clean frame).

@@ -24,7 +24,7 @@ namespace {
 constexpr int kInstanceFloats = 20;  // model matrix, then scale
 constexpr float kBevel = 0.1f;
 constexpr float kMaxMaterialPixels = 256.0f;
-const Vec3 kLightDir = glm::normalize(Vec3(-0.35f, 1.0f, -0.55f));
+const Float3 kLightDir = glm::normalize(Float3(-0.35f, 1.0f, -0.55f));
 
 bool Visible(const Component* c) {
     return c->IsActiveAndEnabled() && !c->GetGameObject()->IsDestroyed();
@@ -51,12 +51,12 @@ void SceneRenderer::Setup(const Camera& camera, int width, int height) {
     const Transform* t = camera.GetTransform();
     const Quat rotation = t->Rotation();
     _cameraPos = t->Position();
-    _cameraForward = rotation * Vec3(0, 0, 1);
-    _cameraRight = rotation * Vec3(1, 0, 0);
-    _cameraUp = rotation * Vec3(0, 1, 0);
+    _cameraForward = rotation * Float3(0, 0, 1);
+    _cameraRight = rotation * Float3(1, 0, 0);
+    _cameraUp = rotation * Float3(0, 1, 0);
     const Mat4 world = glm::translate(Mat4(1.0f), _cameraPos) * glm::mat4_cast(rotation);
     // The camera looks along +z; GL's view space looks along -z.
-    const Mat4 view = glm::scale(Mat4(1.0f), Vec3(1, 1, -1)) * glm::inverse(world);
+    const Mat4 view = glm::scale(Mat4(1.0f), Float3(1, 1, -1)) * glm::inverse(world);
     _viewProj = camera.ProjectionMatrix() * view;
     _orthographic = camera.orthographic;
     const float h = float(std::max(height, 1));
@@ -67,11 +67,11 @@ void SceneRenderer::Setup(const Camera& camera, int width, int height) {
     (void)width;
 }
 
-float SceneRenderer::Depth(Vec3 world) const {
+float SceneRenderer::Depth(Float3 world) const {
     return glm::dot(world - _cameraPos, _cameraForward);
 }
 
-float SceneRenderer::PixelsFor(float worldSize, Vec3 world) const {
+float SceneRenderer::PixelsFor(float worldSize, Float3 world) const {
     if (_orthographic) return worldSize * _pixelsPerUnitAtOne;
     return worldSize * _pixelsPerUnitAtOne / std::max(Depth(world), 0.05f);
 }
@@ -211,7 +211,7 @@ void SceneRenderer::PrepareMeshes(const MeshItem* items, std::size_t count, bool
             float pixels = 16.0f;
             for (std::size_t i = begin; i < end; ++i) {
                 const Transform* t = items[i].renderer->GetTransform();
-                const Vec3 s = glm::abs(t->LossyScale());
+                const Float3 s = glm::abs(t->LossyScale());
                 pixels = std::max(pixels, PixelsFor(std::max({s.x, s.y, s.z}), t->Position()));
             }
             tex = _icons.Get(mat.texture, std::min(pixels, kMaxMaterialPixels));
@@ -219,7 +219,7 @@ void SceneRenderer::PrepareMeshes(const MeshItem* items, std::size_t count, bool
         MeshRun run{&_shader.Get(!mat.unlit, mesh.beveled, tex != nullptr),
                     mat.color,
                     tex ? tex->page : -1,
-                    tex ? Vec4(tex->uv0, tex->uv1) : Vec4(0.0f),
+                    tex ? Float4(tex->uv0, tex->uv1) : Float4(0.0f),
                     mat.doubleSided,
                     &mesh,
                     _instances.size() / kInstanceFloats,
@@ -231,21 +231,21 @@ void SceneRenderer::PrepareMeshes(const MeshItem* items, std::size_t count, bool
         look.Floats(&run.uvRect.x, 4);
         look.Word(std::uint64_t(run.doubleSided) | std::uint64_t(blended) << 1);
         look.Pointer(run.mesh);
-        const Vec3 lo = mesh.boundsMin, hi = mesh.boundsMax;
+        const Float3 lo = mesh.boundsMin, hi = mesh.boundsMax;
         for (std::size_t i = begin; i < end; ++i) {
             const Transform* t = items[i].renderer->GetTransform();
             const Mat4& m = t->LocalToWorldMatrix();
             const float* f = glm::value_ptr(m);
-            const Vec3 s = t->LossyScale();
+            const Float3 s = t->LossyScale();
             _instances.insert(_instances.end(), f, f + 16);
             _instances.insert(_instances.end(), {s.x, s.y, s.z, 0.0f});
             Hasher h(look.Value());
             h.Floats(_instances.data() + _instances.size() - kInstanceFloats, kInstanceFloats);
-            const Vec3 corners[8] = {
-                Vec3(m * Vec4(lo.x, lo.y, lo.z, 1)), Vec3(m * Vec4(hi.x, lo.y, lo.z, 1)),
-                Vec3(m * Vec4(lo.x, hi.y, lo.z, 1)), Vec3(m * Vec4(hi.x, hi.y, lo.z, 1)),
-                Vec3(m * Vec4(lo.x, lo.y, hi.z, 1)), Vec3(m * Vec4(hi.x, lo.y, hi.z, 1)),
-                Vec3(m * Vec4(lo.x, hi.y, hi.z, 1)), Vec3(m * Vec4(hi.x, hi.y, hi.z, 1))};
+            const Float3 corners[8] = {
+                Float3(m * Float4(lo.x, lo.y, lo.z, 1)), Float3(m * Float4(hi.x, lo.y, lo.z, 1)),
+                Float3(m * Float4(lo.x, hi.y, lo.z, 1)), Float3(m * Float4(hi.x, hi.y, lo.z, 1)),
+                Float3(m * Float4(lo.x, lo.y, hi.z, 1)), Float3(m * Float4(hi.x, lo.y, hi.z, 1)),
+                Float3(m * Float4(lo.x, hi.y, hi.z, 1)), Float3(m * Float4(hi.x, hi.y, hi.z, 1))};
             _bounds.push_back(damage.AddProjected(_viewProj, corners, 8, h.Value()));
         }
         _runs.push_back(run);
@@ -386,23 +386,23 @@ void SceneRenderer::PrepareSeeThrough(DamageTracker& damage) {
 void SceneRenderer::AddSprite(const SpriteRenderer& r) {
     const Sprite& sprite = *r.sprite;
     const float ppu = sprite.pixelsPerUnit > 0.0f ? sprite.pixelsPerUnit : 100.0f;
-    const Vec2 size = sprite.rect.width > 0.0f && sprite.rect.height > 0.0f
-                          ? Vec2(sprite.rect.width, sprite.rect.height) / ppu
-                          : Vec2(1.0f);
-    const Vec2 lo = -sprite.pivot * size, hi = (Vec2(1.0f) - sprite.pivot) * size;
+    const Float2 size = sprite.rect.width > 0.0f && sprite.rect.height > 0.0f
+                            ? Float2(sprite.rect.width, sprite.rect.height) / ppu
+                            : Float2(1.0f);
+    const Float2 lo = -sprite.pivot * size, hi = (Float2(1.0f) - sprite.pivot) * size;
     const Mat4& m = r.GetTransform()->LocalToWorldMatrix();
-    const auto at = [&](float x, float y) { return Vec3(m * Vec4(x, y, 0.0f, 1.0f)); };
-    const Vec3 corners[4] = {at(lo.x, lo.y), at(lo.x, hi.y), at(hi.x, hi.y), at(hi.x, lo.y)};
+    const auto at = [&](float x, float y) { return Float3(m * Float4(x, y, 0.0f, 1.0f)); };
+    const Float3 corners[4] = {at(lo.x, lo.y), at(lo.x, hi.y), at(hi.x, hi.y), at(hi.x, lo.y)};
     const float extent = std::max(glm::length(corners[3] - corners[0]), glm::length(corners[1] - corners[0]));
     const SpriteImage image = ResolveSprite(_icons, sprite, PixelsFor(extent, r.GetTransform()->Position()));
     Color color = r.color;
     if (r.sharedMaterial) color *= r.sharedMaterial->color;
     if (image.region) {
-        const Vec2 uvs[4] = {image.At({0, 0}), image.At({0, 1}), image.At({1, 1}), image.At({1, 0})};
+        const Float2 uvs[4] = {image.At({0, 0}), image.At({0, 1}), image.At({1, 1}), image.At({1, 0})};
         _batch.Quad(image.region->page, corners, uvs, color);
     } else {
-        const Vec2 w = _atlas.White().uv0;
-        const Vec2 uvs[4] = {w, w, w, w};
+        const Float2 w = _atlas.White().uv0;
+        const Float2 uvs[4] = {w, w, w, w};
         _batch.Quad(_atlas.White().page, corners, uvs, color);
     }
 }
@@ -413,7 +413,7 @@ void SceneRenderer::AddText(const Text& text) {
     // fontSize pixels are fontSize / 100 units of the object's x-y plane.
     const float size = float(text.fontSize) / 100.0f;
     const Mat4& m = text.GetTransform()->LocalToWorldMatrix();
-    const Vec3 right(m[0]), up(m[1]), origin(m[3]);
+    const Float3 right(m[0]), up(m[1]), origin(m[3]);
     const std::string_view s = text.text;
     const float lineHeight = _fonts.LineHeight(text.fontName, text.fontSize) / 100.0f;
     int lines = 1;
@@ -443,7 +443,7 @@ void SceneRenderer::AddText(const Text& text) {
 
 void SceneRenderer::AddParticles(const ParticleSystem& system) {
     AddParticleQuads(_batch, _icons, _atlas, system, _cameraRight, _cameraUp,
-                     [this](float size, Vec3 at) { return PixelsFor(size, at); });
+                     [this](float size, Float3 at) { return PixelsFor(size, at); });
 }
 
 }  // namespace engine::gl

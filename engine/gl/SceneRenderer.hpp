@@ -60,7 +60,7 @@ class SceneRenderer {
         const MeshProgram* shader;
         Color color;
         int page;  // atlas page of the material's texture; -1: none
-        Vec4 uvRect;
+        Float4 uvRect;
         bool doubleSided;
         const GpuMesh* mesh;
         std::size_t firstInstance;
@@ -94,9 +94,9 @@ class SceneRenderer {
     void AddSprite(const SpriteRenderer& sprite);
     void AddText(const Text& text);
     void AddParticles(const ParticleSystem& system);
-    float Depth(Vec3 world) const;
+    float Depth(Float3 world) const;
     // Approximate screen pixels covered by `worldSize` at `world`.
-    float PixelsFor(float worldSize, Vec3 world) const;
+    float PixelsFor(float worldSize, Float3 world) const;
 
     Atlas& _atlas;
     Glyphs& _fonts;
@@ -124,7 +124,7 @@ class SceneRenderer {
     std::uint64_t _salt = 0;  // the camera's part of every item's hash
 
     Mat4 _viewProj{1.0f};
-    Vec3 _cameraPos{0.0f}, _cameraForward{0, 0, 1}, _cameraRight{1, 0, 0}, _cameraUp{0, 1, 0};
+    Float3 _cameraPos{0.0f}, _cameraForward{0, 0, 1}, _cameraRight{1, 0, 0}, _cameraUp{0, 1, 0};
     float _pixelsPerUnitAtOne = 1.0f;  // perspective: at distance 1; orthographic: everywhere
     bool _orthographic = false;
     long _frame = 0;

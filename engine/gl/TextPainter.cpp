@@ -10,25 +10,25 @@ namespace engine::gl {
 namespace {
 
 // Directions a rim is stamped in: eight around reads as a solid edge at the widths texts use.
-constexpr std::array<Vec2, 8> kRim = {
-    Vec2{1.0f, 0.0f},  Vec2{0.7071f, 0.7071f},   Vec2{0.0f, 1.0f},  Vec2{-0.7071f, 0.7071f},
-    Vec2{-1.0f, 0.0f}, Vec2{-0.7071f, -0.7071f}, Vec2{0.0f, -1.0f}, Vec2{0.7071f, -0.7071f}};
+constexpr std::array<Float2, 8> kRim = {
+    Float2{1.0f, 0.0f},  Float2{0.7071f, 0.7071f},   Float2{0.0f, 1.0f},  Float2{-0.7071f, 0.7071f},
+    Float2{-1.0f, 0.0f}, Float2{-0.7071f, -0.7071f}, Float2{0.0f, -1.0f}, Float2{0.7071f, -0.7071f}};
 
 // The line's glyphs once, moved by `shift` (em).
 void Stamp(QuadBatch& batch, Glyphs& fonts, int font, std::string_view text, const TextPlacement& at,
-           int raster, Vec2 shift, Color color) {
+           int raster, Float2 shift, Color color) {
     const float scale = at.size / float(raster);  // target units per raster pixel
-    Vec3 pen =
+    Float3 pen =
         at.top - at.up * fonts.Ascent(font, at.size) + (at.right * shift.x + at.up * shift.y) * at.size;
     for (std::size_t i = 0; i < text.size();) {
         const char32_t cp = NextCodePoint(text, i);
         const Glyph& g = fonts.GetGlyph(font, raster, cp);
         if (g.region) {
-            const Vec3 origin = pen + at.right * (g.offset.x * scale) + at.up * (g.offset.y * scale);
-            const Vec3 w = at.right * (g.size.x * scale), h = at.up * (g.size.y * scale);
-            const Vec3 corners[4] = {origin, origin + h, origin + h + w, origin + w};
+            const Float3 origin = pen + at.right * (g.offset.x * scale) + at.up * (g.offset.y * scale);
+            const Float3 w = at.right * (g.size.x * scale), h = at.up * (g.size.y * scale);
+            const Float3 corners[4] = {origin, origin + h, origin + h + w, origin + w};
             const AtlasRegion& r = *g.region;
-            const Vec2 uvs[4] = {r.At({0, 0}), r.At({0, 1}), r.At({1, 1}), r.At({1, 0})};
+            const Float2 uvs[4] = {r.At({0, 0}), r.At({0, 1}), r.At({1, 1}), r.At({1, 0})};
             batch.Quad(r.page, corners, uvs, color);
         }
         pen += at.right * fonts.Advance(font, cp, at.size);
@@ -53,17 +53,17 @@ void PaintTextLine(QuadBatch& batch, Glyphs& fonts, int font, std::string_view t
         const Color shadow = Faded(effects.shadowColor, color.a);
         // An outlined text casts the shadow of its rim, or the rim seems to float off the shadow.
         if (outlined)
-            for (Vec2 d : kRim)
+            for (Float2 d : kRim)
                 Stamp(batch, fonts, font, text, at, raster, effects.shadow + d * rim, shadow);
         else
             Stamp(batch, fonts, font, text, at, raster, effects.shadow, shadow);
     }
     if (outlined) {
         const Color edge = Faded(effects.outlineColor, color.a);
-        for (Vec2 d : kRim)
+        for (Float2 d : kRim)
             Stamp(batch, fonts, font, text, at, raster, d * rim, edge);
     }
-    Stamp(batch, fonts, font, text, at, raster, Vec2(0.0f), color);
+    Stamp(batch, fonts, font, text, at, raster, Float2(0.0f), color);
 }
 
 }  // namespace engine::gl

@@ -31,7 +31,7 @@ TileMask::TileMask() : _program("tile mask", kVertex, kFragment) {
     glBindVertexArray(_vao);
     glBindBuffer(GL_ARRAY_BUFFER, _vbo);
     glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(Vec2), nullptr);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(Float2), nullptr);
     glBindVertexArray(0);
 }
 
@@ -57,7 +57,7 @@ int TileMask::Prepare(const DamageTracker& damage, Color clear) {
     glUseProgram(_program.Id());
     glBindVertexArray(_vao);
     if (!_vertices.empty())
-        StreamArrayBuffer(_vbo, _capacity, _vertices.data(), _vertices.size() * sizeof(Vec2));
+        StreamArrayBuffer(_vbo, _capacity, _vertices.data(), _vertices.size() * sizeof(Float2));
     int calls = 0;
     if (released > 0) {
         glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
@@ -80,9 +80,9 @@ int TileMask::Prepare(const DamageTracker& damage, Color clear) {
 void TileMask::AddQuads(const std::vector<PixelRect>& rects, int width, int height) {
     const float sx = 2.0f / float(width), sy = 2.0f / float(height);
     for (const PixelRect& r : rects) {
-        const Vec2 lo(float(r.x) * sx - 1.0f, float(r.y) * sy - 1.0f);
-        const Vec2 hi(float(r.x + r.width) * sx - 1.0f, float(r.y + r.height) * sy - 1.0f);
-        _vertices.insert(_vertices.end(), {lo, Vec2(hi.x, lo.y), hi, lo, hi, Vec2(lo.x, hi.y)});
+        const Float2 lo(float(r.x) * sx - 1.0f, float(r.y) * sy - 1.0f);
+        const Float2 hi(float(r.x + r.width) * sx - 1.0f, float(r.y + r.height) * sy - 1.0f);
+        _vertices.insert(_vertices.end(), {lo, Float2(hi.x, lo.y), hi, lo, hi, Float2(lo.x, hi.y)});
     }
 }
 

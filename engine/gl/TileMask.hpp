@@ -34,7 +34,7 @@ class TileMask {
     GLint _uColor = -1, _uDepth = -1;
     GLuint _vao = 0, _vbo = 0;
     std::size_t _capacity = 0;
-    std::vector<Vec2> _vertices;
+    std::vector<Float2> _vertices;
 };
 
 }  // namespace engine::gl

@@ -34,7 +34,7 @@ void HeadlessBackend::SetFrameDelta(double seconds) {
 void HeadlessBackend::SetPointer(float x, float y, bool down) {
     PlatformEvent move;
     move.type = PlatformEvent::Type::PointerMove;
-    move.position = Vec2(x, y);
+    move.position = Float2(x, y);
     _pending.push_back(move);
     if (down != _pointerDown) {
         PlatformEvent press = move;

@@ -108,7 +108,7 @@ class ScreenLayoutTest : public testing_support::SessionFixture {
         Box box;
         if (!object) return box;
         if (auto* rect = object->GetComponent<engine::RectTransform>())
-            for (const engine::Vec2& c : rect->GetWorldCorners())
+            for (const engine::Float2& c : rect->GetWorldCorners())
                 box.Add({c.x, c.y});
         return box;
     }

@@ -6,9 +6,9 @@
 
 #include "UiScene.hpp"
 
+using engine::Float2;
 using engine::Image;
 using engine::UiVertex;
-using engine::Vec2;
 using testing_support::UiScene;
 
 namespace {
@@ -16,7 +16,7 @@ namespace {
 float Area(const std::vector<UiVertex>& tris) {
     float area = 0;
     for (std::size_t i = 0; i + 2 < tris.size(); i += 3) {
-        const Vec2 a = tris[i].position, b = tris[i + 1].position, c = tris[i + 2].position;
+        const Float2 a = tris[i].position, b = tris[i + 1].position, c = tris[i + 2].position;
         area += std::fabs((b.x - a.x) * (c.y - a.y) - (c.x - a.x) * (b.y - a.y)) * 0.5f;
     }
     return area;
@@ -42,15 +42,15 @@ struct RadialCase {
     int origin;
     bool clockwise;
     float amount;
-    Vec2 inside;  // a uv point the fill must cover (and its mirror must not)
+    Float2 inside;  // a uv point the fill must cover (and its mirror must not)
 };
 
 class RadialFillTest : public ImageFillTest, public ::testing::WithParamInterface<RadialCase> {};
 
-bool Covers(const std::vector<UiVertex>& tris, Vec2 uv) {
+bool Covers(const std::vector<UiVertex>& tris, Float2 uv) {
     for (std::size_t i = 0; i + 2 < tris.size(); i += 3) {
-        const Vec2 a = tris[i].uv, b = tris[i + 1].uv, c = tris[i + 2].uv;
-        auto side = [](Vec2 p, Vec2 q, Vec2 r) {
+        const Float2 a = tris[i].uv, b = tris[i + 1].uv, c = tris[i + 2].uv;
+        auto side = [](Float2 p, Float2 q, Float2 r) {
             return (q.x - p.x) * (r.y - p.y) - (r.x - p.x) * (q.y - p.y);
         };
         const float d1 = side(a, b, uv), d2 = side(b, c, uv), d3 = side(c, a, uv);
@@ -107,7 +107,7 @@ TEST_P(RadialFillTest, SweepsFromTheOriginInTheGivenDirection) {
     // On eighths of a turn every octant of the square has the same area.
     EXPECT_NEAR(Area(tris), 200 * 200 * c.amount, 0.5f);
     EXPECT_TRUE(Covers(tris, c.inside));
-    EXPECT_FALSE(Covers(tris, Vec2(1) - c.inside));
+    EXPECT_FALSE(Covers(tris, Float2(1) - c.inside));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -144,7 +144,7 @@ class ImageSurfaceTest : public ImageFillTest {
         image->SetColor({0.5f, 0.4f, 0.3f, 1.0f});
     }
     // The triangles' uv extent, pixels out: 200 by 100 pixels.
-    static Vec2 Px(float x, float y) { return {x / 200.0f, y / 100.0f}; }
+    static Float2 Px(float x, float y) { return {x / 200.0f, y / 100.0f}; }
 };
 
 }  // namespace
@@ -153,9 +153,9 @@ TEST_F(ImageSurfaceTest, RoundedCornersStayClearAndTheEdgesSoftenOverAPixel) {
     image->SetSurface({20.0f, 0.0f, 0.0f});
     const auto tris = Geometry();
     // The corner's square outside its quarter circle is left out; the middle and the edges' middles are in.
-    for (Vec2 corner : {Px(2, 2), Px(198, 2), Px(2, 98), Px(198, 98)})
+    for (Float2 corner : {Px(2, 2), Px(198, 2), Px(2, 98), Px(198, 98)})
         EXPECT_FALSE(Covers(tris, corner)) << corner.x << ", " << corner.y;
-    for (Vec2 inside : {Px(100, 50), Px(100, 1), Px(1, 50), Px(199, 50), Px(100, 99), Px(8, 8)})
+    for (Float2 inside : {Px(100, 50), Px(100, 1), Px(1, 50), Px(199, 50), Px(100, 99), Px(8, 8)})
         EXPECT_TRUE(Covers(tris, inside)) << inside.x << ", " << inside.y;
     // The rounded rectangle's area, within the half-pixel ring on either side of its edge.
     const float exact = 200.0f * 100.0f - (4.0f - 3.14159f) * 20.0f * 20.0f;

@@ -17,7 +17,7 @@ class VirtualCameraTest : public EngineTest {
         a = Rig("A", {0, 10, -10}, 5, 40.0f);
         b = Rig("B", {0, 20, 0}, 3, 60.0f);
     }
-    VirtualCamera* Rig(const char* name, Vec3 position, int priority, float fov) {
+    VirtualCamera* Rig(const char* name, Float3 position, int priority, float fov) {
         GameObject* go = GameObject::Create(name);
         go->GetTransform()->SetPosition(position);
         auto* v = go->AddComponent<VirtualCamera>();
@@ -76,8 +76,8 @@ TEST_F(VirtualCameraTest, OffsetAndDeterministicNoise) {
     a->noise.amplitudeGain = 1.0f;
     a->noise.frequencyGain = 1.0f;
     engine->RunFrames(3);
-    const Vec3 shaken = camera->GetTransform()->Position();
-    EXPECT_GT(glm::length(shaken - Vec3(1, 10, -10)), 1e-4f);
+    const Float3 shaken = camera->GetTransform()->Position();
+    EXPECT_GT(glm::length(shaken - Float3(1, 10, -10)), 1e-4f);
     a->noise.amplitudeGain = a->noise.frequencyGain = 0.0f;
     engine->RunFrame();
     ExpectVecNear(camera->GetTransform()->Position(), {1, 10, -10});

@@ -198,25 +198,25 @@ TEST(DamageTest, TilesLeftAloneAfterBeingRedrawnAreReleasedOnceSomethingIsDrawnA
 TEST(DamageTest, ProjectedShapesAreClippedAtTheEye) {
     const engine::Mat4 proj = glm::perspective(glm::radians(60.0f), float(kW) / float(kH), 0.3f, 100.0f);
     DamageTracker d;
-    const auto frame = [&](const std::vector<engine::Vec3>& points, std::uint64_t look) {
+    const auto frame = [&](const std::vector<engine::Float3>& points, std::uint64_t look) {
         d.Begin(kW, kH, 1);
         d.AddProjected(proj, points.data(), int(points.size()), look);
         d.Finish();
         return d.Changed();
     };
     // GL's view space looks along -z: a quad behind the eye shows nothing, before or after it changes.
-    const std::vector<engine::Vec3> behind = {{-1, -1, 2}, {1, -1, 2}, {1, 1, 2}};
+    const std::vector<engine::Float3> behind = {{-1, -1, 2}, {1, -1, 2}, {1, 1, 2}};
     frame(behind, 1);
     EXPECT_TRUE(frame(behind, 2).empty());
     // A small quad in front redraws only its own neighbourhood.
-    const std::vector<engine::Vec3> ahead = {{-0.1f, -0.1f, -5}, {0.1f, -0.1f, -5}, {0.1f, 0.1f, -5}};
+    const std::vector<engine::Float3> ahead = {{-0.1f, -0.1f, -5}, {0.1f, -0.1f, -5}, {0.1f, 0.1f, -5}};
     frame(ahead, 3);
     const auto small = frame(ahead, 4);
     ASSERT_FALSE(small.empty());
     EXPECT_TRUE(Covered(small, kW / 2 + 1, kH / 2 + 1));
     EXPECT_LE(Area(small), 4L * kTile * kTile);
     // A long sliver reaching from in front to behind the eye is bounded by what shows of it.
-    const std::vector<engine::Vec3> reaching = {{2, -0.1f, -5}, {2.1f, -0.1f, 5}, {2.1f, 0.1f, -5}};
+    const std::vector<engine::Float3> reaching = {{2, -0.1f, -5}, {2.1f, -0.1f, 5}, {2.1f, 0.1f, -5}};
     frame(reaching, 5);
     const auto sliver = frame(reaching, 6);
     ASSERT_FALSE(sliver.empty());

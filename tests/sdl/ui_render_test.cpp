@@ -16,11 +16,11 @@ class UiRenderTest : public sdl_test::RenderTest {
     void SetUp() override {
         RenderTest::SetUp();
         if (IsSkipped()) return;
-        AddCamera(engine::Vec3(0, 0, -10), engine::Vec3(0), Color(0.2f, 0.5f, 0.9f, 1));
+        AddCamera(engine::Float3(0, 0, -10), engine::Float3(0), Color(0.2f, 0.5f, 0.9f, 1));
         canvas = AddCanvas();
     }
 
-    engine::RectTransform* AddRect(const char* name, engine::Vec2 size) {
+    engine::RectTransform* AddRect(const char* name, engine::Float2 size) {
         auto* object = engine::GameObject::Create(name, canvas->GetTransform());
         auto* rect = object->AddComponent<engine::RectTransform>();
         rect->SetSizeDelta(size);
@@ -38,10 +38,10 @@ TEST_F(UiRenderTest, RoundedCardsLeaveTheirCornersClearAndShadeDownwards) {
     Render();
 
     const auto c = rect->GetWorldCorners();  // bottom-left, top-left, top-right, bottom-right
-    const engine::Vec2 mid = rect->ScreenCenter();
+    const engine::Float2 mid = rect->ScreenCenter();
     EXPECT_FAMILY(Family::Green, FamilyAt(mid.x, mid.y));
-    for (const engine::Vec2& corner : c) {
-        const engine::Vec2 in = corner + (mid - corner) * 0.03f;  // just inside the rectangle's corner
+    for (const engine::Float2& corner : c) {
+        const engine::Float2 in = corner + (mid - corner) * 0.03f;  // just inside the rectangle's corner
         EXPECT_FAMILY(Family::Blue, FamilyAt(in.x, in.y));
     }
     const Color top = Pixel(mid.x, c[1].y - 3.0f), bottom = Pixel(mid.x, c[0].y + 3.0f);
@@ -54,7 +54,7 @@ TEST_F(UiRenderTest, BigTextsGetTheirRimAndShadow) {
     text->fontSize = 240;
     text->color = Color(1.0f);
     const auto around = [&](Family f) {
-        const engine::Vec2 mid = rect->ScreenCenter();
+        const engine::Float2 mid = rect->ScreenCenter();
         return Count(f, int(mid.x) - 100, int(mid.y) - 50, int(mid.x) + 100, int(mid.y) + 50);
     };
     Render();

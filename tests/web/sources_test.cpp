@@ -42,7 +42,7 @@ TEST(StbFonts, RastersInkedGlyphsAndBlankSpaces) {
     const int font = fonts.FontIndex("DejaVuSans");
     std::vector<std::uint8_t> rgba;
     int w = 0, h = 0;
-    engine::Vec2 offset;
+    engine::Float2 offset;
     ASSERT_EQ(fonts.Raster(font, 48, U'g', rgba, w, h, offset), engine::gl::GlyphRaster::Inked);
     EXPECT_EQ(rgba.size(), std::size_t(w * h * 4));
     EXPECT_GT(h, 20);
@@ -71,9 +71,9 @@ TEST(PngImages, SizeInIconUnitsAndScaledPremultiplied) {
     std::ofstream(dir / "broken.png") << "not a picture";
 
     engine::web::PngImages images(dir.Path());
-    engine::Vec2 size;
+    engine::Float2 size;
     ASSERT_TRUE(images.Size("icon", size));
-    EXPECT_EQ(size, engine::Vec2(2.0f, 1.0f));
+    EXPECT_EQ(size, engine::Float2(2.0f, 1.0f));
     EXPECT_FALSE(images.Size("missing", size));
     EXPECT_FALSE(images.Size("broken", size));
     EXPECT_EQ(images.Names(), (std::vector<std::string>{"broken", "icon"}));
