@@ -2,6 +2,7 @@
 // Backend without a window: a virtual clock, scripted input, and records of what was drawn and played.
 
 #include <filesystem>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -15,7 +16,7 @@ namespace engine {
 class HeadlessBackend final : public Backend {
   public:
     struct AudioRecord {
-        std::string clip;
+        std::string_view clip;  // the backend keeps every clip name it was given
         float volume = 1.0f;
         bool loop = false;
         double time = 0.0;  // virtual real time of the call
@@ -86,6 +87,7 @@ class HeadlessBackend final : public Backend {
     std::vector<PlatformEvent> _pending;
     std::vector<Key> _releaseNext, _releaseLater;
     std::vector<AudioRecord> _played;
+    std::set<std::string, std::less<>> _clipNames;
     std::size_t _playedDropped = 0;
     std::vector<std::string> _openedUrls;
     std::vector<VoiceId> _stopped;
