@@ -209,8 +209,8 @@ std::optional<Autoplayer::Decision> Autoplayer::Decide() {
         ReadBlock(e, k.others[k.otherCount++]);
     }
     const std::span<const AutoBlock> others(k.others.data(), k.otherCount);
-    if (_refusedBlock != main->creationIndex()) {
-        _refusedBlock = main->creationIndex();
+    if (_refusedBlock != main->CreationIndex()) {
+        _refusedBlock = main->CreationIndex();
         _refusedCells.clear();
     }
 
@@ -307,10 +307,10 @@ bool Autoplayer::Act(const Decision& d) {
     Contexts& c = _session.contexts();
     try {
         if (d.kind == Kind::Place) {
-            const int before = c.game.mainBlockEntity()->creationIndex();
+            const int before = c.game.mainBlockEntity()->CreationIndex();
             _gestures.Drag(d.cell);
             GameEntity* now = c.game.mainBlockEntity();
-            if (now && now->creationIndex() == before) {
+            if (now && now->CreationIndex() == before) {
                 ++_stats.refused;
                 _refusedCells.push_back(d.cell);
                 return false;

@@ -116,7 +116,7 @@ json Offered(Contexts& contexts) {
     for (auto* e : group.entities())
         blocks.push_back(static_cast<GameEntity*>(e));
     std::sort(blocks.begin(), blocks.end(),
-              [](GameEntity* a, GameEntity* b) { return a->creationIndex() < b->creationIndex(); });
+              [](GameEntity* a, GameEntity* b) { return a->CreationIndex() < b->CreationIndex(); });
     for (auto* block : blocks) {
         json shape = json::array();
         if (block->hasBlockGroup())
@@ -186,8 +186,8 @@ json Controls() {
             out[name] = nullptr;
             continue;
         }
-        const engine::Vec2 low = (*corners)[0];
-        const engine::Vec2 high = (*corners)[2];
+        const engine::Float2 low = (*corners)[0];
+        const engine::Float2 high = (*corners)[2];
         out[name] = {{"x", (low.x + high.x) / 2.0f},
                      {"y", (low.y + high.y) / 2.0f},
                      {"w", high.x - low.x},
@@ -258,7 +258,7 @@ json DumpState(GameSession& session, DumpCursor& cursor) {
         const auto& played = headless->PlayedAudio();
         const std::size_t total = headless->PlayedAudioTotal(), first = total - played.size();
         for (std::size_t n = std::max(cursor.soundsSeen, first); n < total; ++n)
-            sounds.push_back(played[n - first].clip);
+            sounds.push_back(std::string(played[n - first].clip));
         cursor.soundsSeen = total;
     }
     d["sounds"] = sounds;

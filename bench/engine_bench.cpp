@@ -72,7 +72,7 @@ void BM_RaycastFromCamera(benchmark::State& state) {
     for (auto _ : state) {
         const float px = float((i * 37) % 1080), py = float((i * 91) % 1920);
         ++i;
-        const Ray ray = board.camera->ScreenPointToRay(Vec2(px, py));
+        const Ray ray = board.camera->ScreenPointToRay(Float2(px, py));
         hits += Physics::Raycast(ray, hit, 1 << 0 | 1 << 1) ? 1 : 0;
         benchmark::DoNotOptimize(hit);
     }
@@ -85,7 +85,7 @@ void BM_RaycastStraightDown(benchmark::State& state) {
     RaycastHit hit;
     int i = 0;
     for (auto _ : state) {
-        const Vec3 origin(float(i % 30) - 15.0f, 2.0f, float((i * 7) % 24) - 12.0f);
+        const Float3 origin(float(i % 30) - 15.0f, 2.0f, float((i * 7) % 24) - 12.0f);
         ++i;
         benchmark::DoNotOptimize(Physics::Raycast(Ray(origin, {0, -1, 0}), hit, kAllLayers));
     }
@@ -115,7 +115,7 @@ void CountSteadyFrameAllocations() {
     RaycastHit hit;
     int frame = 0;
     board.engine->AddUpdate([&] {
-        const Ray ray = board.camera->ScreenPointToRay(Vec2(float(frame % 1080), float(frame % 1920)));
+        const Ray ray = board.camera->ScreenPointToRay(Float2(float(frame % 1080), float(frame % 1920)));
         Physics::Raycast(ray, hit, kAllLayers);
         ++frame;
     });

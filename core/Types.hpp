@@ -4,15 +4,15 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
-#include <glm/vec2.hpp>
-#include <glm/vec3.hpp>
-#include <glm/vec4.hpp>
 
-using Int2 = glm::ivec2;  // grid cell or offset: x = column, y = row
-using Int3 = glm::ivec3;  // colour composition: x = Pink, y = Yellow, z = Blue
-using Float2 = glm::vec2;
-using Float3 = glm::vec3;  // world positions, scales, Euler angles in degrees
-using Color = glm::vec4;   // r, g, b, a
+#include "engine/Math.hpp"
+
+// The engine's vector types, under the names the game uses unqualified.
+using engine::Color;
+using engine::Float2;
+using engine::Float3;
+using engine::Int2;
+using engine::Int3;
 
 // Bit flags: merged colours are single bits too, so sets of colours fit in one int.
 enum class BlockColor : int {

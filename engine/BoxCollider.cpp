@@ -7,12 +7,12 @@
 
 namespace engine {
 
-void BoxCollider::SetCenter(Vec3 center) {
+void BoxCollider::SetCenter(Float3 center) {
     _center = center;
     if (_world) _world->MarkDirty(this);
 }
 
-void BoxCollider::SetSize(Vec3 size) {
+void BoxCollider::SetSize(Float3 size) {
     _size = size;
     if (_world) _world->MarkDirty(this);
 }

@@ -12,13 +12,13 @@ class PhysicsWorld;
 class BoxCollider final : public Component {
   public:
     BoxCollider() = default;
-    explicit BoxCollider(Vec3 size, Vec3 center = Vec3(0.0f)) : _center(center), _size(size) {}
+    explicit BoxCollider(Float3 size, Float3 center = Float3(0.0f)) : _center(center), _size(size) {}
     BoxCollider(const BoxCollider& other) : Component(other), _center(other._center), _size(other._size) {}
 
-    Vec3 Center() const { return _center; }
-    void SetCenter(Vec3 center);
-    Vec3 Size() const { return _size; }
-    void SetSize(Vec3 size);
+    Float3 Center() const { return _center; }
+    void SetCenter(Float3 center);
+    Float3 Size() const { return _size; }
+    void SetSize(Float3 size);
 
     std::unique_ptr<Component> Clone() const override { return std::make_unique<BoxCollider>(*this); }
 
@@ -30,8 +30,8 @@ class BoxCollider final : public Component {
   private:
     friend class PhysicsWorld;
 
-    Vec3 _center{0.0f};
-    Vec3 _size{1.0f};
+    Float3 _center{0.0f};
+    Float3 _size{1.0f};
     PhysicsWorld* _world = nullptr;
     bool _boundsDirty = false;
 };

@@ -23,27 +23,27 @@ float Camera::Aspect() const {
     return s.height > 0 ? float(s.width) / float(s.height) : 1.0f;
 }
 
-Ray Camera::ScreenPointToRay(Vec2 px) const {
+Ray Camera::ScreenPointToRay(Float2 px) const {
     const ScreenMetrics& s = ScreenOf(*this);
     const float nx = s.width > 0 ? px.x / float(s.width) * 2.0f - 1.0f : 0.0f;
     const float ny = s.height > 0 ? px.y / float(s.height) * 2.0f - 1.0f : 0.0f;
     const Transform* t = GetTransform();
     const Quat rotation = t->Rotation();
-    const Vec3 position = t->Position();
+    const Float3 position = t->Position();
     const float aspect = Aspect();
     if (orthographic) {
-        const Vec3 local(nx * orthographicSize * aspect, ny * orthographicSize, nearClipPlane);
-        return Ray(position + rotation * local, rotation * Vec3(0, 0, 1));
+        const Float3 local(nx * orthographicSize * aspect, ny * orthographicSize, nearClipPlane);
+        return Ray(position + rotation * local, rotation * Float3(0, 0, 1));
     }
     const float tanHalf = portable::Tan(glm::radians(fieldOfView) * 0.5f);
-    const Vec3 dir(nx * tanHalf * aspect, ny * tanHalf, 1.0f);
+    const Float3 dir(nx * tanHalf * aspect, ny * tanHalf, 1.0f);
     return Ray(position + rotation * (dir * nearClipPlane), rotation * dir);
 }
 
-Vec3 Camera::WorldToScreenPoint(Vec3 world) const {
+Float3 Camera::WorldToScreenPoint(Float3 world) const {
     const ScreenMetrics& s = ScreenOf(*this);
     const Transform* t = GetTransform();
-    const Vec3 local = glm::inverse(t->Rotation()) * (world - t->Position());
+    const Float3 local = glm::inverse(t->Rotation()) * (world - t->Position());
     const float aspect = Aspect();
     float nx, ny;
     if (orthographic) {
@@ -55,20 +55,20 @@ Vec3 Camera::WorldToScreenPoint(Vec3 world) const {
         nx = local.x / (z * tanHalf * aspect);
         ny = local.y / (z * tanHalf);
     }
-    return Vec3((nx + 1.0f) * 0.5f * float(s.width), (ny + 1.0f) * 0.5f * float(s.height), local.z);
+    return Float3((nx + 1.0f) * 0.5f * float(s.width), (ny + 1.0f) * 0.5f * float(s.height), local.z);
 }
 
-Vec3 Camera::ScreenToWorldPoint(Vec3 screen) const {
+Float3 Camera::ScreenToWorldPoint(Float3 screen) const {
     const ScreenMetrics& s = ScreenOf(*this);
     const float nx = s.width > 0 ? screen.x / float(s.width) * 2.0f - 1.0f : 0.0f;
     const float ny = s.height > 0 ? screen.y / float(s.height) * 2.0f - 1.0f : 0.0f;
     const float aspect = Aspect();
-    Vec3 local;
+    Float3 local;
     if (orthographic) {
-        local = Vec3(nx * orthographicSize * aspect, ny * orthographicSize, screen.z);
+        local = Float3(nx * orthographicSize * aspect, ny * orthographicSize, screen.z);
     } else {
         const float tanHalf = portable::Tan(glm::radians(fieldOfView) * 0.5f);
-        local = Vec3(nx * tanHalf * aspect * screen.z, ny * tanHalf * screen.z, screen.z);
+        local = Float3(nx * tanHalf * aspect * screen.z, ny * tanHalf * screen.z, screen.z);
     }
     const Transform* t = GetTransform();
     return t->Position() + t->Rotation() * local;

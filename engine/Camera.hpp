@@ -22,7 +22,8 @@ class Camera final : public Component {
           nearClipPlane(other.nearClipPlane),
           farClipPlane(other.farClipPlane),
           backgroundColor(other.backgroundColor),
-          depth(other.depth) {}
+          depth(other.depth),
+          screenShift(other.screenShift) {}
 
     bool orthographic = false;
     float fieldOfView = 60.0f;
@@ -31,16 +32,19 @@ class Camera final : public Component {
     float farClipPlane = 1000.0f;
     Color backgroundColor{0.19f, 0.3f, 0.47f, 1.0f};
     int depth = 0;  // draw order among cameras, lower first
+    // Moves the scene's picture (not the UI's) by this much, in screen heights, x right and y up: a shake
+    // that keeps the picture itself, so its pixels can be reused. Drawn in whole pixels; input ignores it.
+    Float2 screenShift{0.0f};
 
     // Width over height of the current screen.
     float Aspect() const;
     // Ray from the near plane through the pixel.
-    Ray ScreenPointToRay(Vec2 screenPixel) const;
-    Ray ScreenPointToRay(Vec3 screenPixel) const { return ScreenPointToRay(Vec2(screenPixel)); }
+    Ray ScreenPointToRay(Float2 screenPixel) const;
+    Ray ScreenPointToRay(Float3 screenPixel) const { return ScreenPointToRay(Float2(screenPixel)); }
     // x, y in pixels; z = distance in front of the camera along its forward axis.
-    Vec3 WorldToScreenPoint(Vec3 world) const;
+    Float3 WorldToScreenPoint(Float3 world) const;
     // Inverse of WorldToScreenPoint: z is the distance in front of the camera.
-    Vec3 ScreenToWorldPoint(Vec3 screen) const;
+    Float3 ScreenToWorldPoint(Float3 screen) const;
 
     // Camera space (+z forward) to clip space, OpenGL depth range; the renderer flips z for its view space.
     Mat4 ProjectionMatrix() const;

@@ -38,7 +38,7 @@ void Canvas::Awake() {
     Refresh();
 }
 
-void Canvas::SetReferenceResolution(Vec2 r) {
+void Canvas::SetReferenceResolution(Float2 r) {
     // A zero or negative reference has no meaning; keep the last good one.
     if (r.x > 0.0f && r.y > 0.0f && std::isfinite(r.x) && std::isfinite(r.y)) _referenceResolution = r;
 }
@@ -47,43 +47,43 @@ void Canvas::SetMatchWidthOrHeight(float match) {
     if (std::isfinite(match)) _match = std::clamp(match, 0.0f, 1.0f);
 }
 
-float Canvas::ScaleFactorFor(Vec2 screen, Vec2 reference, float match) {
+float Canvas::ScaleFactorFor(Float2 screen, Float2 reference, float match) {
     if (!(screen.x > 0.0f && screen.y > 0.0f && reference.x > 0.0f && reference.y > 0.0f)) return 1.0f;
     const float w = portable::Log2(screen.x / reference.x);
     const float h = portable::Log2(screen.y / reference.y);
     return portable::Exp2(w + (h - w) * match);
 }
 
-Vec2 Canvas::ScreenSize() const {
+Float2 Canvas::ScreenSize() const {
     if (!Engine::HasCurrent()) return _referenceResolution;
     const ScreenMetrics& s = Engine::Current().GetScreen();
     return {float(s.width), float(s.height)};
 }
 
 float Canvas::ScaleFactor() const {
-    const Vec2 screen = ScreenSize();
+    const Float2 screen = ScreenSize();
     const float scale = ScaleFactorFor(screen, _referenceResolution, _match);
     if (!_keepReferenceVisible || !(screen.x > 0.0f && screen.y > 0.0f)) return scale;
-    const Vec2 r = _referenceResolution;
+    const Float2 r = _referenceResolution;
     return std::min({scale, screen.x / r.x, screen.y / r.y});
 }
 
-Vec2 Canvas::Size() const {
+Float2 Canvas::Size() const {
     return ScreenSize() / ScaleFactor();
 }
 
 void Canvas::Refresh() {
     if (!_rect) return;
-    const Vec2 screen = ScreenSize();
+    const Float2 screen = ScreenSize();
     const float scale = ScaleFactor();
-    const Vec2 size = screen / scale;
-    _rect->_anchorMin = _rect->_anchorMax = Vec2(0.0f);
-    _rect->_pivot = Vec2(0.5f);
-    _rect->_anchoredPosition = Vec2(0.0f);
+    const Float2 size = screen / scale;
+    _rect->_anchorMin = _rect->_anchorMax = Float2(0.0f);
+    _rect->_pivot = Float2(0.5f);
+    _rect->_anchoredPosition = Float2(0.0f);
     _rect->_sizeDelta = size;
     Transform* t = GetTransform();
     // Only touch the Transform on a change, so a still screen never marks the UI tree dirty.
-    const Vec3 position(screen * 0.5f, 0.0f), scaling(scale, scale, 1.0f);
+    const Float3 position(screen * 0.5f, 0.0f), scaling(scale, scale, 1.0f);
     if (t->LocalPosition() != position) t->SetLocalPosition(position);
     if (t->LocalScale() != scaling) t->SetLocalScale(scaling);
     if (t->LocalRotation() != Quat(1.0f, 0.0f, 0.0f, 0.0f)) t->SetLocalRotation(Quat(1.0f, 0.0f, 0.0f, 0.0f));

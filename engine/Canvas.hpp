@@ -18,8 +18,8 @@ class Canvas final : public Component {
   public:
     Canvas() = default;
 
-    Vec2 ReferenceResolution() const { return _referenceResolution; }
-    void SetReferenceResolution(Vec2 r);
+    Float2 ReferenceResolution() const { return _referenceResolution; }
+    void SetReferenceResolution(Float2 r);
     float MatchWidthOrHeight() const { return _match; }
     void SetMatchWidthOrHeight(float match);
     // When set, the whole reference area stays on screen: a screen narrower (or flatter) than the reference
@@ -33,9 +33,9 @@ class Canvas final : public Component {
     // Pixels per canvas unit for the current screen.
     float ScaleFactor() const;
     // The screen in canvas units.
-    Vec2 Size() const;
+    Float2 Size() const;
     // Scale factor for a screen size, without a canvas (e.g. for reference-unit screen sizes).
-    static float ScaleFactorFor(Vec2 screen, Vec2 reference, float match);
+    static float ScaleFactorFor(Float2 screen, Float2 reference, float match);
 
     RectTransform* GetRectTransform() const { return _rect; }
     // Re-reads the screen and places the canvas object.
@@ -50,9 +50,9 @@ class Canvas final : public Component {
 
   private:
     Canvas(const Canvas& other);
-    Vec2 ScreenSize() const;
+    Float2 ScreenSize() const;
 
-    Vec2 _referenceResolution{1080.0f, 1920.0f};
+    Float2 _referenceResolution{1080.0f, 1920.0f};
     float _match = 1.0f;
     bool _keepReferenceVisible = false;
     int _sortingOrder = 0;

@@ -36,8 +36,8 @@ void Gradient::SetKeys(std::vector<GradientColorKey> colorKeys, std::vector<Grad
 
 Color Gradient::Evaluate(float time) const {
     const float t = std::clamp(time, 0.0f, 1.0f);
-    const Vec3 rgb =
-        Sample(_colorKeys, t, Vec3(1.0f), [](const GradientColorKey& k) { return Vec3(k.color); });
+    const Float3 rgb =
+        Sample(_colorKeys, t, Float3(1.0f), [](const GradientColorKey& k) { return Float3(k.color); });
     const float a = Sample(_alphaKeys, t, 1.0f, [](const GradientAlphaKey& k) { return k.alpha; });
     return Color(rgb, a);
 }

@@ -13,15 +13,15 @@ void Graphic::Awake() {
     if (!_rect) _rect = GetGameObject()->AddComponent<RectTransform>();
 }
 
-bool Graphic::HitTest(Vec2 screenPoint) const {
+bool Graphic::HitTest(Float2 screenPoint) const {
     return _rect && _rect->ContainsScreenPoint(screenPoint);
 }
 
-Vec2 Graphic::PointAt(const std::array<Vec2, 4>& c, Vec2 uv) {
+Float2 Graphic::PointAt(const std::array<Float2, 4>& c, Float2 uv) {
     return c[0] + (c[3] - c[0]) * uv.x + (c[1] - c[0]) * uv.y;
 }
 
-void Graphic::AppendQuad(std::vector<UiVertex>& out, Vec2 uvMin, Vec2 uvMax) const {
+void Graphic::AppendQuad(std::vector<UiVertex>& out, Float2 uvMin, Float2 uvMax) const {
     if (!_rect) return;
     const auto c = _rect->GetWorldCorners();
     auto vertex = [&](float u, float v) { return UiVertex{PointAt(c, {u, v}), {u, v}, _color}; };

@@ -14,8 +14,8 @@ class RectTransform;
 
 // One UI vertex in screen pixels; uv is 0..1 across the graphic's sprite (or rectangle).
 struct UiVertex {
-    Vec2 position{0.0f};
-    Vec2 uv{0.0f};
+    Float2 position{0.0f};
+    Float2 uv{0.0f};
     Color color{1.0f};
 };
 
@@ -32,7 +32,7 @@ class Graphic : public Component {
 
     RectTransform* GetRectTransform() const { return _rect; }
     // Whether the pointer at this screen point hits the graphic (its rectangle, by default).
-    virtual bool HitTest(Vec2 screenPoint) const;
+    virtual bool HitTest(Float2 screenPoint) const;
     // Appends triangles (three vertices each) in screen pixels; nothing when there is nothing to see.
     virtual void AppendGeometry(std::vector<UiVertex>& triangles) const = 0;
 
@@ -41,10 +41,10 @@ class Graphic : public Component {
     Graphic(const Graphic& other);
     void Awake() override;
     // Appends the two triangles of the sub-rectangle u0..u1, v0..v1 of the rectangle.
-    void AppendQuad(std::vector<UiVertex>& out, Vec2 uvMin, Vec2 uvMax) const;
+    void AppendQuad(std::vector<UiVertex>& out, Float2 uvMin, Float2 uvMax) const;
     // Point at normalised coordinates (0,0 bottom-left to 1,1 top-right) of the corners GetWorldCorners
     // gives.
-    static Vec2 PointAt(const std::array<Vec2, 4>& corners, Vec2 uv);
+    static Float2 PointAt(const std::array<Float2, 4>& corners, Float2 uv);
 
   private:
     Color _color{1.0f};

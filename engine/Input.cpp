@@ -34,8 +34,8 @@ bool Input::GetMouseButton(int button) {
 bool Input::GetMouseButtonUp(int button) {
     return Engine::Current().GetInput().ButtonUp(button);
 }
-Vec3 Input::MousePosition() {
-    return Vec3(Engine::Current().GetInput().Pointer(), 0.0f);
+Float3 Input::MousePosition() {
+    return Float3(Engine::Current().GetInput().Pointer(), 0.0f);
 }
 bool Input::GetKeyDown(Key key) {
     return Engine::Current().GetInput().KeyDown(key);

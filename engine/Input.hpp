@@ -95,14 +95,14 @@ class InputState {
 
     // Clears the one-frame flags; the engine calls it before applying the frame's events.
     void ClearEdges();
-    void SetPointer(Vec2 position) { _pointer = position; }
+    void SetPointer(Float2 position) { _pointer = position; }
     void SetButton(int button, bool down);
     void SetKey(Key key, bool down);
 
     bool ButtonDown(int button) const { return Valid(button) && _buttonDown[button]; }
     bool Button(int button) const { return Valid(button) && _buttonHeld[button]; }
     bool ButtonUp(int button) const { return Valid(button) && _buttonUp[button]; }
-    Vec2 Pointer() const { return _pointer; }
+    Float2 Pointer() const { return _pointer; }
     bool KeyDown(Key key) const { return ValidKey(key) && _keyDown[static_cast<int>(key)]; }
     bool KeyHeld(Key key) const { return ValidKey(key) && _keyHeld[static_cast<int>(key)]; }
     bool KeyUp(Key key) const { return ValidKey(key) && _keyUp[static_cast<int>(key)]; }
@@ -112,7 +112,7 @@ class InputState {
     static bool ValidKey(Key k) { return k > Key::None && k < Key::Count; }
 
     static constexpr int kKeys = static_cast<int>(Key::Count);
-    Vec2 _pointer{0.0f};
+    Float2 _pointer{0.0f};
     std::array<bool, kButtons> _buttonDown{}, _buttonHeld{}, _buttonUp{};
     std::array<bool, kKeys> _keyDown{}, _keyHeld{}, _keyUp{};
 };
@@ -124,7 +124,7 @@ class Input {
     static bool GetMouseButton(int button);
     static bool GetMouseButtonUp(int button);
     // z is always 0.
-    static Vec3 MousePosition();
+    static Float3 MousePosition();
     static bool GetKeyDown(Key key);
     static bool GetKey(Key key);
     static bool GetKeyUp(Key key);

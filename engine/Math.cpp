@@ -16,15 +16,15 @@ float Wrap360(float degrees) {
 
 }  // namespace
 
-Quat EulerToQuat(Vec3 degrees) {
-    const Vec3 r = glm::radians(degrees);
-    const Quat qx = portable::AngleAxis(r.x, Vec3(1, 0, 0));
-    const Quat qy = portable::AngleAxis(r.y, Vec3(0, 1, 0));
-    const Quat qz = portable::AngleAxis(r.z, Vec3(0, 0, 1));
+Quat EulerToQuat(Float3 degrees) {
+    const Float3 r = glm::radians(degrees);
+    const Quat qx = portable::AngleAxis(r.x, Float3(1, 0, 0));
+    const Quat qy = portable::AngleAxis(r.y, Float3(0, 1, 0));
+    const Quat qz = portable::AngleAxis(r.z, Float3(0, 0, 1));
     return qy * qx * qz;
 }
 
-Vec3 QuatToEuler(const Quat& q) {
+Float3 QuatToEuler(const Quat& q) {
     // Rotation matrix of qy * qx * qz; m[col][row] in glm.
     const glm::mat3 m = glm::mat3_cast(glm::normalize(q));
     const float sx = glm::clamp(-m[2][1], -1.0f, 1.0f);
@@ -41,9 +41,9 @@ Vec3 QuatToEuler(const Quat& q) {
     return {Wrap360(glm::degrees(x)), Wrap360(glm::degrees(y)), Wrap360(glm::degrees(z))};
 }
 
-Ray::Ray(Vec3 o, Vec3 d) : origin(o) {
+Ray::Ray(Float3 o, Float3 d) : origin(o) {
     const float len = glm::length(d);
-    direction = len > 0.0f && std::isfinite(len) ? d / len : Vec3(0.0f, 0.0f, 1.0f);
+    direction = len > 0.0f && std::isfinite(len) ? d / len : Float3(0.0f, 0.0f, 1.0f);
 }
 
 }  // namespace engine

@@ -6,13 +6,13 @@ namespace engine {
 
 namespace {
 
-void AddQuad(Mesh& m, Vec3 a, Vec3 b, Vec3 c, Vec3 d, Vec3 normal) {
+void AddQuad(Mesh& m, Float3 a, Float3 b, Float3 c, Float3 d, Float3 normal) {
     const auto base = static_cast<std::uint32_t>(m.positions.size());
-    for (Vec3 p : {a, b, c, d}) {
+    for (Float3 p : {a, b, c, d}) {
         m.positions.push_back(p);
         m.normals.push_back(normal);
     }
-    m.uvs.insert(m.uvs.end(), {Vec2(0, 0), Vec2(1, 0), Vec2(1, 1), Vec2(0, 1)});
+    m.uvs.insert(m.uvs.end(), {Float2(0, 0), Float2(1, 0), Float2(1, 1), Float2(0, 1)});
     m.indices.insert(m.indices.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
 }
 
@@ -28,7 +28,7 @@ Mesh Mesh::Cube() {
     AddQuad(m, {-h, -h, -h}, {-h, -h, h}, {-h, h, h}, {-h, h, -h}, {-1, 0, 0});
     AddQuad(m, {-h, h, h}, {h, h, h}, {h, h, -h}, {-h, h, -h}, {0, 1, 0});
     // The board is seen from above with +z up the screen: the top face's texture must read upright there.
-    const Vec2 upright[4] = {Vec2(0, 1), Vec2(1, 1), Vec2(1, 0), Vec2(0, 0)};
+    const Float2 upright[4] = {Float2(0, 1), Float2(1, 1), Float2(1, 0), Float2(0, 0)};
     std::copy(upright, upright + 4, m.uvs.end() - 4);
     AddQuad(m, {-h, -h, -h}, {h, -h, -h}, {h, -h, h}, {-h, -h, h}, {0, -1, 0});
     return m;
@@ -39,7 +39,7 @@ Mesh Mesh::Quad() {
     m.name = "Quad";
     AddQuad(m, {0.5f, -0.5f, 0}, {-0.5f, -0.5f, 0}, {-0.5f, 0.5f, 0}, {0.5f, 0.5f, 0}, {0, 0, -1});
     // So the texture reads left to right for a viewer on the -z side.
-    m.uvs = {Vec2(1, 0), Vec2(0, 0), Vec2(0, 1), Vec2(1, 1)};
+    m.uvs = {Float2(1, 0), Float2(0, 0), Float2(0, 1), Float2(1, 1)};
     return m;
 }
 
@@ -51,9 +51,9 @@ Mesh Mesh::Plane(int divisions) {
     for (int z = 0; z <= n; ++z) {
         for (int x = 0; x <= n; ++x) {
             const float u = float(x) / float(n), v = float(z) / float(n);
-            m.positions.push_back(Vec3((u - 0.5f) * size, 0.0f, (v - 0.5f) * size));
-            m.normals.push_back(Vec3(0, 1, 0));
-            m.uvs.push_back(Vec2(u, v));
+            m.positions.push_back(Float3((u - 0.5f) * size, 0.0f, (v - 0.5f) * size));
+            m.normals.push_back(Float3(0, 1, 0));
+            m.uvs.push_back(Float2(u, v));
         }
     }
     const auto row = static_cast<std::uint32_t>(n + 1);

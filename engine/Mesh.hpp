@@ -12,9 +12,9 @@ namespace engine {
 // Indexed triangle list with per-vertex normals and texture coordinates.
 struct Mesh {
     std::string name;
-    std::vector<Vec3> positions;
-    std::vector<Vec3> normals;
-    std::vector<Vec2> uvs;
+    std::vector<Float3> positions;
+    std::vector<Float3> normals;
+    std::vector<Float2> uvs;
     // Three per triangle; front faces wind clockwise on screen (x right, y up, z away from the viewer).
     std::vector<std::uint32_t> indices;
 

@@ -47,15 +47,26 @@ void ParticleSystem::SetMaxParticles(int capacity) {
     _count = std::min(_count, n);
 }
 
+namespace {
+
+// Depth first over `object` and its children, inactive ones too, without a list: effects start and stop
+// in play.
+template <class F>
+void VisitSystems(const GameObject& object, const ParticleSystem* skip, F& f) {
+    for (const auto& component : object.Components()) {
+        if (auto* system = ComponentAs<ParticleSystem>(component.get()); system && system != skip) f(*system);
+    }
+    for (const Transform* child : object.GetTransform()->Children())
+        VisitSystems(*child->GetGameObject(), skip, f);
+}
+
+}  // namespace
+
 template <class F>
 void ParticleSystem::ForEachInChildren(bool withChildren, F f) {
     f(*this);
     if (!withChildren || !GetGameObject()) return;
-    std::vector<ParticleSystem*> all;
-    GetGameObject()->GetComponentsInChildren(all, true);
-    for (ParticleSystem* p : all) {
-        if (p != this) f(*p);
-    }
+    VisitSystems(*GetGameObject(), this, f);
 }
 
 void ParticleSystem::Play(bool withChildren) {
@@ -101,10 +112,10 @@ void ParticleSystem::EmitOne() {
     const float cosT = 1.0f - NextFloat() * (1.0f - portable::Cos(angle));
     const float sinT = std::sqrt(std::max(0.0f, 1.0f - cosT * cosT));
     const float phi = NextFloat() * kTwoPi;
-    Vec3 dir(sinT * portable::Cos(phi), sinT * portable::Sin(phi), cosT);
+    Float3 dir(sinT * portable::Cos(phi), sinT * portable::Sin(phi), cosT);
     const float r = shapeRadius * std::sqrt(NextFloat());
     const float a = NextFloat() * kTwoPi;
-    Vec3 pos(r * portable::Cos(a), r * portable::Sin(a), 0.0f);
+    Float3 pos(r * portable::Cos(a), r * portable::Sin(a), 0.0f);
     if (simulationSpace == SimulationSpace::World && GetGameObject()) {
         const Transform* t = GetTransform();
         pos = t->TransformPoint(pos);
@@ -132,7 +143,7 @@ Mat4 ParticleSystem::SimulationToWorld() const {
 void ParticleSystem::Simulate(float dt) {
     if (!(dt > 0.0f)) return;
     // Age and move the live particles; the dead are replaced by the last one.
-    Vec3 gravity(0.0f, -kGravity * gravityModifier, 0.0f);
+    Float3 gravity(0.0f, -kGravity * gravityModifier, 0.0f);
     if (simulationSpace == SimulationSpace::Local && GetGameObject()) {
         gravity = glm::inverse(GetTransform()->Rotation()) * gravity;
     }

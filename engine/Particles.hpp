@@ -13,8 +13,8 @@ namespace engine {
 
 // One live particle. Position and velocity are in the system's simulation space.
 struct Particle {
-    Vec3 position{0.0f};
-    Vec3 velocity{0.0f};
+    Float3 position{0.0f};
+    Float3 velocity{0.0f};
     Color startColor{1.0f};
     Color color{1.0f};
     float size = 1.0f;

@@ -12,7 +12,7 @@ namespace engine {
 namespace {
 
 // Slab test of a ray against the box [lo, hi] in the box's space; t is in the ray's parameter.
-bool IntersectBox(Vec3 o, Vec3 d, Vec3 lo, Vec3 hi, float& tEnter, int& enterAxis, float& enterSign) {
+bool IntersectBox(Float3 o, Float3 d, Float3 lo, Float3 hi, float& tEnter, int& enterAxis, float& enterSign) {
     float tMin = -std::numeric_limits<float>::infinity();
     float tMax = std::numeric_limits<float>::infinity();
     enterAxis = -1;
@@ -95,10 +95,10 @@ void PhysicsWorld::MarkDirty(BoxCollider* collider) {
 void PhysicsWorld::UpdateBounds(std::size_t i) {
     BoxCollider* c = _colliders[i];
     const Mat4& m = c->GetTransform()->LocalToWorldMatrix();
-    const Vec3 center = Vec3(m * Vec4(c->_center, 1.0f));
-    const Vec3 half = glm::abs(c->_size) * 0.5f;
-    const Vec3 extent(glm::length(Vec3(m[0])) * half.x, glm::length(Vec3(m[1])) * half.y,
-                      glm::length(Vec3(m[2])) * half.z);
+    const Float3 center = Float3(m * Float4(c->_center, 1.0f));
+    const Float3 half = glm::abs(c->_size) * 0.5f;
+    const Float3 extent(glm::length(Float3(m[0])) * half.x, glm::length(Float3(m[1])) * half.y,
+                        glm::length(Float3(m[2])) * half.z);
     _cx[i] = center.x;
     _cy[i] = center.y;
     _cz[i] = center.z;
@@ -117,8 +117,8 @@ void PhysicsWorld::Sync() {
 
 bool PhysicsWorld::Raycast(const Ray& ray, RaycastHit& hit, float maxDistance, int layerMask) {
     Sync();
-    const Vec3 o = ray.origin;
-    const Vec3 d = ray.direction;
+    const Float3 o = ray.origin;
+    const Float3 d = ray.direction;
     if (!std::isfinite(o.x + o.y + o.z + d.x + d.y + d.z)) return false;
     const std::uint32_t mask = static_cast<std::uint32_t>(layerMask);
     const std::size_t n = _colliders.size();
@@ -162,9 +162,9 @@ bool PhysicsWorld::Raycast(const Ray& ray, RaycastHit& hit, float maxDistance, i
         if (!(mask & (1u << go->Layer()))) continue;
 
         const Mat4& inv = c->GetTransform()->WorldToLocalMatrix();
-        const Vec3 lo = Vec3(inv * Vec4(o, 1.0f));
-        const Vec3 ld = Vec3(inv * Vec4(d, 0.0f));
-        const Vec3 half = glm::abs(c->_size) * 0.5f;
+        const Float3 lo = Float3(inv * Float4(o, 1.0f));
+        const Float3 ld = Float3(inv * Float4(d, 0.0f));
+        const Float3 half = glm::abs(c->_size) * 0.5f;
         float t;
         int axis;
         float sign;
@@ -172,9 +172,9 @@ bool PhysicsWorld::Raycast(const Ray& ray, RaycastHit& hit, float maxDistance, i
         if (t > best || (found && t == best)) continue;
         best = t;
         found = true;
-        Vec3 localNormal(0.0f);
+        Float3 localNormal(0.0f);
         localNormal[axis] = sign;
-        const Vec3 n3 = glm::transpose(glm::mat3(inv)) * localNormal;
+        const Float3 n3 = glm::transpose(glm::mat3(inv)) * localNormal;
         hit.collider = c;
         hit.gameObject = go;
         hit.transform = go->GetTransform();

@@ -20,8 +20,8 @@ struct RaycastHit {
     BoxCollider* collider = nullptr;
     GameObject* gameObject = nullptr;
     Transform* transform = nullptr;
-    Vec3 point{0.0f};
-    Vec3 normal{0.0f};
+    Float3 point{0.0f};
+    Float3 normal{0.0f};
     float distance = 0.0f;
 };
 

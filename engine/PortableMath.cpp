@@ -158,7 +158,7 @@ double Log2(double x) {
     return double(e) + 2.0 * sum / kLn2;
 }
 
-Quat AngleAxis(float radians, Vec3 axis) {
+Quat AngleAxis(float radians, Float3 axis) {
     const float s = Sin(radians * 0.5f);
     return Quat(Cos(radians * 0.5f), axis.x * s, axis.y * s, axis.z * s);
 }

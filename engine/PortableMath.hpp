@@ -44,7 +44,7 @@ inline float Log2(float x) {
 }
 
 // glm::angleAxis, glm::perspective and glm::slerp on the functions above.
-Quat AngleAxis(float radians, Vec3 axis);
+Quat AngleAxis(float radians, Float3 axis);
 Mat4 Perspective(float fovyRadians, float aspect, float zNear, float zFar);
 Quat Slerp(const Quat& from, const Quat& to, float t);
 

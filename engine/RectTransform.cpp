@@ -21,44 +21,44 @@ std::unique_ptr<Component> RectTransform::Clone() const {
     return std::unique_ptr<Component>(new RectTransform(*this));
 }
 
-void RectTransform::SetAnchorMin(Vec2 v) {
+void RectTransform::SetAnchorMin(Float2 v) {
     Refresh();
     _anchorMin = v;
     Apply();
 }
-void RectTransform::SetAnchorMax(Vec2 v) {
+void RectTransform::SetAnchorMax(Float2 v) {
     Refresh();
     _anchorMax = v;
     Apply();
 }
-void RectTransform::SetAnchors(Vec2 min, Vec2 max) {
+void RectTransform::SetAnchors(Float2 min, Float2 max) {
     Refresh();
     _anchorMin = min;
     _anchorMax = max;
     Apply();
 }
-void RectTransform::SetPivot(Vec2 v) {
+void RectTransform::SetPivot(Float2 v) {
     Refresh();
     _pivot = v;
     Apply();
 }
-void RectTransform::SetAnchoredPosition(Vec2 v) {
+void RectTransform::SetAnchoredPosition(Float2 v) {
     // Adopt any outside move of the Transform first, so it is replaced rather than added on later.
     Refresh();
     _anchoredPosition = v;
     Apply();
 }
-void RectTransform::SetSizeDelta(Vec2 v) {
+void RectTransform::SetSizeDelta(Float2 v) {
     Refresh();
     _sizeDelta = v;
     Apply();
 }
 void RectTransform::StretchToParent() {
     Refresh();
-    _anchorMin = Vec2(0.0f);
-    _anchorMax = Vec2(1.0f);
-    _sizeDelta = Vec2(0.0f);
-    _anchoredPosition = Vec2(0.0f);
+    _anchorMin = Float2(0.0f);
+    _anchorMax = Float2(1.0f);
+    _sizeDelta = Float2(0.0f);
+    _anchoredPosition = Float2(0.0f);
     Apply();
 }
 
@@ -75,20 +75,21 @@ Rect RectTransform::ParentLocalRect() const {
 
 Rect RectTransform::GetRect() const {
     const Rect p = ParentLocalRect();
-    const Vec2 span = _drivenByCanvas ? Vec2(0.0f) : Vec2(p.width, p.height) * (_anchorMax - _anchorMin);
-    const Vec2 size = span + _sizeDelta;
+    const Float2 span =
+        _drivenByCanvas ? Float2(0.0f) : Float2(p.width, p.height) * (_anchorMax - _anchorMin);
+    const Float2 size = span + _sizeDelta;
     return {-_pivot.x * size.x, -_pivot.y * size.y, size.x, size.y};
 }
 
 void RectTransform::Apply() {
     if (_drivenByCanvas || !GetTransform()) return;
     const Rect p = ParentLocalRect();
-    const Vec2 origin(p.x, p.y), extent(p.width, p.height);
-    const Vec2 minCorner = origin + extent * _anchorMin;
-    const Vec2 maxCorner = origin + extent * _anchorMax;
-    const Vec2 target = minCorner + (maxCorner - minCorner) * _pivot + _anchoredPosition;
+    const Float2 origin(p.x, p.y), extent(p.width, p.height);
+    const Float2 minCorner = origin + extent * _anchorMin;
+    const Float2 maxCorner = origin + extent * _anchorMax;
+    const Float2 target = minCorner + (maxCorner - minCorner) * _pivot + _anchoredPosition;
     Transform* t = GetTransform();
-    const Vec3 current = t->LocalPosition();
+    const Float3 current = t->LocalPosition();
     if (current.x != target.x || current.y != target.y) t->SetLocalPosition({target.x, target.y, current.z});
     _written = target;
     _hasWritten = true;
@@ -102,30 +103,30 @@ void RectTransform::Refresh() {
         return;
     }
     if (RectTransform* parent = ParentRect()) parent->Refresh();
-    const Vec3 current = t->LocalPosition();
+    const Float3 current = t->LocalPosition();
     if (_hasWritten && (current.x != _written.x || current.y != _written.y))
-        _anchoredPosition += Vec2(current.x, current.y) - _written;
+        _anchoredPosition += Float2(current.x, current.y) - _written;
     Apply();
 }
 
-std::array<Vec2, 4> RectTransform::GetWorldCorners() const {
+std::array<Float2, 4> RectTransform::GetWorldCorners() const {
     const_cast<RectTransform*>(this)->Refresh();
     const Rect r = GetRect();
     const Mat4& m = GetTransform()->LocalToWorldMatrix();
-    auto world = [&m](float x, float y) { return Vec2(m * Vec4(x, y, 0.0f, 1.0f)); };
+    auto world = [&m](float x, float y) { return Float2(m * Float4(x, y, 0.0f, 1.0f)); };
     return {world(r.x, r.y), world(r.x, r.y + r.height), world(r.x + r.width, r.y + r.height),
             world(r.x + r.width, r.y)};
 }
 
-Vec2 RectTransform::ScreenCenter() const {
+Float2 RectTransform::ScreenCenter() const {
     const auto c = GetWorldCorners();
     return (c[0] + c[2]) * 0.5f;
 }
 
-bool RectTransform::ContainsScreenPoint(Vec2 point) const {
+bool RectTransform::ContainsScreenPoint(Float2 point) const {
     const auto c = GetWorldCorners();
     // Solve point = c0 + a*u + b*v over the two edge vectors; inside when a and b are both in [0, 1].
-    const Vec2 u = c[3] - c[0], v = c[1] - c[0], d = point - c[0];
+    const Float2 u = c[3] - c[0], v = c[1] - c[0], d = point - c[0];
     const float det = u.x * v.y - u.y * v.x;
     if (!(std::fabs(det) > 1e-6f)) return false;
     const float a = (d.x * v.y - d.y * v.x) / det;

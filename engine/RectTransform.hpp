@@ -21,30 +21,30 @@ class RectTransform final : public Component {
   public:
     RectTransform() = default;
 
-    Vec2 AnchorMin() const { return _anchorMin; }
-    Vec2 AnchorMax() const { return _anchorMax; }
-    Vec2 Pivot() const { return _pivot; }
-    Vec2 AnchoredPosition() const { return _anchoredPosition; }
-    Vec2 SizeDelta() const { return _sizeDelta; }
-    void SetAnchorMin(Vec2 v);
-    void SetAnchorMax(Vec2 v);
+    Float2 AnchorMin() const { return _anchorMin; }
+    Float2 AnchorMax() const { return _anchorMax; }
+    Float2 Pivot() const { return _pivot; }
+    Float2 AnchoredPosition() const { return _anchoredPosition; }
+    Float2 SizeDelta() const { return _sizeDelta; }
+    void SetAnchorMin(Float2 v);
+    void SetAnchorMax(Float2 v);
     // Both anchors at once (a point anchor when min == max).
-    void SetAnchors(Vec2 min, Vec2 max);
-    void SetPivot(Vec2 v);
-    void SetAnchoredPosition(Vec2 v);
+    void SetAnchors(Float2 min, Float2 max);
+    void SetPivot(Float2 v);
+    void SetAnchoredPosition(Float2 v);
     void SetAnchoredPositionX(float x) { SetAnchoredPosition({x, AnchoredPosition().y}); }
     void SetAnchoredPositionY(float y) { SetAnchoredPosition({AnchoredPosition().x, y}); }
-    void SetSizeDelta(Vec2 v);
+    void SetSizeDelta(Float2 v);
     // Stretches over the whole parent (anchors 0..1, no margins).
     void StretchToParent();
 
     // Own rectangle in local space (origin at the pivot), canvas units.
     Rect GetRect() const;
     // Screen-pixel corners: bottom-left, top-left, top-right, bottom-right.
-    std::array<Vec2, 4> GetWorldCorners() const;
-    Vec2 ScreenCenter() const;
+    std::array<Float2, 4> GetWorldCorners() const;
+    Float2 ScreenCenter() const;
     // Honours rotation and scale; a collapsed rectangle contains nothing.
-    bool ContainsScreenPoint(Vec2 point) const;
+    bool ContainsScreenPoint(Float2 point) const;
 
     RectTransform* ParentRect() const;
     // Brings this rectangle's Transform (and its ancestors') up to date with the layout.
@@ -61,9 +61,9 @@ class RectTransform final : public Component {
     void Apply();
     Rect ParentLocalRect() const;
 
-    Vec2 _anchorMin{0.5f}, _anchorMax{0.5f}, _pivot{0.5f};
-    Vec2 _anchoredPosition{0.0f}, _sizeDelta{100.0f};
-    Vec2 _written{0.0f};  // local position last pushed into the Transform
+    Float2 _anchorMin{0.5f}, _anchorMax{0.5f}, _pivot{0.5f};
+    Float2 _anchoredPosition{0.0f}, _sizeDelta{100.0f};
+    Float2 _written{0.0f};  // local position last pushed into the Transform
     bool _hasWritten = false;
     bool _drivenByCanvas = false;
 };

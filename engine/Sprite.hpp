@@ -13,9 +13,9 @@ struct Sprite {
     std::string name;
     std::string texture;
     Rect rect;
-    Vec2 pivot{0.5f, 0.5f};  // 0..1 within rect
+    Float2 pivot{0.5f, 0.5f};  // 0..1 within rect
     float pixelsPerUnit = 100.0f;
-    Vec4 border{0.0f};  // nine-slice insets in pixels: left, bottom, right, top
+    Float4 border{0.0f};  // nine-slice insets in pixels: left, bottom, right, top
 };
 
 using SpritePtr = std::shared_ptr<const Sprite>;

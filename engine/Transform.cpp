@@ -20,7 +20,7 @@ Transform::Transform(GameObject* owner) {
     _gameObject = owner;
 }
 
-void Transform::SetLocalPosition(Vec3 p) {
+void Transform::SetLocalPosition(Float3 p) {
     _localPosition = p;
     MarkDirty();
 }
@@ -31,21 +31,21 @@ void Transform::SetLocalRotation(Quat q) {
     MarkDirty();
 }
 
-void Transform::SetLocalScale(Vec3 s) {
+void Transform::SetLocalScale(Float3 s) {
     _localScale = s;
     MarkDirty();
 }
 
-void Transform::SetLocalPositionAndRotation(Vec3 p, Quat q) {
+void Transform::SetLocalPositionAndRotation(Float3 p, Quat q) {
     _localPosition = p;
     SetLocalRotation(q);
 }
 
-Vec3 Transform::Position() const {
-    return Vec3(LocalToWorldMatrix()[3]);
+Float3 Transform::Position() const {
+    return Float3(LocalToWorldMatrix()[3]);
 }
 
-void Transform::SetPosition(Vec3 p) {
+void Transform::SetPosition(Float3 p) {
     SetLocalPosition(_parent ? _parent->InverseTransformPoint(p) : p);
 }
 
@@ -58,8 +58,8 @@ void Transform::SetRotation(Quat q) {
     SetLocalRotation(_parent ? glm::inverse(_parent->Rotation()) * q : q);
 }
 
-Vec3 Transform::LossyScale() const {
-    Vec3 s = _localScale;
+Float3 Transform::LossyScale() const {
+    Float3 s = _localScale;
     for (const Transform* p = _parent; p; p = p->_parent)
         s *= p->_localScale;
     return s;
@@ -85,7 +85,7 @@ void Transform::UpdateWorld() const {
     local[0] *= _localScale.x;
     local[1] *= _localScale.y;
     local[2] *= _localScale.z;
-    local[3] = Vec4(_localPosition, 1.0f);
+    local[3] = Float4(_localPosition, 1.0f);
     if (_parent) {
         _localToWorld = _parent->LocalToWorldMatrix() * local;
         _worldRotation = _parent->_worldRotation * _localRotation;
@@ -105,15 +105,15 @@ void Transform::MarkDirty() {
         child->MarkDirty();
 }
 
-void Transform::LookAt(Vec3 target, Vec3 worldUp) {
-    const Vec3 forward = target - Position();
+void Transform::LookAt(Float3 target, Float3 worldUp) {
+    const Float3 forward = target - Position();
     if (glm::length(forward) <= 0.0f) return;
-    Vec3 f = glm::normalize(forward);
-    Vec3 r = glm::cross(worldUp, f);
-    if (glm::length(r) < 1e-6f) r = glm::cross(Vec3(0, 0, 1), f);
-    if (glm::length(r) < 1e-6f) r = Vec3(1, 0, 0);
+    Float3 f = glm::normalize(forward);
+    Float3 r = glm::cross(worldUp, f);
+    if (glm::length(r) < 1e-6f) r = glm::cross(Float3(0, 0, 1), f);
+    if (glm::length(r) < 1e-6f) r = Float3(1, 0, 0);
     r = glm::normalize(r);
-    const Vec3 u = glm::cross(f, r);
+    const Float3 u = glm::cross(f, r);
     SetRotation(glm::quat_cast(glm::mat3(r, u, f)));
 }
 
@@ -147,9 +147,9 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
         throw std::invalid_argument("SetParent: \"" + _gameObject->Name() +
                                     "\" cannot become a child of itself");
     }
-    const Vec3 worldPosition = Position();
+    const Float3 worldPosition = Position();
     const Quat worldRotation = Rotation();
-    const Vec3 worldScale = LossyScale();
+    const Float3 worldScale = LossyScale();
 
     DetachFromParent();
     _parent = parent;
@@ -163,9 +163,9 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
 
     if (worldPositionStays) {
         if (parent) {
-            const Vec3 ps = parent->LossyScale();
-            _localScale = Vec3(SafeDivide(worldScale.x, ps.x), SafeDivide(worldScale.y, ps.y),
-                               SafeDivide(worldScale.z, ps.z));
+            const Float3 ps = parent->LossyScale();
+            _localScale = Float3(SafeDivide(worldScale.x, ps.x), SafeDivide(worldScale.y, ps.y),
+                                 SafeDivide(worldScale.z, ps.z));
         } else {
             _localScale = worldScale;
         }

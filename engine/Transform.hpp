@@ -12,37 +12,37 @@ namespace engine {
 // Euler helpers use the order of EulerToQuat (z, then x, then y).
 class Transform final : public Component {
   public:
-    Vec3 LocalPosition() const { return _localPosition; }
-    void SetLocalPosition(Vec3 p);
+    Float3 LocalPosition() const { return _localPosition; }
+    void SetLocalPosition(Float3 p);
     Quat LocalRotation() const { return _localRotation; }
     void SetLocalRotation(Quat q);
-    Vec3 LocalEulerAngles() const { return QuatToEuler(_localRotation); }
-    void SetLocalEulerAngles(Vec3 degrees) { SetLocalRotation(EulerToQuat(degrees)); }
-    Vec3 LocalScale() const { return _localScale; }
-    void SetLocalScale(Vec3 s);
+    Float3 LocalEulerAngles() const { return QuatToEuler(_localRotation); }
+    void SetLocalEulerAngles(Float3 degrees) { SetLocalRotation(EulerToQuat(degrees)); }
+    Float3 LocalScale() const { return _localScale; }
+    void SetLocalScale(Float3 s);
 
-    Vec3 Position() const;
-    void SetPosition(Vec3 p);
+    Float3 Position() const;
+    void SetPosition(Float3 p);
     Quat Rotation() const;
     void SetRotation(Quat q);
-    Vec3 EulerAngles() const { return QuatToEuler(Rotation()); }
-    void SetEulerAngles(Vec3 degrees) { SetRotation(EulerToQuat(degrees)); }
+    Float3 EulerAngles() const { return QuatToEuler(Rotation()); }
+    void SetEulerAngles(Float3 degrees) { SetRotation(EulerToQuat(degrees)); }
     // World scale ignoring skew from rotated, non-uniformly scaled parents.
-    Vec3 LossyScale() const;
-    void SetLocalPositionAndRotation(Vec3 p, Quat q);
+    Float3 LossyScale() const;
+    void SetLocalPositionAndRotation(Float3 p, Quat q);
 
     const Mat4& LocalToWorldMatrix() const;
     const Mat4& WorldToLocalMatrix() const;
-    Vec3 TransformPoint(Vec3 p) const { return Vec3(LocalToWorldMatrix() * Vec4(p, 1.0f)); }
-    Vec3 InverseTransformPoint(Vec3 p) const { return Vec3(WorldToLocalMatrix() * Vec4(p, 1.0f)); }
-    Vec3 TransformDirection(Vec3 d) const { return Rotation() * d; }
+    Float3 TransformPoint(Float3 p) const { return Float3(LocalToWorldMatrix() * Float4(p, 1.0f)); }
+    Float3 InverseTransformPoint(Float3 p) const { return Float3(WorldToLocalMatrix() * Float4(p, 1.0f)); }
+    Float3 TransformDirection(Float3 d) const { return Rotation() * d; }
 
     // Local +z, +x and +y in world space.
-    Vec3 Forward() const { return Rotation() * Vec3(0, 0, 1); }
-    Vec3 Right() const { return Rotation() * Vec3(1, 0, 0); }
-    Vec3 Up() const { return Rotation() * Vec3(0, 1, 0); }
+    Float3 Forward() const { return Rotation() * Float3(0, 0, 1); }
+    Float3 Right() const { return Rotation() * Float3(1, 0, 0); }
+    Float3 Up() const { return Rotation() * Float3(0, 1, 0); }
     // Turns +z towards `target`, keeping +y as close to `worldUp` as possible.
-    void LookAt(Vec3 target, Vec3 worldUp = Vec3(0, 1, 0));
+    void LookAt(Float3 target, Float3 worldUp = Float3(0, 1, 0));
 
     Transform* Parent() const { return _parent; }
     // worldPositionStays keeps the world placement; otherwise the local values are kept. A parent inside
@@ -64,9 +64,9 @@ class Transform final : public Component {
     void UpdateWorld() const;
     void DetachFromParent();
 
-    Vec3 _localPosition{0.0f};
+    Float3 _localPosition{0.0f};
     Quat _localRotation{1.0f, 0.0f, 0.0f, 0.0f};
-    Vec3 _localScale{1.0f};
+    Float3 _localScale{1.0f};
     Transform* _parent = nullptr;
     std::vector<Transform*> _children;
 

@@ -28,8 +28,8 @@ float WrapDelta(float degrees) {
 }
 
 // Selects instead of indexing: an indexed store into a vector register stalls the reload.
-Vec3 WithAxis(Vec3 p, int axis, float value) {
-    return Vec3(axis == 0 ? value : p.x, axis == 1 ? value : p.y, axis == 2 ? value : p.z);
+Float3 WithAxis(Float3 p, int axis, float value) {
+    return Float3(axis == 0 ? value : p.x, axis == 1 ? value : p.y, axis == 2 ? value : p.z);
 }
 
 }  // namespace
@@ -171,8 +171,8 @@ TweenHandle TweenManager::Allocate(Record*& out) {
     return TweenHandle(this, index, generation);
 }
 
-TweenHandle TweenManager::CreateTransform(Kind kind, Transform* transform, Vec4 end, float duration, int axis,
-                                          RotateMode mode) {
+TweenHandle TweenManager::CreateTransform(Kind kind, Transform* transform, Float4 end, float duration,
+                                          int axis, RotateMode mode) {
     if (!transform) return {};
     Record* r;
     TweenHandle h = Allocate(r);
@@ -187,8 +187,8 @@ TweenHandle TweenManager::CreateTransform(Kind kind, Transform* transform, Vec4 
     return h;
 }
 
-TweenHandle TweenManager::CreateValue(int dims, std::function<Vec4()> getter,
-                                      std::function<void(const Vec4&)> setter, Vec4 end, float duration) {
+TweenHandle TweenManager::CreateValue(int dims, std::function<Float4()> getter,
+                                      std::function<void(const Float4&)> setter, Float4 end, float duration) {
     Record* r;
     TweenHandle h = Allocate(r);
     r->kind = Kind::Value;
@@ -214,23 +214,23 @@ void TweenManager::Start(Record& r) {
     r.started = true;
     switch (r.kind) {
         case Kind::Position:
-            r.from = Vec4(r.transform->Position(), 0.0f);
+            r.from = Float4(r.transform->Position(), 0.0f);
             break;
         case Kind::LocalPosition:
-            r.from = Vec4(r.transform->LocalPosition(), 0.0f);
+            r.from = Float4(r.transform->LocalPosition(), 0.0f);
             break;
         case Kind::PositionAxis:
-            r.from = Vec4(r.transform->Position()[r.axis], 0, 0, 0);
+            r.from = Float4(r.transform->Position()[r.axis], 0, 0, 0);
             break;
         case Kind::LocalPositionAxis:
-            r.from = Vec4(r.transform->LocalPosition()[r.axis], 0, 0, 0);
+            r.from = Float4(r.transform->LocalPosition()[r.axis], 0, 0, 0);
             break;
         case Kind::LocalScale:
-            r.from = Vec4(r.transform->LocalScale(), 0.0f);
+            r.from = Float4(r.transform->LocalScale(), 0.0f);
             break;
         case Kind::LocalEuler: {
-            const Vec3 from = r.transform->LocalEulerAngles();
-            r.from = Vec4(from, 0.0f);
+            const Float3 from = r.transform->LocalEulerAngles();
+            r.from = Float4(from, 0.0f);
             if (r.rotateMode == RotateMode::Fast) {
                 for (int a = 0; a < 3; ++a)
                     r.to[a] = from[a] + WrapDelta(r.to[a] - from[a]);
@@ -238,7 +238,7 @@ void TweenManager::Start(Record& r) {
             break;
         }
         case Kind::Value:
-            r.from = r.getter ? r.getter() : Vec4(0.0f);
+            r.from = r.getter ? r.getter() : Float4(0.0f);
             break;
         case Kind::Call:
             break;
@@ -248,14 +248,14 @@ void TweenManager::Start(Record& r) {
 void TweenManager::Apply(Record& r, float progress, bool forward) {
     const Ease ease = r.ease == Ease::Default ? _defaultEase : r.ease;
     const float e = EaseValue(ease, forward ? progress : 1.0f - progress);
-    const Vec4 v = r.from + (r.to - r.from) * e;
+    const Float4 v = r.from + (r.to - r.from) * e;
     Transform* t = r.transform;
     switch (r.kind) {
         case Kind::Position:
-            t->SetPosition(Vec3(v));
+            t->SetPosition(Float3(v));
             break;
         case Kind::LocalPosition:
-            t->SetLocalPosition(Vec3(v));
+            t->SetLocalPosition(Float3(v));
             break;
         case Kind::PositionAxis:
             t->SetPosition(WithAxis(t->Position(), r.axis, v.x));
@@ -264,10 +264,10 @@ void TweenManager::Apply(Record& r, float progress, bool forward) {
             t->SetLocalPosition(WithAxis(t->LocalPosition(), r.axis, v.x));
             break;
         case Kind::LocalScale:
-            t->SetLocalScale(Vec3(v));
+            t->SetLocalScale(Float3(v));
             break;
         case Kind::LocalEuler:
-            t->SetLocalEulerAngles(Vec3(v));
+            t->SetLocalEulerAngles(Float3(v));
             break;
         case Kind::Value:
             if (r.setter) r.setter(v);
@@ -432,40 +432,40 @@ TweenManager& Tween::Manager() {
 
 using Kind = TweenManager::Kind;
 
-TweenHandle Tween::Move(Transform* t, Vec3 end, float duration) {
-    return Manager().CreateTransform(Kind::Position, t, Vec4(end, 0), duration);
+TweenHandle Tween::Move(Transform* t, Float3 end, float duration) {
+    return Manager().CreateTransform(Kind::Position, t, Float4(end, 0), duration);
 }
 TweenHandle Tween::MoveX(Transform* t, float end, float duration) {
-    return Manager().CreateTransform(Kind::PositionAxis, t, Vec4(end, 0, 0, 0), duration, 0);
+    return Manager().CreateTransform(Kind::PositionAxis, t, Float4(end, 0, 0, 0), duration, 0);
 }
 TweenHandle Tween::MoveY(Transform* t, float end, float duration) {
-    return Manager().CreateTransform(Kind::PositionAxis, t, Vec4(end, 0, 0, 0), duration, 1);
+    return Manager().CreateTransform(Kind::PositionAxis, t, Float4(end, 0, 0, 0), duration, 1);
 }
 TweenHandle Tween::MoveZ(Transform* t, float end, float duration) {
-    return Manager().CreateTransform(Kind::PositionAxis, t, Vec4(end, 0, 0, 0), duration, 2);
+    return Manager().CreateTransform(Kind::PositionAxis, t, Float4(end, 0, 0, 0), duration, 2);
 }
-TweenHandle Tween::LocalMove(Transform* t, Vec3 end, float duration) {
-    return Manager().CreateTransform(Kind::LocalPosition, t, Vec4(end, 0), duration);
+TweenHandle Tween::LocalMove(Transform* t, Float3 end, float duration) {
+    return Manager().CreateTransform(Kind::LocalPosition, t, Float4(end, 0), duration);
 }
 TweenHandle Tween::LocalMoveX(Transform* t, float end, float duration) {
-    return Manager().CreateTransform(Kind::LocalPositionAxis, t, Vec4(end, 0, 0, 0), duration, 0);
+    return Manager().CreateTransform(Kind::LocalPositionAxis, t, Float4(end, 0, 0, 0), duration, 0);
 }
 TweenHandle Tween::LocalMoveY(Transform* t, float end, float duration) {
-    return Manager().CreateTransform(Kind::LocalPositionAxis, t, Vec4(end, 0, 0, 0), duration, 1);
+    return Manager().CreateTransform(Kind::LocalPositionAxis, t, Float4(end, 0, 0, 0), duration, 1);
 }
 TweenHandle Tween::LocalMoveZ(Transform* t, float end, float duration) {
-    return Manager().CreateTransform(Kind::LocalPositionAxis, t, Vec4(end, 0, 0, 0), duration, 2);
+    return Manager().CreateTransform(Kind::LocalPositionAxis, t, Float4(end, 0, 0, 0), duration, 2);
 }
-TweenHandle Tween::Scale(Transform* t, Vec3 end, float duration) {
-    return Manager().CreateTransform(Kind::LocalScale, t, Vec4(end, 0), duration);
+TweenHandle Tween::Scale(Transform* t, Float3 end, float duration) {
+    return Manager().CreateTransform(Kind::LocalScale, t, Float4(end, 0), duration);
 }
-TweenHandle Tween::LocalRotate(Transform* t, Vec3 endEuler, float duration, RotateMode mode) {
-    return Manager().CreateTransform(Kind::LocalEuler, t, Vec4(endEuler, 0), duration, 0, mode);
+TweenHandle Tween::LocalRotate(Transform* t, Float3 endEuler, float duration, RotateMode mode) {
+    return Manager().CreateTransform(Kind::LocalEuler, t, Float4(endEuler, 0), duration, 0, mode);
 }
 
 TweenHandle Tween::ToColor(Material* material, engine::Color end, float duration) {
     if (!material) return {};
-    return To([material] { return material->color; }, [material](Vec4 c) { material->color = c; }, end,
+    return To([material] { return material->color; }, [material](Float4 c) { material->color = c; }, end,
               duration)
         .SetTarget(static_cast<const void*>(material));
 }
@@ -477,7 +477,7 @@ TweenHandle Tween::Fade(Material* material, float endAlpha, float duration) {
 }
 TweenHandle Tween::ToColor(Text* text, engine::Color end, float duration) {
     if (!text) return {};
-    return To([text] { return text->color; }, [text](Vec4 c) { text->color = c; }, end, duration)
+    return To([text] { return text->color; }, [text](Float4 c) { text->color = c; }, end, duration)
         .SetTarget(text);
 }
 TweenHandle Tween::Fade(Text* text, float endAlpha, float duration) {
@@ -487,7 +487,7 @@ TweenHandle Tween::Fade(Text* text, float endAlpha, float duration) {
 }
 TweenHandle Tween::ToColor(SpriteRenderer* sprite, engine::Color end, float duration) {
     if (!sprite) return {};
-    return To([sprite] { return sprite->color; }, [sprite](Vec4 c) { sprite->color = c; }, end, duration)
+    return To([sprite] { return sprite->color; }, [sprite](Float4 c) { sprite->color = c; }, end, duration)
         .SetTarget(sprite);
 }
 TweenHandle Tween::Fade(SpriteRenderer* sprite, float endAlpha, float duration) {

@@ -109,10 +109,10 @@ class TweenManager {
         Call,
     };
 
-    TweenHandle CreateTransform(Kind kind, Transform* transform, Vec4 end, float duration, int axis = 0,
+    TweenHandle CreateTransform(Kind kind, Transform* transform, Float4 end, float duration, int axis = 0,
                                 RotateMode mode = RotateMode::Fast);
-    TweenHandle CreateValue(int dims, std::function<Vec4()> getter, std::function<void(const Vec4&)> setter,
-                            Vec4 end, float duration);
+    TweenHandle CreateValue(int dims, std::function<Float4()> getter,
+                            std::function<void(const Float4&)> setter, Float4 end, float duration);
     TweenHandle CreateCall(float delay, std::function<void()> callback, bool ignoreTimeScale);
 
     void Update(float deltaTime, float unscaledDeltaTime);
@@ -150,13 +150,13 @@ class TweenManager {
         float duration = 0.0f;
         float delay = 0.0f;
         float elapsed = 0.0f;
-        Vec4 from{0.0f};
-        Vec4 to{0.0f};
+        Float4 from{0.0f};
+        Float4 to{0.0f};
         Transform* transform = nullptr;
         const void* target = nullptr;
         const GameObject* link = nullptr;
-        std::function<Vec4()> getter;
-        std::function<void(const Vec4&)> setter;
+        std::function<Float4()> getter;
+        std::function<void(const Float4&)> setter;
         std::function<void()> onComplete;
     };
 
@@ -200,19 +200,19 @@ class TweenManager {
 // Static access to the current engine's tweens, in the familiar style.
 class Tween {
   public:
-    static TweenHandle Move(Transform* t, Vec3 end, float duration);
+    static TweenHandle Move(Transform* t, Float3 end, float duration);
     static TweenHandle MoveX(Transform* t, float end, float duration);
     static TweenHandle MoveY(Transform* t, float end, float duration);
     static TweenHandle MoveZ(Transform* t, float end, float duration);
-    static TweenHandle LocalMove(Transform* t, Vec3 end, float duration);
+    static TweenHandle LocalMove(Transform* t, Float3 end, float duration);
     static TweenHandle LocalMoveX(Transform* t, float end, float duration);
     static TweenHandle LocalMoveY(Transform* t, float end, float duration);
     static TweenHandle LocalMoveZ(Transform* t, float end, float duration);
-    static TweenHandle Scale(Transform* t, Vec3 end, float duration);
+    static TweenHandle Scale(Transform* t, Float3 end, float duration);
     static TweenHandle Scale(Transform* t, float end, float duration) {
-        return Scale(t, Vec3(end), duration);
+        return Scale(t, Float3(end), duration);
     }
-    static TweenHandle LocalRotate(Transform* t, Vec3 endEuler, float duration,
+    static TweenHandle LocalRotate(Transform* t, Float3 endEuler, float duration,
                                    RotateMode mode = RotateMode::Fast);
 
     static TweenHandle ToColor(Material* material, engine::Color end, float duration);
@@ -222,15 +222,15 @@ class Tween {
     static TweenHandle ToColor(SpriteRenderer* sprite, engine::Color end, float duration);
     static TweenHandle Fade(SpriteRenderer* sprite, float endAlpha, float duration);
 
-    // Generic value tween for float, Vec2, Vec3 or Vec4: getter() -> T, setter(T).
+    // Generic value tween for float, Float2, Float3 or Float4: getter() -> T, setter(T).
     template <class T, class Getter, class Setter>
     static TweenHandle To(Getter getter, Setter setter, T end, float duration) {
-        static_assert(std::is_same_v<T, float> || std::is_same_v<T, Vec2> || std::is_same_v<T, Vec3> ||
-                          std::is_same_v<T, Vec4>,
-                      "Tween::To works on float, Vec2, Vec3 and Vec4");
+        static_assert(std::is_same_v<T, float> || std::is_same_v<T, Float2> || std::is_same_v<T, Float3> ||
+                          std::is_same_v<T, Float4>,
+                      "Tween::To works on float, Float2, Float3 and Float4");
         return Manager().CreateValue(
             Dims<T>(), [getter]() { return Widen(static_cast<T>(getter())); },
-            [setter](const Vec4& v) { setter(Narrow<T>(v)); }, Widen(end), duration);
+            [setter](const Float4& v) { setter(Narrow<T>(v)); }, Widen(end), duration);
     }
 
     // Calls `callback` after `delay` seconds, unscaled unless ignoreTimeScale is false.
@@ -250,18 +250,18 @@ class Tween {
             return T::length();
         }
     }
-    static Vec4 Widen(float v) { return Vec4(v, 0, 0, 0); }
-    static Vec4 Widen(Vec2 v) { return Vec4(v, 0, 0); }
-    static Vec4 Widen(Vec3 v) { return Vec4(v, 0); }
-    static Vec4 Widen(Vec4 v) { return v; }
+    static Float4 Widen(float v) { return Float4(v, 0, 0, 0); }
+    static Float4 Widen(Float2 v) { return Float4(v, 0, 0); }
+    static Float4 Widen(Float3 v) { return Float4(v, 0); }
+    static Float4 Widen(Float4 v) { return v; }
     template <class T>
-    static T Narrow(const Vec4& v) {
+    static T Narrow(const Float4& v) {
         if constexpr (std::is_same_v<T, float>) {
             return v.x;
-        } else if constexpr (std::is_same_v<T, Vec2>) {
-            return Vec2(v);
-        } else if constexpr (std::is_same_v<T, Vec3>) {
-            return Vec3(v);
+        } else if constexpr (std::is_same_v<T, Float2>) {
+            return Float2(v);
+        } else if constexpr (std::is_same_v<T, Float3>) {
+            return Float3(v);
         } else {
             return v;
         }

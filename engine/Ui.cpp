@@ -76,7 +76,7 @@ void UiSystem::Walk(Visit&& visit) {
     }
 }
 
-Graphic* UiSystem::Raycast(Vec2 point) {
+Graphic* UiSystem::Raycast(Float2 point) {
     Graphic* top = nullptr;
     Walk([&](GameObject* object) {
         for (const auto& c : object->Components()) {
@@ -87,13 +87,13 @@ Graphic* UiSystem::Raycast(Vec2 point) {
     return top;
 }
 
-Selectable* UiSystem::ControlAt(Vec2 point) {
+Selectable* UiSystem::ControlAt(Float2 point) {
     Graphic* hit = Raycast(point);
     return hit ? NearestControl(hit->GetGameObject()) : nullptr;
 }
 
 bool UiSystem::IsPointerOverUi() {
-    const Vec2 pointer = _engine.GetInput().Pointer();
+    const Float2 pointer = _engine.GetInput().Pointer();
     const long frame = _engine.GetClock().frameCount;
     if (frame != _hoverFrame || pointer != _hoverPoint) {
         _hoverFrame = frame;
@@ -117,12 +117,12 @@ void UiSystem::Forget(const Selectable* control) {
     if (_pressed == control) _pressed = nullptr;
 }
 
-std::optional<Vec2> UiSystem::FindControl(std::string_view name) {
+std::optional<Float2> UiSystem::FindControl(std::string_view name) {
     const RectTransform* rect = FindControlRect(name);
     return rect ? std::optional(rect->ScreenCenter()) : std::nullopt;
 }
 
-std::optional<std::array<Vec2, 4>> UiSystem::FindControlCorners(std::string_view name) {
+std::optional<std::array<Float2, 4>> UiSystem::FindControlCorners(std::string_view name) {
     const RectTransform* rect = FindControlRect(name);
     return rect ? std::optional(rect->GetWorldCorners()) : std::nullopt;
 }
@@ -171,11 +171,11 @@ bool Ui::IsPointerOverUi() {
     return g_current && g_current->IsPointerOverUi();
 }
 
-std::optional<Vec2> Ui::FindControl(std::string_view name) {
+std::optional<Float2> Ui::FindControl(std::string_view name) {
     return g_current ? g_current->FindControl(name) : std::nullopt;
 }
 
-std::optional<std::array<Vec2, 4>> Ui::FindControlCorners(std::string_view name) {
+std::optional<std::array<Float2, 4>> Ui::FindControlCorners(std::string_view name) {
     return g_current ? g_current->FindControlCorners(name) : std::nullopt;
 }
 

@@ -61,14 +61,14 @@ class UiSystem {
     // Whether the pointer is over a raycast target this frame (computed on first use in a frame).
     bool IsPointerOverUi();
     // Topmost raycast target at a screen point, else nullptr.
-    Graphic* Raycast(Vec2 screenPoint);
+    Graphic* Raycast(Float2 screenPoint);
     // The control a press at this point would go to, else nullptr.
-    Selectable* ControlAt(Vec2 screenPoint);
+    Selectable* ControlAt(Float2 screenPoint);
     // Screen-space centre of the first active object of that name that has a control (else any UI
     // rectangle of that name); nothing when there is none or it is hidden.
-    std::optional<Vec2> FindControl(std::string_view name);
+    std::optional<Float2> FindControl(std::string_view name);
     // Screen-pixel corners of the same object (bottom-left, top-left, top-right, bottom-right).
-    std::optional<std::array<Vec2, 4>> FindControlCorners(std::string_view name);
+    std::optional<std::array<Float2, 4>> FindControlCorners(std::string_view name);
     // Refills `list` with the frame's geometry.
     void BuildDrawList(UiDrawList& list);
     // Font metrics for text layout; not owned, null restores the headless estimate.
@@ -91,7 +91,7 @@ class UiSystem {
     const TextMeasurer* _measurer = &_approx;
     Selectable* _pressed = nullptr;
     long _hoverFrame = -1;
-    Vec2 _hoverPoint{0.0f};
+    Float2 _hoverPoint{0.0f};
     bool _hoverResult = false;
 };
 
@@ -99,8 +99,8 @@ class UiSystem {
 class Ui {
   public:
     static bool IsPointerOverUi();
-    static std::optional<Vec2> FindControl(std::string_view name);
-    static std::optional<std::array<Vec2, 4>> FindControlCorners(std::string_view name);
+    static std::optional<Float2> FindControl(std::string_view name);
+    static std::optional<std::array<Float2, 4>> FindControlCorners(std::string_view name);
 };
 
 }  // namespace engine

@@ -86,7 +86,8 @@ void LayoutText(const Text& text, const RectTransform& rect, const TextMeasurer&
                 const float w = m.Width(s.substr(span.begin, span.end - span.begin), text.fontName, size);
                 tooWide = tooWide || (r.width > 0.0f && w > r.width);
                 y -= lineHeight;
-                line.corners = {Vec2(0, y), Vec2(0, y + lineHeight), Vec2(w, y + lineHeight), Vec2(w, y)};
+                line.corners = {Float2(0, y), Float2(0, y + lineHeight), Float2(w, y + lineHeight),
+                                Float2(w, y)};
                 out.push_back(line);
             });
             paragraph = stop + 1;
@@ -104,13 +105,13 @@ void LayoutText(const Text& text, const RectTransform& rect, const TextMeasurer&
                                  : r.y + blockHeight;
 
     const Mat4& toScreen = rect.GetTransform()->LocalToWorldMatrix();
-    const float pixelSize = float(size) * glm::length(Vec3(toScreen * Vec4(0, 1, 0, 0)));
+    const float pixelSize = float(size) * glm::length(Float3(toScreen * Float4(0, 1, 0, 0)));
     for (std::size_t i = first; i < out.size(); ++i) {
         UiTextLine& line = out[i];
         const float w = line.corners[2].x;
         const float x = column == 0 ? r.x : column == 1 ? r.x + (r.width - w) * 0.5f : r.x + r.width - w;
-        for (Vec2& c : line.corners)
-            c = Vec2(toScreen * Vec4(c.x + x, c.y + top, 0.0f, 1.0f));
+        for (Float2& c : line.corners)
+            c = Float2(toScreen * Float4(c.x + x, c.y + top, 0.0f, 1.0f));
         line.pixelSize = pixelSize;
     }
 }

@@ -35,7 +35,7 @@ struct UiTextLine {
     const Text* text = nullptr;
     std::uint32_t begin = 0;
     std::uint32_t length = 0;
-    std::array<Vec2, 4> corners{};
+    std::array<Float2, 4> corners{};
     float pixelSize = 0.0f;
 };
 

@@ -13,7 +13,7 @@ TweenHandle UiTween::Fade(Graphic* graphic, float endAlpha, float duration) {
 }
 
 TweenHandle UiTween::ToColor(Graphic* graphic, Color end, float duration) {
-    return Tween::To([graphic] { return graphic->GetColor(); }, [graphic](Vec4 c) { graphic->SetColor(c); },
+    return Tween::To([graphic] { return graphic->GetColor(); }, [graphic](Float4 c) { graphic->SetColor(c); },
                      end, duration)
         .SetTarget(static_cast<const Component*>(graphic));
 }
@@ -24,9 +24,9 @@ TweenHandle UiTween::FillAmount(Image* image, float end, float duration) {
         .SetTarget(static_cast<const Component*>(image));
 }
 
-TweenHandle UiTween::AnchorPos(RectTransform* rect, Vec2 end, float duration) {
+TweenHandle UiTween::AnchorPos(RectTransform* rect, Float2 end, float duration) {
     return Tween::To([rect] { return rect->AnchoredPosition(); },
-                     [rect](Vec2 p) { rect->SetAnchoredPosition(p); }, end, duration)
+                     [rect](Float2 p) { rect->SetAnchoredPosition(p); }, end, duration)
         .SetTarget(static_cast<const Component*>(rect->GetTransform()));
 }
 
@@ -43,10 +43,10 @@ TweenHandle UiTween::AnchorPosY(RectTransform* rect, float end, float duration) 
 }
 
 TweenHandle UiTween::Scale(RectTransform* rect, float end, float duration) {
-    return Scale(rect, Vec3(end, end, end), duration);
+    return Scale(rect, Float3(end, end, end), duration);
 }
 
-TweenHandle UiTween::Scale(RectTransform* rect, Vec3 end, float duration) {
+TweenHandle UiTween::Scale(RectTransform* rect, Float3 end, float duration) {
     return Tween::Scale(rect->GetTransform(), end, duration);
 }
 

@@ -19,11 +19,11 @@ class UiTween {
     static TweenHandle Fade(Graphic* graphic, float endAlpha, float duration);
     static TweenHandle ToColor(Graphic* graphic, Color end, float duration);
     static TweenHandle FillAmount(Image* image, float end, float duration);
-    static TweenHandle AnchorPos(RectTransform* rect, Vec2 end, float duration);
+    static TweenHandle AnchorPos(RectTransform* rect, Float2 end, float duration);
     static TweenHandle AnchorPosX(RectTransform* rect, float end, float duration);
     static TweenHandle AnchorPosY(RectTransform* rect, float end, float duration);
     static TweenHandle Scale(RectTransform* rect, float end, float duration);
-    static TweenHandle Scale(RectTransform* rect, Vec3 end, float duration);
+    static TweenHandle Scale(RectTransform* rect, Float3 end, float duration);
 
     // The rectangle's (that is, its Transform's) tweens; returns how many were killed.
     static int Kill(const RectTransform* rect, bool complete = false);

@@ -18,11 +18,11 @@ float Wobble(float t, float phase) {
     return 0.6f * portable::Sin(kTwoPi * t + phase) + 0.4f * portable::Sin(kTwoPi * 2.31f * t + 1.7f * phase);
 }
 
-Quat LookRotation(Vec3 forward) {
+Quat LookRotation(Float3 forward) {
     if (glm::length(forward) <= 1e-6f) return Quat(1, 0, 0, 0);
-    const Vec3 f = glm::normalize(forward);
-    Vec3 r = glm::cross(Vec3(0, 1, 0), f);
-    if (glm::length(r) < 1e-6f) r = Vec3(1, 0, 0);
+    const Float3 f = glm::normalize(forward);
+    Float3 r = glm::cross(Float3(0, 1, 0), f);
+    if (glm::length(r) < 1e-6f) r = Float3(1, 0, 0);
     r = glm::normalize(r);
     return glm::quat_cast(glm::mat3(r, glm::cross(f, r), f));
 }
@@ -39,36 +39,44 @@ VirtualCamera::VirtualCamera(const VirtualCamera& other)
       offsetExtension(other.offsetExtension),
       noise(other.noise) {}
 
-Vec3 VirtualCamera::BasePosition() const {
+Float3 VirtualCamera::BasePosition() const {
     return follow ? follow->Position() + followOffset : GetTransform()->Position();
 }
 
-Quat VirtualCamera::BaseRotation(Vec3 position) const {
+Quat VirtualCamera::BaseRotation(Float3 position) const {
     return lookAt ? LookRotation(lookAt->Position() - position) : GetTransform()->Rotation();
 }
 
-Vec3 VirtualCamera::NoisePosition() const {
+Float3 VirtualCamera::NoisePosition() const {
+    if (noise.onScreen) return Float3(0.0f);
     const float t = _noiseTime;
     return noise.amplitudeGain * noise.positionAmplitude *
-           Vec3(Wobble(t, 0.3f), Wobble(t, 2.1f), Wobble(t, 4.4f));
+           Float3(Wobble(t, 0.3f), Wobble(t, 2.1f), Wobble(t, 4.4f));
 }
 
-Vec3 VirtualCamera::NoiseRotation() const {
+Float3 VirtualCamera::NoiseRotation() const {
+    if (noise.onScreen) return Float3(0.0f);
     const float t = _noiseTime;
     return noise.amplitudeGain * noise.rotationAmplitude *
-           Vec3(Wobble(t, 1.1f), Wobble(t, 3.3f), Wobble(t, 5.2f));
+           Float3(Wobble(t, 1.1f), Wobble(t, 3.3f), Wobble(t, 5.2f));
 }
 
-Vec3 VirtualCamera::StatePosition() const {
-    Vec3 p = BasePosition();
+Float3 VirtualCamera::StatePosition() const {
+    Float3 p = BasePosition();
     const Quat r = BaseRotation(p);
     if (offsetExtension.enabled) p += r * offsetExtension.offset;
     return p + r * NoisePosition();
 }
 
 Quat VirtualCamera::StateRotation() const {
-    const Vec3 p = BasePosition();
+    const Float3 p = BasePosition();
     return BaseRotation(p) * EulerToQuat(NoiseRotation());
+}
+
+Float2 VirtualCamera::StateScreenShift() const {
+    if (!noise.onScreen) return Float2(0.0f);
+    const float t = _noiseTime;
+    return noise.amplitudeGain * noise.screenAmplitude * Float2(Wobble(t, 3.3f), Wobble(t, 1.1f));
 }
 
 void VirtualCamera::AdvanceNoise(float dt) {
@@ -128,7 +136,7 @@ void CameraBrain::UpdateBrain(float dt) {
     if (!_live) return;
     _live->AdvanceNoise(dt);
 
-    Vec3 position = _live->StatePosition();
+    Float3 position = _live->StatePosition();
     Quat rotation = _live->StateRotation();
     LensSettings lens = _live->lens;
     if (_blendElapsed < _blendDuration) {
@@ -146,6 +154,7 @@ void CameraBrain::UpdateBrain(float dt) {
     t->SetPosition(position);
     t->SetRotation(rotation);
     if (camera) {
+        camera->screenShift = _live->StateScreenShift();
         camera->fieldOfView = lens.fieldOfView;
         camera->orthographicSize = lens.orthographicSize;
         camera->nearClipPlane = lens.nearClipPlane;

@@ -21,7 +21,7 @@ struct LensSettings {
 
 // Extra offset in the camera's own axes, applied after follow and aim.
 struct CameraOffsetExtension {
-    Vec3 offset{0.0f};
+    Float3 offset{0.0f};
     bool enabled = true;
 };
 
@@ -30,9 +30,12 @@ struct CameraOffsetExtension {
 struct NoiseSettings {
     float amplitudeGain = 0.0f;
     float frequencyGain = 0.0f;
-    Vec3 positionAmplitude{0.1f, 0.1f, 0.0f};  // world units at gain 1
-    Vec3 rotationAmplitude{0.5f, 0.5f, 0.5f};  // degrees at gain 1
-    float frequency = 10.0f;                   // Hz at gain 1
+    Float3 positionAmplitude{0.1f, 0.1f, 0.0f};  // world units at gain 1
+    Float3 rotationAmplitude{0.5f, 0.5f, 0.5f};  // degrees at gain 1
+    float frequency = 10.0f;                     // Hz at gain 1
+    // Shakes the picture on the screen (Camera::screenShift) instead of moving and turning the camera.
+    bool onScreen = false;
+    Float2 screenAmplitude{0.005f, 0.005f};  // screen heights at gain 1
 };
 
 // A candidate camera placement. Its own transform places it unless follow / lookAt are set.
@@ -45,14 +48,16 @@ class VirtualCamera final : public Component {
     LensSettings lens;
     // Targets are not owned: clear them before destroying their objects.
     Transform* follow = nullptr;  // position = follow's position + followOffset
-    Vec3 followOffset{0.0f, 0.0f, -10.0f};
+    Float3 followOffset{0.0f, 0.0f, -10.0f};
     Transform* lookAt = nullptr;  // aim +z at this target
     CameraOffsetExtension offsetExtension;
     NoiseSettings noise;
 
     // Placement this camera asks for now, noise included.
-    Vec3 StatePosition() const;
+    Float3 StatePosition() const;
     Quat StateRotation() const;
+    // The picture's shift this camera asks for now (zero unless its noise is on the screen).
+    Float2 StateScreenShift() const;
     // Advances the noise clock (the brain does it for its live camera).
     void AdvanceNoise(float dt);
     // Order among equal priorities: the most recently enabled wins.
@@ -66,10 +71,10 @@ class VirtualCamera final : public Component {
     void OnEnable() override;
 
   private:
-    Vec3 NoisePosition() const;
-    Vec3 NoiseRotation() const;
-    Vec3 BasePosition() const;
-    Quat BaseRotation(Vec3 position) const;
+    Float3 NoisePosition() const;
+    Float3 NoiseRotation() const;
+    Float3 BasePosition() const;
+    Quat BaseRotation(Float3 position) const;
 
     float _noiseTime = 0.0f;
     std::uint64_t _serial = 0;
@@ -97,7 +102,7 @@ class CameraBrain final : public Component {
     VirtualCamera* Choose() const;
 
     VirtualCamera* _live = nullptr;
-    Vec3 _fromPosition{0.0f};
+    Float3 _fromPosition{0.0f};
     Quat _fromRotation{1.0f, 0.0f, 0.0f, 0.0f};
     LensSettings _fromLens;
     float _blendElapsed = 0.0f;

@@ -21,6 +21,6 @@ void DoActionSystem::Execute() {
         entity->RemoveDoAction();
         if (action) action();
         // An entity that only carried the request is gone at once; the action may already have ended it.
-        if (entity->isEnabled() && entity->componentCount() == 0) entity->Destroy();
+        if (entity->IsEnabled() && entity->ComponentCount() == 0) entity->Destroy();
     }
 }

@@ -93,7 +93,7 @@ GameEntity* ProcessInputSystem::TileUnderPointer(Float3 screenPosition) {
 GameEntity* ProcessInputSystem::HeldBlock() const {
     GameEntity* block = _blockEntity;
     // A level reset may have destroyed the held block; its entity object is then free for reuse.
-    if (!block || !block->isEnabled() || block->creationIndex() != _blockCreationIndex ||
+    if (!block || !block->IsEnabled() || block->CreationIndex() != _blockCreationIndex ||
         block->isDestroyed())
         return nullptr;
     return block;
@@ -101,7 +101,7 @@ GameEntity* ProcessInputSystem::HeldBlock() const {
 
 void ProcessInputSystem::Hold(GameEntity* block) {
     _blockEntity = block;
-    _blockCreationIndex = block ? block->creationIndex() : -1;
+    _blockCreationIndex = block ? block->CreationIndex() : -1;
 }
 
 void ProcessInputSystem::SelectBlock(const InputComponent& input) {

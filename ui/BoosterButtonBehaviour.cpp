@@ -123,7 +123,7 @@ void BoosterButtonBehaviour::RotateButton() {
     engine::Tween::Kill(rotateTransform);
     rotateTransform->SetLocalRotation(engine::Quat(1.0f, 0.0f, 0.0f, 0.0f));
     engine::Transform* icon = rotateTransform;
-    engine::Tween::LocalRotate(icon, engine::Vec3(0.0f, 0.0f, -180.0f), 0.25f,
+    engine::Tween::LocalRotate(icon, engine::Float3(0.0f, 0.0f, -180.0f), 0.25f,
                                engine::RotateMode::FastBeyond360)
         .SetEase(engine::Ease::OutBack)
         .OnComplete([icon] { icon->SetLocalRotation(engine::Quat(1.0f, 0.0f, 0.0f, 0.0f)); });

@@ -18,6 +18,8 @@ BlockBehaviour::BlockBehaviour(engine::MeshRenderer* renderer, engine::BoxCollid
 
 void BlockBehaviour::Awake() {
     if (deadIcon) _deadIconScale = deadIcon->GetTransform()->LocalScale();
+    // Made with the view, so taking a Double or a Triple from the pool in play makes no objects.
+    if (renderer) AdjustPuppetAndCollider(MaxPuppets);
 }
 
 void BlockBehaviour::Link(GameEntity* entity) {
@@ -93,18 +95,18 @@ void BlockBehaviour::SetMaterial() {
 void BlockBehaviour::SetPuppets(const std::vector<Int2>& puppetPositions) {
     const int n = static_cast<int>(puppetPositions.size());
     AdjustPuppetAndCollider(n);
-    const engine::Vec3 centre = collider ? collider->Center() : engine::Vec3(0.0f);
-    const engine::Vec3 size = collider ? collider->Size() : engine::Vec3(1.0f);
+    const engine::Float3 centre = collider ? collider->Center() : engine::Float3(0.0f);
+    const engine::Float3 size = collider ? collider->Size() : engine::Float3(1.0f);
     for (int i = 0; i < n; ++i) {
         const Int2 o = puppetPositions[static_cast<std::size_t>(i)];
         engine::MeshRenderer* puppet = _puppetBlocks[static_cast<std::size_t>(i)];
         const float floor = renderer ? renderer->GetTransform()->LocalPosition().y : 0.0f;
-        puppet->GetTransform()->SetLocalPosition(engine::Vec3(float(o.x), floor, float(o.y)));
+        puppet->GetTransform()->SetLocalPosition(engine::Float3(float(o.x), floor, float(o.y)));
         if (renderer) puppet->sharedMaterial = renderer->sharedMaterial;
         puppet->GetGameObject()->SetActive(true);
         engine::BoxCollider* box = _puppetColliders[static_cast<std::size_t>(i)];
         box->SetSize(size);
-        box->SetCenter(engine::Vec3(float(o.x), centre.y, float(o.y)));
+        box->SetCenter(engine::Float3(float(o.x), centre.y, float(o.y)));
         box->SetEnabled(true);
     }
 }
@@ -130,8 +132,8 @@ engine::MeshRenderer* BlockBehaviour::CreatePuppetBlock() {
 }
 
 engine::BoxCollider* BlockBehaviour::CreatePuppetCollider() {
-    const engine::Vec3 size = collider ? collider->Size() : engine::Vec3(1.0f);
-    const engine::Vec3 centre = collider ? collider->Center() : engine::Vec3(0.0f);
+    const engine::Float3 size = collider ? collider->Size() : engine::Float3(1.0f);
+    const engine::Float3 centre = collider ? collider->Center() : engine::Float3(0.0f);
     return GetGameObject()->AddComponent<engine::BoxCollider>(size, centre);
 }
 
@@ -144,10 +146,10 @@ void BlockBehaviour::ScaleDots() {
     if (!dotsIcon) return;
     engine::Transform* icon = dotsIcon->GetTransform();
     engine::Tween::Kill(icon);
-    icon->SetLocalScale(engine::Vec3(0.2f));
-    icon->SetLocalEulerAngles(engine::Vec3(90.0f, 0.0f, 0.0f));
-    engine::Tween::Scale(icon, engine::Vec3(0.3f), 0.2f).OnComplete([icon] {
-        engine::Tween::Scale(icon, engine::Vec3(0.2f), 0.1f).SetEase(engine::Ease::Linear);
+    icon->SetLocalScale(engine::Float3(0.2f));
+    icon->SetLocalEulerAngles(engine::Float3(90.0f, 0.0f, 0.0f));
+    engine::Tween::Scale(icon, engine::Float3(0.3f), 0.2f).OnComplete([icon] {
+        engine::Tween::Scale(icon, engine::Float3(0.2f), 0.1f).SetEase(engine::Ease::Linear);
     });
 }
 

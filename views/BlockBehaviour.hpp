@@ -40,6 +40,7 @@ class BlockBehaviour final : public engine::Behaviour,
     void OnDotsIconAnimation(GameEntity* entity) override;
 
     void SetMaterial();
+    static constexpr int MaxPuppets = 2;  // a Triple's other two cubes
     void SetPuppets(const std::vector<Int2>& puppetPositions);
     void AdjustPuppetAndCollider(int count);
     void ClosePuppets();
@@ -63,6 +64,6 @@ class BlockBehaviour final : public engine::Behaviour,
   private:
     std::vector<engine::MeshRenderer*> _puppetBlocks;
     std::vector<engine::BoxCollider*> _puppetColliders;
-    engine::Vec3 _deadIconScale{1.0f};
+    engine::Float3 _deadIconScale{1.0f};
     GameEntity* _linkedEntity = nullptr;
 };

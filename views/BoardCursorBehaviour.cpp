@@ -11,7 +11,7 @@ namespace {
 engine::GameObject* MarkerChild(engine::GameObject& parent, const char* sprite) {
     auto* child = engine::GameObject::Create(sprite, parent.GetTransform());
     // Flat just above a tile's top face, where the tile's own glows lie.
-    child->GetTransform()->SetLocalEulerAngles(engine::Vec3(90.0f, 0.0f, 0.0f));
+    child->GetTransform()->SetLocalEulerAngles(engine::Float3(90.0f, 0.0f, 0.0f));
     child->AddComponent<engine::SpriteRenderer>(EnsureSprite(sprite));
     child->SetActive(false);
     return child;

@@ -32,7 +32,7 @@ void BrushBehaviour::Awake() {
 void BrushBehaviour::OnDestroy() {
     StopAnimations();
     // The world may already have been replaced (tests); only our own listener entity is touched.
-    if (_contexts == &Contexts::sharedInstance() && _listenerEntity && _listenerEntity->isEnabled() &&
+    if (_contexts == &Contexts::sharedInstance() && _listenerEntity && _listenerEntity->IsEnabled() &&
         _listenerEntity->hasAnyBoosterTypeListener())
         _listenerEntity->RemoveAnyBoosterTypeListener(this);
 }
@@ -51,14 +51,14 @@ void BrushBehaviour::StopAnimations() {
 void BrushBehaviour::Initialize() {
     if (brushModel) brushModel->GetGameObject()->SetActive(false);
     if (animator) animator->SetEnabled(false);
-    GetTransform()->SetPosition(engine::Vec3(RestX, RestY, RestZ));
-    if (brushModel) brushModel->SetLocalScale(engine::Vec3(1.0f));
+    GetTransform()->SetPosition(engine::Float3(RestX, RestY, RestZ));
+    if (brushModel) brushModel->SetLocalScale(engine::Float3(1.0f));
     if (paintParticle) paintParticle->SetActive(false);
     SetAnimating(false);
 }
 
 GameEntity* BrushBehaviour::LiveTarget() const {
-    if (!_target || !_target->isEnabled() || _target->creationIndex() != _targetCreationIndex ||
+    if (!_target || !_target->IsEnabled() || _target->CreationIndex() != _targetCreationIndex ||
         _target->isDestroyed())
         return nullptr;
     return _target;
@@ -69,7 +69,7 @@ void BrushBehaviour::OnAnyBoosterType(GameEntity* /*entity*/, BoosterType value)
     // A fresh aim supersedes whatever was still pending.
     StopAnimations();
     if (brushModel) {
-        brushModel->SetLocalScale(engine::Vec3(1.0f));
+        brushModel->SetLocalScale(engine::Float3(1.0f));
         brushModel->GetGameObject()->SetActive(true);
     }
     GameEntity* target = ContextExtension::GetTileWithBoosterType(*_contexts, BoosterType::ColorfulPaint);
@@ -78,7 +78,7 @@ void BrushBehaviour::OnAnyBoosterType(GameEntity* /*entity*/, BoosterType value)
         return;
     }
     _target = target;
-    _targetCreationIndex = target->creationIndex();
+    _targetCreationIndex = target->CreationIndex();
     SetAnimating(true);
 
     engine::Tween::Move(GetTransform(), target->position().Value, 0.5f).OnComplete([this] {
@@ -110,7 +110,7 @@ void BrushBehaviour::Paint() {
         Initialize();
         return;
     }
-    engine::Tween::Scale(brushModel, engine::Vec3(0.0f), 0.1f).OnComplete([this] { Initialize(); });
+    engine::Tween::Scale(brushModel, engine::Float3(0.0f), 0.1f).OnComplete([this] { Initialize(); });
 }
 
 void BrushBehaviour::CreateBlockInTile(GameEntity* tile) {

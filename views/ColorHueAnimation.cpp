@@ -6,8 +6,8 @@
 #include "engine/Image.hpp"
 #include "engine/Time.hpp"
 
-engine::Vec3 ColorHueAnimation::HsvToRgb(float h, float s, float v) {
-    if (s == 0.0f) return engine::Vec3(v);
+engine::Float3 ColorHueAnimation::HsvToRgb(float h, float s, float v) {
+    if (s == 0.0f) return engine::Float3(v);
     const float scaled = h * 6.0f;
     const float sectorFloor = std::floor(scaled);
     const float f = scaled - sectorFloor;

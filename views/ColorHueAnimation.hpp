@@ -28,7 +28,7 @@ class ColorHueAnimation final : public engine::Behaviour {
     void Update() override;
 
     // HSV to RGB; values above 1 are kept, not clamped.
-    static engine::Vec3 HsvToRgb(float h, float s, float v);
+    static engine::Float3 HsvToRgb(float h, float s, float v);
 
   protected:
     void OnEnable() override;

@@ -18,8 +18,8 @@
 
 namespace {
 
+using engine::Float3;
 using engine::GameObject;
-using engine::Vec3;
 
 // Height of the camera above the board and how far towards the slots it sits (world z).
 constexpr float CameraHeight = 11.0f;
@@ -28,8 +28,8 @@ constexpr float CameraZ = 0.3f;
 GameObject* BuildCamera(GameScene& scene) {
     GameObject* object = GameObject::Create("Main Camera");
     object->SetTag("MainCamera");
-    object->GetTransform()->SetPosition(Vec3(0.0f, CameraHeight, CameraZ));
-    object->GetTransform()->SetEulerAngles(Vec3(90.0f, 0.0f, 0.0f));
+    object->GetTransform()->SetPosition(Float3(0.0f, CameraHeight, CameraZ));
+    object->GetTransform()->SetEulerAngles(Float3(90.0f, 0.0f, 0.0f));
     scene.camera = object->AddComponent<engine::Camera>();
     scene.camera->fieldOfView = 60.0f;
     scene.brain = object->AddComponent<engine::CameraBrain>();
@@ -49,10 +49,10 @@ void BuildRig(GameScene& scene, const IGameConfig& game) {
     for (const Framing& f :
          {Framing{"BoardCamera", CameraHeight}, Framing{"CloseCamera", CameraHeight * 0.8f}}) {
         GameObject* object = GameObject::Create(f.name, rig->GetTransform());
-        object->GetTransform()->SetEulerAngles(Vec3(90.0f, 0.0f, 0.0f));
+        object->GetTransform()->SetEulerAngles(Float3(90.0f, 0.0f, 0.0f));
         auto* camera = object->AddComponent<engine::VirtualCamera>();
         camera->follow = scene.cameraTarget->GetTransform();
-        camera->followOffset = Vec3(0.0f, f.height, CameraZ);
+        camera->followOffset = Float3(0.0f, f.height, CameraZ);
         camera->lens.fieldOfView = 60.0f;
         scene.virtualCameras.push_back(camera);
         offsets.push_back(&camera->offsetExtension);
@@ -68,7 +68,7 @@ GameObject* BuildGround(const IGameConfig& game) {
     GameObject* ground = GameObject::Create("Ground");
     ground->SetLayer(LayerOfMask(game.GroundLayerMask()));
     // Below the tiles, wide enough that a finger anywhere on screen finds it.
-    ground->AddComponent<engine::BoxCollider>(Vec3(200.0f, 0.1f, 200.0f), Vec3(0.0f, -0.7f, 0.0f));
+    ground->AddComponent<engine::BoxCollider>(Float3(200.0f, 0.1f, 200.0f), Float3(0.0f, -0.7f, 0.0f));
     return ground;
 }
 

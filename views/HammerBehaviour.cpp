@@ -27,7 +27,7 @@ void HammerBehaviour::Awake() {
 void HammerBehaviour::OnDestroy() {
     StopAnimations();
     // The world may already have been replaced (tests); only our own listener entity is touched.
-    if (_contexts == &Contexts::sharedInstance() && _listenerEntity && _listenerEntity->isEnabled() &&
+    if (_contexts == &Contexts::sharedInstance() && _listenerEntity && _listenerEntity->IsEnabled() &&
         _listenerEntity->hasAnyBoosterTypeListener())
         _listenerEntity->RemoveAnyBoosterTypeListener(this);
 }
@@ -49,13 +49,13 @@ void HammerBehaviour::Initialize() {
         animator->SetEnabled(true);
         animator->SetEnabled(false);
     }
-    GetTransform()->SetPosition(engine::Vec3(RestX, RestY, RestZ));
-    if (hammerModel) hammerModel->SetLocalScale(engine::Vec3(1.0f));
+    GetTransform()->SetPosition(engine::Float3(RestX, RestY, RestZ));
+    if (hammerModel) hammerModel->SetLocalScale(engine::Float3(1.0f));
     SetAnimating(false);
 }
 
 GameEntity* HammerBehaviour::LiveTarget() const {
-    if (!_target || !_target->isEnabled() || _target->creationIndex() != _targetCreationIndex ||
+    if (!_target || !_target->IsEnabled() || _target->CreationIndex() != _targetCreationIndex ||
         _target->isDestroyed())
         return nullptr;
     return _target;
@@ -66,7 +66,7 @@ void HammerBehaviour::OnAnyBoosterType(GameEntity* /*entity*/, BoosterType value
     // A fresh aim supersedes whatever was still pending.
     StopAnimations();
     if (hammerModel) {
-        hammerModel->SetLocalScale(engine::Vec3(1.0f));
+        hammerModel->SetLocalScale(engine::Float3(1.0f));
         hammerModel->GetGameObject()->SetActive(true);
     }
     if (animator) animator->SetEnabled(false);
@@ -77,7 +77,7 @@ void HammerBehaviour::OnAnyBoosterType(GameEntity* /*entity*/, BoosterType value
         return;
     }
     _target = target;
-    _targetCreationIndex = target->creationIndex();
+    _targetCreationIndex = target->CreationIndex();
     _targetPosition = target->tile().Position;
     SetAnimating(true);
 
@@ -109,6 +109,6 @@ void HammerBehaviour::Strike() {
             Initialize();
             return;
         }
-        engine::Tween::Scale(hammerModel, engine::Vec3(0.0f), 0.1f).OnComplete([this] { Initialize(); });
+        engine::Tween::Scale(hammerModel, engine::Float3(0.0f), 0.1f).OnComplete([this] { Initialize(); });
     }).SetTarget(this);
 }

@@ -29,7 +29,7 @@ void LandingPreviewBehaviour::Awake() {
 }
 
 void LandingPreviewBehaviour::OnDestroy() {
-    if (_listener && _listener->isEnabled()) _listener->isDestroyed(true);
+    if (_listener && _listener->IsEnabled()) _listener->isDestroyed(true);
 }
 
 engine::MeshRenderer* LandingPreviewBehaviour::Ghost(std::size_t index) {
@@ -50,7 +50,7 @@ void LandingPreviewBehaviour::OnAnyLandingPreview(GameEntity*, bool show, bool a
         contexts.config.hasBlockConfig() ? contexts.config.blockConfig().value : nullptr;
     engine::MaterialPtr material = ViewMaterial(RefusedGhostMaterial);
     if (accepted && blocks)
-        material = ViewMaterial(GhostMaterialName(BlockMaterialName(*blocks, color, rainbow)));
+        material = ViewMaterial(GhostMaterialName(BlockMaterialName(*blocks, color, rainbow), _materialName));
     const float s = contexts.game.hasTileScale() ? contexts.game.tileScale().Value.x : 1.0f;
 
     std::size_t used = 0;

@@ -75,7 +75,7 @@ void TileBehaviour::ChangeMaterial() {
         if (targetValueText) {
             targetValueText->text = std::to_string(target.OpeningValue);
             engine::Transform* t = targetValueText->GetTransform();
-            engine::Vec3 p = t->LocalPosition();
+            engine::Float3 p = t->LocalPosition();
             p.x = coin ? 0.105f : 0.0f;
             t->SetLocalPosition(p);
         }

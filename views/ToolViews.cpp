@@ -9,21 +9,21 @@
 
 namespace {
 
+using engine::Float3;
 using engine::GameObject;
-using engine::Vec3;
 
 struct Part {
     const char* material;
     engine::Color color;
-    Vec3 size;
-    Vec3 position;
+    Float3 size;
+    Float3 position;
 };
 
 GameObject* Model(GameObject* tool, const char* name, std::initializer_list<Part> parts) {
     engine::ResourceStore& store = engine::Engine::Current().GetResources();
     GameObject* model = GameObject::Create(name, tool->GetTransform());
     // The model hangs above the tool's point so that it strikes down onto the tile.
-    model->GetTransform()->SetLocalPosition(Vec3(0.0f, 1.5f, 0.0f));
+    model->GetTransform()->SetLocalPosition(Float3(0.0f, 1.5f, 0.0f));
     for (const Part& part : parts) {
         if (!store.FindMaterial(part.material))
             store.AddMaterial(engine::MakeMaterial(part.material, part.color));
@@ -41,25 +41,25 @@ GameObject* Model(GameObject* tool, const char* name, std::initializer_list<Part
 
 GameObject* BuildHammer() {
     GameObject* hammer = GameObject::Create("Hammer");
-    hammer->GetTransform()->SetPosition(Vec3(-10.0f, 0.0f, -5.3f));
+    hammer->GetTransform()->SetPosition(Float3(-10.0f, 0.0f, -5.3f));
     // A steel head across a wooden handle reaching towards the slots: seen from above, a hammer.
     Model(hammer, "HammerModel",
-          {Part{"HammerHandleMaterial", engine::Color(0.62f, 0.42f, 0.24f, 1.0f), Vec3(0.2f, 0.2f, 1.5f),
-                Vec3(0.0f, 0.0f, -0.75f)},
-           Part{"HammerMaterial", engine::Color(0.72f, 0.76f, 0.82f, 1.0f), Vec3(1.1f, 0.5f, 0.5f),
-                Vec3(0.0f, 0.0f, 0.05f)}});
+          {Part{"HammerHandleMaterial", engine::Color(0.62f, 0.42f, 0.24f, 1.0f), Float3(0.2f, 0.2f, 1.5f),
+                Float3(0.0f, 0.0f, -0.75f)},
+           Part{"HammerMaterial", engine::Color(0.72f, 0.76f, 0.82f, 1.0f), Float3(1.1f, 0.5f, 0.5f),
+                Float3(0.0f, 0.0f, 0.05f)}});
     return hammer;
 }
 
 GameObject* BuildBrush() {
     GameObject* brush = GameObject::Create("Brush");
-    brush->GetTransform()->SetPosition(Vec3(10.0f, 0.0f, -5.3f));
+    brush->GetTransform()->SetPosition(Float3(10.0f, 0.0f, -5.3f));
     // A pink handle with a rainbow tip, as on its button.
-    GameObject* model = Model(
-        brush, "BrushModel",
-        {Part{"BrushMaterial", engine::Color(1.0f, 0.45f, 0.72f, 1.0f), Vec3(0.22f, 1.0f, 0.22f), Vec3(0.0f)},
-         Part{"BrushTipMaterial", engine::Color(1.0f, 1.0f, 1.0f, 1.0f), Vec3(0.34f, 0.4f, 0.34f),
-              Vec3(0.0f, -0.65f, 0.0f)}});
+    GameObject* model = Model(brush, "BrushModel",
+                              {Part{"BrushMaterial", engine::Color(1.0f, 0.45f, 0.72f, 1.0f),
+                                    Float3(0.22f, 1.0f, 0.22f), Float3(0.0f)},
+                               Part{"BrushTipMaterial", engine::Color(1.0f, 1.0f, 1.0f, 1.0f),
+                                    Float3(0.34f, 0.4f, 0.34f), Float3(0.0f, -0.65f, 0.0f)}});
     if (engine::MaterialPtr tip = engine::Engine::Current().GetResources().FindMaterial("BrushTipMaterial"))
         tip->texture = "rainbow_face";
     GameObject* paint = GameObject::Create("PaintParticle", brush->GetTransform());

@@ -25,8 +25,8 @@
 namespace {
 
 using engine::Color;
+using engine::Float3;
 using engine::GameObject;
-using engine::Vec3;
 
 engine::ResourceStore& Store() {
     return engine::Engine::Current().GetResources();
@@ -50,15 +50,15 @@ engine::AudioClipPtr EnsureClip(const std::string& name) {
 }
 
 // A child lying flat just above its parent's top face, as icons and tile marks do.
-GameObject* FlatChild(GameObject& parent, const char* name, Vec3 position, float scale) {
+GameObject* FlatChild(GameObject& parent, const char* name, Float3 position, float scale) {
     GameObject* child = GameObject::Create(name, parent.GetTransform());
     child->GetTransform()->SetLocalPosition(position);
-    child->GetTransform()->SetLocalEulerAngles(Vec3(90.0f, 0.0f, 0.0f));
-    child->GetTransform()->SetLocalScale(Vec3(scale));
+    child->GetTransform()->SetLocalEulerAngles(Float3(90.0f, 0.0f, 0.0f));
+    child->GetTransform()->SetLocalScale(Float3(scale));
     return child;
 }
 
-GameObject* SpriteChild(GameObject& parent, const char* name, Vec3 position, float scale, bool active) {
+GameObject* SpriteChild(GameObject& parent, const char* name, Float3 position, float scale, bool active) {
     GameObject* child = FlatChild(parent, name, position, scale);
     child->AddComponent<engine::SpriteRenderer>(EnsureSprite(name));
     child->SetActive(active);
@@ -71,16 +71,16 @@ void RegisterBlock(const ViewTemplateConfig& config, int layer) {
         root.SetLayer(layer);
         // One grid cell is one unit and catches the pointer; the cube drawn in it is a little smaller and
         // stands on the cell's floor, so seen from the camera it stays inside its tile.
-        auto* collider = root.AddComponent<engine::BoxCollider>(Vec3(1.0f));
+        auto* collider = root.AddComponent<engine::BoxCollider>(Float3(1.0f));
         GameObject* cube = GameObject::Create("Cube", root.GetTransform());
         cube->SetLayer(layer);
-        cube->GetTransform()->SetLocalScale(Vec3(CubeSize));
-        cube->GetTransform()->SetLocalPosition(Vec3(0.0f, (CubeSize - 1.0f) * 0.5f, 0.0f));
+        cube->GetTransform()->SetLocalScale(Float3(CubeSize));
+        cube->GetTransform()->SetLocalPosition(Float3(0.0f, (CubeSize - 1.0f) * 0.5f, 0.0f));
         auto* renderer =
             cube->AddComponent<engine::MeshRenderer>(Store().GetMesh("Cube"), ViewMaterial(material));
         const float face = CubeSize - 0.5f + 0.01f;
-        GameObject* deadIcon = SpriteChild(root, "DeadIcon", Vec3(0.0f, face, 0.0f), 0.5f, false);
-        GameObject* dotsIcon = SpriteChild(root, "DotsIcon", Vec3(0.0f, face, 0.0f), 0.2f, false);
+        GameObject* deadIcon = SpriteChild(root, "DeadIcon", Float3(0.0f, face, 0.0f), 0.5f, false);
+        GameObject* dotsIcon = SpriteChild(root, "DotsIcon", Float3(0.0f, face, 0.0f), 0.2f, false);
         root.AddComponent<BlockBehaviour>(renderer, collider, deadIcon, dotsIcon);
     });
 }
@@ -90,24 +90,26 @@ void RegisterTile(const ViewTemplateConfig& config, int layer) {
     engine::Resources::RegisterTemplate("Tile", [layer, material](GameObject& root) {
         root.SetLayer(layer);
         // A thin slab whose top face is where a cube standing on the tile ends.
-        const Vec3 slab(0.0f, -0.55f, 0.0f);
+        const Float3 slab(0.0f, -0.55f, 0.0f);
         TileBehaviour::Parts parts;
-        parts.collider = root.AddComponent<engine::BoxCollider>(Vec3(1.0f, 0.1f, 1.0f), slab);
+        parts.collider = root.AddComponent<engine::BoxCollider>(Float3(1.0f, 0.1f, 1.0f), slab);
         GameObject* mesh = GameObject::Create("Slab", root.GetTransform());
         mesh->SetLayer(layer);
-        mesh->GetTransform()->SetLocalPosition(slab);
-        mesh->GetTransform()->SetLocalScale(Vec3(TileSlabSize, 0.1f, TileSlabSize));
+        // Drawn deeper than it is hit, with the same top face: deep enough for the renderer's full edge
+        // rounding, which lights the tile's rim as a bevel.
+        mesh->GetTransform()->SetLocalPosition(Float3(0.0f, TileSlabTop - TileDepth * 0.5f, 0.0f));
+        mesh->GetTransform()->SetLocalScale(Float3(TileSlabSize, TileDepth, TileSlabSize));
         parts.renderer =
             mesh->AddComponent<engine::MeshRenderer>(Store().GetMesh("Cube"), ViewMaterial(material));
-        parts.lockSprite = SpriteChild(root, "Lock", Vec3(0.0f, -0.49f, 0.12f), 0.4f, false);
+        parts.lockSprite = SpriteChild(root, "Lock", Float3(0.0f, -0.49f, 0.12f), 0.4f, false);
         // Far enough left that a three-digit price centred beside it stays clear of the coin.
-        parts.coinSprite = SpriteChild(root, "Coin", Vec3(-0.25f, -0.49f, -0.2f), 0.17f, false);
-        GameObject* value = FlatChild(root, "TargetValue", Vec3(0.0f, -0.49f, -0.2f), 1.0f);
+        parts.coinSprite = SpriteChild(root, "Coin", Float3(-0.25f, -0.49f, -0.2f), 0.17f, false);
+        GameObject* value = FlatChild(root, "TargetValue", Float3(0.0f, -0.49f, -0.2f), 1.0f);
         parts.targetValueText = value->AddComponent<engine::Text>();
         parts.targetValueText->fontSize = 24;
         value->SetActive(false);
-        parts.glow = SpriteChild(root, "Glow", Vec3(0.0f, -0.495f, 0.0f), 1.0f, false);
-        parts.glowRed = SpriteChild(root, "GlowRed", Vec3(0.0f, -0.495f, 0.0f), 1.0f, false);
+        parts.glow = SpriteChild(root, "Glow", Float3(0.0f, -0.495f, 0.0f), 1.0f, false);
+        parts.glowRed = SpriteChild(root, "GlowRed", Float3(0.0f, -0.495f, 0.0f), 1.0f, false);
         root.AddComponent<TileBehaviour>(parts);
     });
 }
@@ -116,7 +118,7 @@ void RegisterToastText() {
     engine::Resources::RegisterTemplate("ToastText", [](GameObject& root) {
         // A dark copy just behind and below, so the number reads on pale tiles and bright cubes alike.
         GameObject* shadowObject = GameObject::Create("Shadow", root.GetTransform());
-        shadowObject->GetTransform()->SetLocalPosition(Vec3(0.04f, -0.04f, 0.02f));
+        shadowObject->GetTransform()->SetLocalPosition(Float3(0.04f, -0.04f, 0.02f));
         auto* shadow = shadowObject->AddComponent<engine::Text>();
         shadow->fontSize = 48;
         auto* text = root.AddComponent<engine::Text>();

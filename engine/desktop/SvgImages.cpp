@@ -35,7 +35,7 @@ const std::filesystem::path& SvgImages::File(const std::string& name) {
     return _files.emplace(name, std::move(found)).first->second;
 }
 
-bool SvgImages::Size(const std::string& name, Vec2& size) {
+bool SvgImages::Size(const std::string& name, Float2& size) {
     const std::filesystem::path& file = File(name);
     return !file.empty() && ReadSize(file, size);
 }
@@ -45,7 +45,7 @@ bool SvgImages::Raster(const std::string& name, int width, int height, std::vect
     return !file.empty() && RasterFile(file, width, height, rgba);
 }
 
-bool SvgImages::ReadSize(const std::filesystem::path& file, Vec2& size) {
+bool SvgImages::ReadSize(const std::filesystem::path& file, Float2& size) {
     RsvgHandle* handle = Load(file);
     if (!handle) return false;
     double w = 0.0, h = 0.0;
@@ -60,7 +60,7 @@ bool SvgImages::ReadSize(const std::filesystem::path& file, Vec2& size) {
     }
     g_object_unref(handle);
     if (!(w > 0.0 && h > 0.0)) return false;
-    size = Vec2(float(w), float(h));
+    size = Float2(float(w), float(h));
     return true;
 }
 

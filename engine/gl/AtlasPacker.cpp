@@ -31,7 +31,7 @@ void AtlasPacker::Reset() {
     _regions.clear();
     // The white patch always sits at the start of page 0; sample its centre only.
     _white = *Place(0, kWhiteSize, kWhiteSize, _whiteBox);  // always the first shelf of page 0, kept in use
-    const Vec2 centre = (_white.uv0 + _white.uv1) * 0.5f;
+    const Float2 centre = (_white.uv0 + _white.uv1) * 0.5f;
     _white.uv0 = _white.uv1 = centre;
     _regions.erase(0);
 }
@@ -246,13 +246,13 @@ const AtlasRegion* AtlasPacker::Place(std::uint64_t key, int width, int height, 
     box = AtlasBox{pageIndex, x, y, w, h};
 
     // Rows go up top row first, so the image's top lies at the smaller texture v.
-    const Vec2 texel(1.0f / float(kPageWidth), 1.0f / float(kPageHeight));
+    const Float2 texel(1.0f / float(kPageWidth), 1.0f / float(kPageHeight));
     AtlasRegion r;
     r.page = pageIndex;
     r.width = width;
     r.height = height;
-    r.uv0 = Vec2(float(x + kPadding), float(y + kPadding + height)) * texel;
-    r.uv1 = Vec2(float(x + kPadding + width), float(y + kPadding)) * texel;
+    r.uv0 = Float2(float(x + kPadding), float(y + kPadding + height)) * texel;
+    r.uv1 = Float2(float(x + kPadding + width), float(y + kPadding)) * texel;
     Shelf& home = _pages[std::size_t(pageIndex)].shelves[std::size_t(shelf)];
     home.used = _frame;
     Entry& e = _regions[key];

@@ -14,12 +14,12 @@ namespace engine::gl {
 // Where an image lies in the atlas: uv of its bottom-left and top-right corners.
 struct AtlasRegion {
     int page = 0;
-    Vec2 uv0{0.0f};
-    Vec2 uv1{0.0f};
+    Float2 uv0{0.0f};
+    Float2 uv1{0.0f};
     int width = 0;
     int height = 0;
     // Atlas uv of a point given in 0..1 image coordinates (origin bottom-left).
-    Vec2 At(Vec2 imageUv) const { return uv0 + (uv1 - uv0) * imageUv; }
+    Float2 At(Float2 imageUv) const { return uv0 + (uv1 - uv0) * imageUv; }
 };
 
 // A padded box on a page, in texels from the page's top-left.

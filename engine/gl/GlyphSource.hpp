@@ -32,7 +32,7 @@ class GlyphSource : public TextMeasurer {
     // Rasters `cp` at `rasterSize` pixels as white premultiplied RGBA rows, top row first, cropped to its
     // ink; `offset` is the bitmap's bottom-left from the pen on the baseline, y up.
     virtual GlyphRaster Raster(int font, int rasterSize, char32_t cp, std::vector<std::uint8_t>& rgba,
-                               int& width, int& height, Vec2& offset) = 0;
+                               int& width, int& height, Float2& offset) = 0;
 };
 
 // Font indexes by name for a glyph source: each name opened once, on first use; a name with no font gets the

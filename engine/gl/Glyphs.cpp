@@ -75,7 +75,7 @@ const Glyph& Glyphs::GetGlyph(int font, int size, char32_t cp) {
     }
     glyph.region = _atlas.Add(atlasKey, w, h, _pixels.data());
     if (!glyph.region) return kNone;  // no room this frame; try again in the next
-    glyph.size = Vec2(float(w), float(h));
+    glyph.size = Float2(float(w), float(h));
     return _glyphs.emplace(key, glyph).first->second;
 }
 

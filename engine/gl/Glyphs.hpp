@@ -15,8 +15,8 @@ namespace engine::gl {
 // A glyph ready to draw; sizes in pixels of the font at its raster size.
 struct Glyph {
     const AtlasRegion* region = nullptr;  // null: nothing visible (spaces, or no room this frame)
-    Vec2 offset{0.0f};                    // bitmap's bottom-left from the pen on the baseline, y up
-    Vec2 size{0.0f};
+    Float2 offset{0.0f};                  // bitmap's bottom-left from the pen on the baseline, y up
+    Float2 size{0.0f};
 };
 
 // The source's metrics, and its glyphs at a few raster sizes, cached while their atlas regions last.

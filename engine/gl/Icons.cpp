@@ -32,9 +32,9 @@ IconLibrary::Entry* IconLibrary::Find(const std::string& name) {
     return it->second.missing || it->second.broken ? nullptr : &it->second;
 }
 
-Vec2 IconLibrary::Size(const std::string& name) {
+Float2 IconLibrary::Size(const std::string& name) {
     const Entry* e = Find(name);
-    return e ? e->size : Vec2(0.0f);
+    return e ? e->size : Float2(0.0f);
 }
 
 const AtlasRegion* IconLibrary::Get(const std::string& name, float pixels) {
@@ -63,15 +63,15 @@ const AtlasRegion* IconLibrary::Get(const std::string& name, float pixels) {
 SpriteImage ResolveSprite(IconLibrary& icons, const Sprite& sprite, float pixels) {
     SpriteImage image;
     const std::string& name = sprite.texture.empty() ? sprite.name : sprite.texture;
-    const Vec2 size = icons.Size(name);
+    const Float2 size = icons.Size(name);
     if (size.x <= 0.0f || size.y <= 0.0f) return image;
-    Vec2 share(1.0f);
+    Float2 share(1.0f);
     if (sprite.rect.width > 0.0f && sprite.rect.height > 0.0f) {
-        image.uvMin = glm::clamp(Vec2(sprite.rect.x, sprite.rect.y) / size, Vec2(0.0f), Vec2(1.0f));
+        image.uvMin = glm::clamp(Float2(sprite.rect.x, sprite.rect.y) / size, Float2(0.0f), Float2(1.0f));
         image.uvMax =
-            glm::clamp(Vec2(sprite.rect.x + sprite.rect.width, sprite.rect.y + sprite.rect.height) / size,
-                       Vec2(0.0f), Vec2(1.0f));
-        share = glm::max(image.uvMax - image.uvMin, Vec2(1e-3f));
+            glm::clamp(Float2(sprite.rect.x + sprite.rect.width, sprite.rect.y + sprite.rect.height) / size,
+                       Float2(0.0f), Float2(1.0f));
+        share = glm::max(image.uvMax - image.uvMin, Float2(1e-3f));
     }
     // The whole icon must be rastered larger when only part of it fills the sprite's screen area.
     image.region = icons.Get(name, pixels / std::min(share.x, share.y));

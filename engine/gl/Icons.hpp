@@ -25,12 +25,12 @@ class IconLibrary {
     // icon (said once on stderr) or no atlas room this frame.
     const AtlasRegion* Get(const std::string& name, float pixels);
     // Size in the file's own units (its width and height, else its view box); zero when missing.
-    Vec2 Size(const std::string& name);
+    Float2 Size(const std::string& name);
     bool Has(const std::string& name) { return Find(name) != nullptr; }
 
   private:
     struct Entry {
-        Vec2 size{0.0f};
+        Float2 size{0.0f};
         int index = 0;
         bool missing = false;
         bool broken = false;
@@ -46,10 +46,10 @@ class IconLibrary {
 // A sprite's part of its icon: the atlas region and the sprite rectangle's share of the icon (0..1).
 struct SpriteImage {
     const AtlasRegion* region = nullptr;  // null: draw it plain
-    Vec2 uvMin{0.0f};
-    Vec2 uvMax{1.0f};
+    Float2 uvMin{0.0f};
+    Float2 uvMax{1.0f};
     // Atlas uv of a point in 0..1 sprite coordinates.
-    Vec2 At(Vec2 spriteUv) const { return region->At(uvMin + (uvMax - uvMin) * spriteUv); }
+    Float2 At(Float2 spriteUv) const { return region->At(uvMin + (uvMax - uvMin) * spriteUv); }
 };
 
 // Icon `sprite.texture` (or the sprite's name when that is empty) sized for `pixels` on screen; the sprite's

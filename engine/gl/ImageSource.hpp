@@ -13,7 +13,7 @@ class ImageSource {
   public:
     virtual ~ImageSource() = default;
     // Size in the image's own units; false when there is no such image or it cannot be read.
-    virtual bool Size(const std::string& name, Vec2& size) = 0;
+    virtual bool Size(const std::string& name, Float2& size) = 0;
     // Rasters the image to width x height premultiplied RGBA rows, top row first; false when it cannot.
     virtual bool Raster(const std::string& name, int width, int height, std::vector<std::uint8_t>& rgba) = 0;
 };

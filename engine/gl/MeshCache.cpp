@@ -30,9 +30,9 @@ const GpuMesh* MeshCache::Get(const std::shared_ptr<const Mesh>& mesh) {
     std::vector<float> vertices;
     vertices.reserve(n * 8);
     for (std::size_t i = 0; i < n; ++i) {
-        const Vec3 p = mesh->positions[i];
-        const Vec3 normal = i < mesh->normals.size() ? mesh->normals[i] : Vec3(0, 1, 0);
-        const Vec2 uv = i < mesh->uvs.size() ? mesh->uvs[i] : Vec2(0.0f);
+        const Float3 p = mesh->positions[i];
+        const Float3 normal = i < mesh->normals.size() ? mesh->normals[i] : Float3(0, 1, 0);
+        const Float2 uv = i < mesh->uvs.size() ? mesh->uvs[i] : Float2(0.0f);
         vertices.insert(vertices.end(), {p.x, p.y, p.z, normal.x, normal.y, normal.z, uv.x, uv.y});
     }
     // Out-of-range indices would read past the buffer; such triangles are dropped.
@@ -49,7 +49,7 @@ const GpuMesh* MeshCache::Get(const std::shared_ptr<const Mesh>& mesh) {
     m.indexCount = GLsizei(indices.size());
     m.beveled = mesh->name == "Cube";
     m.boundsMin = m.boundsMax = mesh->positions[0];
-    for (const Vec3& p : mesh->positions) {
+    for (const Float3& p : mesh->positions) {
         m.boundsMin = glm::min(m.boundsMin, p);
         m.boundsMax = glm::max(m.boundsMax, p);
     }

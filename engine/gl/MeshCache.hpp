@@ -14,8 +14,8 @@ struct GpuMesh {
     std::weak_ptr<const Mesh> source;
     GLuint vao = 0, vbo = 0, ibo = 0;
     GLsizei indexCount = 0;
-    bool beveled = false;                   // a box that is drawn with rounded edges
-    Vec3 boundsMin{0.0f}, boundsMax{0.0f};  // of the positions
+    bool beveled = false;                     // a box that is drawn with rounded edges
+    Float3 boundsMin{0.0f}, boundsMax{0.0f};  // of the positions
 };
 
 class MeshCache {

@@ -21,7 +21,7 @@ inline constexpr float kMaxParticlePixels = 256.0f;
 // size covers on screen at that point, for rastering the sprite.
 template <class PixelsAt>
 void AddParticleQuads(QuadBatch& batch, IconLibrary& icons, const Atlas& atlas, const ParticleSystem& system,
-                      Vec3 right, Vec3 up, PixelsAt&& pixelsAt) {
+                      Float3 right, Float3 up, PixelsAt&& pixelsAt) {
     const auto* renderer = system.GetGameObject()->GetComponent<ParticleRenderer>();
     const Material* material =
         renderer && renderer->sharedMaterial ? renderer->sharedMaterial.get() : nullptr;
@@ -32,18 +32,18 @@ void AddParticleQuads(QuadBatch& batch, IconLibrary& icons, const Atlas& atlas, 
     // position may lie at the camera.
     float pixels = 16.0f;
     for (int i = 0; i < system.ParticleCount(); ++i)
-        pixels =
-            std::max(pixels, pixelsAt(particles[i].size, Vec3(toWorld * Vec4(particles[i].position, 1.0f))));
+        pixels = std::max(pixels,
+                          pixelsAt(particles[i].size, Float3(toWorld * Float4(particles[i].position, 1.0f))));
     static const std::string kDefaultIcon = "Particle";
     const std::string& icon = material && !material->texture.empty() ? material->texture : kDefaultIcon;
     const AtlasRegion* region = icons.Get(icon, std::min(pixels, kMaxParticlePixels));
     const AtlasRegion& r = region ? *region : atlas.White();
-    const Vec2 uvs[4] = {r.At({0, 0}), r.At({0, 1}), r.At({1, 1}), r.At({1, 0})};
+    const Float2 uvs[4] = {r.At({0, 0}), r.At({0, 1}), r.At({1, 1}), r.At({1, 0})};
     for (int i = 0; i < system.ParticleCount(); ++i) {
         const Particle& p = particles[i];
-        const Vec3 at = Vec3(toWorld * Vec4(p.position, 1.0f));
-        const Vec3 dx = right * (p.size * 0.5f), dy = up * (p.size * 0.5f);
-        const Vec3 corners[4] = {at - dx - dy, at - dx + dy, at + dx + dy, at + dx - dy};
+        const Float3 at = Float3(toWorld * Float4(p.position, 1.0f));
+        const Float3 dx = right * (p.size * 0.5f), dy = up * (p.size * 0.5f);
+        const Float3 corners[4] = {at - dx - dy, at - dx + dy, at + dx + dy, at + dx - dy};
         batch.Quad(r.page, corners, uvs, p.color * tint);
     }
 }

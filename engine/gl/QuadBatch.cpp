@@ -75,7 +75,7 @@ void QuadBatch::Clear() {
     _openRun = 0;
 }
 
-QuadVertex QuadBatch::Vertex(Vec3 position, Vec2 uv, Color c) {
+QuadVertex QuadBatch::Vertex(Float3 position, Float2 uv, Color c) {
     QuadVertex v;
     v.position = position;
     v.uv = uv;
@@ -95,7 +95,7 @@ void QuadBatch::Triangle(int page, const QuadVertex& a, const QuadVertex& b, con
     _runs.back().count += 3;
 }
 
-void QuadBatch::Quad(int page, const Vec3 (&p)[4], const Vec2 (&uv)[4], Color color) {
+void QuadBatch::Quad(int page, const Float3 (&p)[4], const Float2 (&uv)[4], Color color) {
     const QuadVertex bl = Vertex(p[0], uv[0], color), tl = Vertex(p[1], uv[1], color);
     const QuadVertex tr = Vertex(p[2], uv[2], color), br = Vertex(p[3], uv[3], color);
     Triangle(page, bl, tl, tr);
@@ -118,7 +118,7 @@ void QuadBatch::Survey(int segment, DamageTracker& damage, std::uint64_t salt) {
         for (std::uint32_t i = run.first; i + 2 < run.first + run.count; i += 3) {
             Hasher h(salt);
             h.Word(std::uint64_t(run.page));
-            Vec3 points[3];
+            Float3 points[3];
             for (int k = 0; k < 3; ++k) {
                 const QuadVertex& v = _vertices[i + std::uint32_t(k)];
                 points[k] = v.position;

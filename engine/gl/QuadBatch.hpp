@@ -14,8 +14,8 @@
 namespace engine::gl {
 
 struct QuadVertex {
-    Vec3 position{0.0f};
-    Vec2 uv{0.0f};
+    Float3 position{0.0f};
+    Float2 uv{0.0f};
     std::uint8_t rgba[4] = {255, 255, 255, 255};  // premultiplied
 };
 
@@ -33,8 +33,8 @@ class QuadBatch {
     // Appends one triangle on `page` to the open segment; colours are straight (not premultiplied) 0..1.
     void Triangle(int page, const QuadVertex& a, const QuadVertex& b, const QuadVertex& c);
     // Corners in order bottom-left, top-left, top-right, bottom-right with their atlas uvs.
-    void Quad(int page, const Vec3 (&corners)[4], const Vec2 (&uvs)[4], Color color);
-    static QuadVertex Vertex(Vec3 position, Vec2 uv, Color color);
+    void Quad(int page, const Float3 (&corners)[4], const Float2 (&uvs)[4], Color color);
+    static QuadVertex Vertex(Float3 position, Float2 uv, Color color);
     // No triangle since the last segment was closed.
     bool Empty() const { return _runs.size() == _openRun; }
     // Closes the triangles added since the last segment as one segment seen through `viewProjection`;

@@ -24,7 +24,7 @@ namespace {
 constexpr int kInstanceFloats = 20;  // model matrix, then scale
 constexpr float kBevel = 0.1f;
 constexpr float kMaxMaterialPixels = 256.0f;
-const Vec3 kLightDir = glm::normalize(Vec3(-0.35f, 1.0f, -0.55f));
+const Float3 kLightDir = glm::normalize(Float3(-0.35f, 1.0f, -0.55f));
 
 bool Visible(const Component* c) {
     return c->IsActiveAndEnabled() && !c->GetGameObject()->IsDestroyed();
@@ -51,12 +51,12 @@ void SceneRenderer::Setup(const Camera& camera, int width, int height) {
     const Transform* t = camera.GetTransform();
     const Quat rotation = t->Rotation();
     _cameraPos = t->Position();
-    _cameraForward = rotation * Vec3(0, 0, 1);
-    _cameraRight = rotation * Vec3(1, 0, 0);
-    _cameraUp = rotation * Vec3(0, 1, 0);
+    _cameraForward = rotation * Float3(0, 0, 1);
+    _cameraRight = rotation * Float3(1, 0, 0);
+    _cameraUp = rotation * Float3(0, 1, 0);
     const Mat4 world = glm::translate(Mat4(1.0f), _cameraPos) * glm::mat4_cast(rotation);
     // The camera looks along +z; GL's view space looks along -z.
-    const Mat4 view = glm::scale(Mat4(1.0f), Vec3(1, 1, -1)) * glm::inverse(world);
+    const Mat4 view = glm::scale(Mat4(1.0f), Float3(1, 1, -1)) * glm::inverse(world);
     _viewProj = camera.ProjectionMatrix() * view;
     _orthographic = camera.orthographic;
     const float h = float(std::max(height, 1));
@@ -67,11 +67,11 @@ void SceneRenderer::Setup(const Camera& camera, int width, int height) {
     (void)width;
 }
 
-float SceneRenderer::Depth(Vec3 world) const {
+float SceneRenderer::Depth(Float3 world) const {
     return glm::dot(world - _cameraPos, _cameraForward);
 }
 
-float SceneRenderer::PixelsFor(float worldSize, Vec3 world) const {
+float SceneRenderer::PixelsFor(float worldSize, Float3 world) const {
     if (_orthographic) return worldSize * _pixelsPerUnitAtOne;
     return worldSize * _pixelsPerUnitAtOne / std::max(Depth(world), 0.05f);
 }
@@ -118,7 +118,7 @@ void SceneRenderer::Collect(const Scene& scene) {
 }
 
 void SceneRenderer::Prepare(const Scene& scene, const Camera& camera, int width, int height,
-                            DamageTracker& damage) {
+                            DamageTracker& damage, DamageTracker* layer, Float2 shift) {
     if ((++_frame & 63) == 0) _meshes.Collect();
     Setup(camera, width, height);
     Collect(scene);
@@ -126,25 +126,28 @@ void SceneRenderer::Prepare(const Scene& scene, const Camera& camera, int width,
     salt.Floats(glm::value_ptr(_viewProj), 16);
     salt.Floats(&_cameraPos.x, 3);
     _salt = salt.Value();
+    // A move in clip space, w times the move in normalised device coordinates.
+    const Float2 ndc = shift * Float2(2.0f / float(std::max(width, 1)), 2.0f / float(std::max(height, 1)));
+    _shiftedViewProj = glm::translate(Mat4(1.0f), Float3(ndc, 0.0f)) * _viewProj;
+    salt.Floats(&shift.x, 2);
+    _shiftedSalt = salt.Value();
     _instances.clear();
     _bounds.clear();
     _runs.clear();
     _steps.clear();
-    _culled = false;
-    PrepareOpaque(damage);
+    _opaqueBounds = {};
+    PrepareOpaque(layer ? *layer : damage, layer != nullptr);
     PrepareSeeThrough(damage);
 }
 
-void SceneRenderer::Cull(const DamageTracker& damage) {
-    _culled = !damage.Whole();
-    if (!_culled) return;
+void SceneRenderer::Cull(const DamageTracker& damage, const DamageTracker* layer) {
     _culledInstances.clear();
     _culledRuns.clear();
     for (std::size_t k = 0; k < _runs.size(); ++k) {
         const MeshRun& run = _runs[k];
         const std::size_t first = _culledInstances.size() / kInstanceFloats;
         for (std::size_t i = run.firstInstance; i < run.firstInstance + std::size_t(run.instances); ++i)
-            if (damage.Touches(_bounds[i]))
+            if (run.layer && layer ? layer->TouchesBounds(_bounds[i]) : damage.Touches(_bounds[i]))
                 _culledInstances.insert(_culledInstances.end(),
                                         _instances.begin() + std::ptrdiff_t(i * kInstanceFloats),
                                         _instances.begin() + std::ptrdiff_t((i + 1) * kInstanceFloats));
@@ -154,19 +157,19 @@ void SceneRenderer::Cull(const DamageTracker& damage) {
 }
 
 void SceneRenderer::Upload() {
-    const std::vector<float>& instances = _culled ? _culledInstances : _instances;
-    if (!instances.empty())
-        StreamArrayBuffer(_instanceVbo, _instanceCapacity, instances.data(),
-                          instances.size() * sizeof(float));
+    if (!_culledInstances.empty())
+        StreamArrayBuffer(_instanceVbo, _instanceCapacity, _culledInstances.data(),
+                          _culledInstances.size() * sizeof(float));
 }
 
-int SceneRenderer::Execute() const {
+int SceneRenderer::Execute(bool layer) const {
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glDepthRangef(kSceneDepthFloor, 1.0f);
     glFrontFace(GL_CW);  // the engine's meshes wind clockwise seen from the front
     int calls = 0;
     for (const Step& step : _steps) {
+        if (step.layer != layer) continue;
         if (!step.quads) {
             calls += DrawRuns(step);
             continue;
@@ -193,10 +196,10 @@ int SceneRenderer::Execute() const {
     return calls;
 }
 
-void SceneRenderer::PrepareMeshes(const MeshItem* items, std::size_t count, bool blended,
+void SceneRenderer::PrepareMeshes(const MeshItem* items, std::size_t count, bool blended, bool layer,
                                   DamageTracker& damage) {
     if (count == 0) return;
-    Step step{false, blended, _runs.size(), _runs.size(), -1};
+    Step step{false, layer, blended, _runs.size(), _runs.size(), -1};
     for (std::size_t begin = 0; begin < count;) {
         std::size_t end = begin + 1;
         while (end < count && items[end].material == items[begin].material &&
@@ -211,42 +214,55 @@ void SceneRenderer::PrepareMeshes(const MeshItem* items, std::size_t count, bool
             float pixels = 16.0f;
             for (std::size_t i = begin; i < end; ++i) {
                 const Transform* t = items[i].renderer->GetTransform();
-                const Vec3 s = glm::abs(t->LossyScale());
+                const Float3 s = glm::abs(t->LossyScale());
                 pixels = std::max(pixels, PixelsFor(std::max({s.x, s.y, s.z}), t->Position()));
             }
             tex = _icons.Get(mat.texture, std::min(pixels, kMaxMaterialPixels));
         }
-        MeshRun run{&_shader.Get(!mat.unlit, mesh.beveled, tex != nullptr),
+        MeshRun run{layer,
+                    &_shader.Get(!mat.unlit, mesh.beveled, tex != nullptr),
                     mat.color,
                     tex ? tex->page : -1,
-                    tex ? Vec4(tex->uv0, tex->uv1) : Vec4(0.0f),
+                    tex ? Float4(tex->uv0, tex->uv1) : Float4(0.0f),
                     mat.doubleSided,
                     &mesh,
                     _instances.size() / kInstanceFloats,
                     GLsizei(end - begin)};
-        Hasher look(_salt);
+        Hasher look(layer ? _salt : _shiftedSalt);
         look.Pointer(run.shader);
         look.Floats(&run.color.r, 4);
         look.Word(std::uint64_t(run.page + 1));
         look.Floats(&run.uvRect.x, 4);
         look.Word(std::uint64_t(run.doubleSided) | std::uint64_t(blended) << 1);
         look.Pointer(run.mesh);
-        const Vec3 lo = mesh.boundsMin, hi = mesh.boundsMax;
+        const Float3 lo = mesh.boundsMin, hi = mesh.boundsMax;
         for (std::size_t i = begin; i < end; ++i) {
             const Transform* t = items[i].renderer->GetTransform();
             const Mat4& m = t->LocalToWorldMatrix();
             const float* f = glm::value_ptr(m);
-            const Vec3 s = t->LossyScale();
+            const Float3 s = t->LossyScale();
             _instances.insert(_instances.end(), f, f + 16);
             _instances.insert(_instances.end(), {s.x, s.y, s.z, 0.0f});
             Hasher h(look.Value());
             h.Floats(_instances.data() + _instances.size() - kInstanceFloats, kInstanceFloats);
-            const Vec3 corners[8] = {
-                Vec3(m * Vec4(lo.x, lo.y, lo.z, 1)), Vec3(m * Vec4(hi.x, lo.y, lo.z, 1)),
-                Vec3(m * Vec4(lo.x, hi.y, lo.z, 1)), Vec3(m * Vec4(hi.x, hi.y, lo.z, 1)),
-                Vec3(m * Vec4(lo.x, lo.y, hi.z, 1)), Vec3(m * Vec4(hi.x, lo.y, hi.z, 1)),
-                Vec3(m * Vec4(lo.x, hi.y, hi.z, 1)), Vec3(m * Vec4(hi.x, hi.y, hi.z, 1))};
-            _bounds.push_back(damage.AddProjected(_viewProj, corners, 8, h.Value()));
+            const Float3 corners[8] = {
+                Float3(m * Float4(lo.x, lo.y, lo.z, 1)), Float3(m * Float4(hi.x, lo.y, lo.z, 1)),
+                Float3(m * Float4(lo.x, hi.y, lo.z, 1)), Float3(m * Float4(hi.x, hi.y, lo.z, 1)),
+                Float3(m * Float4(lo.x, lo.y, hi.z, 1)), Float3(m * Float4(hi.x, lo.y, hi.z, 1)),
+                Float3(m * Float4(lo.x, hi.y, hi.z, 1)), Float3(m * Float4(hi.x, hi.y, hi.z, 1))};
+            const PixelBounds b = damage.AddProjected(ViewProjection(layer), corners, 8, h.Value());
+            _bounds.push_back(b);
+            if (!blended) {
+                // What lies off the frame needs no pixels.
+                const PixelBounds c{std::max(b.x0, 0.0f), std::max(b.y0, 0.0f),
+                                    std::min(b.x1, float(damage.Width())),
+                                    std::min(b.y1, float(damage.Height()))};
+                PixelBounds& o = _opaqueBounds;
+                if (!c.Empty())
+                    o = o.Empty() ? c
+                                  : PixelBounds{std::min(o.x0, c.x0), std::min(o.y0, c.y0),
+                                                std::max(o.x1, c.x1), std::max(o.y1, c.y1)};
+            }
         }
         _runs.push_back(run);
         begin = end;
@@ -268,19 +284,12 @@ int SceneRenderer::DrawRuns(const Step& step) const {
     }
     int calls = 0;
     const MeshProgram* program = nullptr;
-    if (_culled) {
-        // Culled runs are in run order, so this step's lie together.
-        auto c = std::lower_bound(_culledRuns.begin(), _culledRuns.end(), step.first,
-                                  [](const CulledRun& r, std::size_t run) { return r.run < run; });
-        for (; c != _culledRuns.end() && c->run < step.end; ++c) {
-            DrawRun(_runs[c->run], c->firstInstance, c->instances, program);
-            ++calls;
-        }
-    } else {
-        for (std::size_t i = step.first; i < step.end; ++i) {
-            DrawRun(_runs[i], _runs[i].firstInstance, _runs[i].instances, program);
-            ++calls;
-        }
+    // Culled runs are in run order, so this step's lie together.
+    auto c = std::lower_bound(_culledRuns.begin(), _culledRuns.end(), step.first,
+                              [](const CulledRun& r, std::size_t run) { return r.run < run; });
+    for (; c != _culledRuns.end() && c->run < step.end; ++c) {
+        DrawRun(_runs[c->run], c->firstInstance, c->instances, program);
+        ++calls;
     }
     glBindVertexArray(0);
     return calls;
@@ -298,7 +307,7 @@ void SceneRenderer::DrawRun(const MeshRun& run, std::size_t firstInstance, GLsiz
     if (&shader != program) {
         program = &shader;
         glUseProgram(shader.program.Id());
-        glUniformMatrix4fv(shader.viewProj, 1, GL_FALSE, glm::value_ptr(_viewProj));
+        glUniformMatrix4fv(shader.viewProj, 1, GL_FALSE, glm::value_ptr(ViewProjection(run.layer)));
         glUniform3fv(shader.lightDir, 1, glm::value_ptr(kLightDir));
         glUniform3fv(shader.cameraPos, 1, glm::value_ptr(_cameraPos));
         glUniform1i(shader.texture, 0);
@@ -322,7 +331,7 @@ void SceneRenderer::DrawRun(const MeshRun& run, std::size_t firstInstance, GLsiz
     glDrawElementsInstanced(GL_TRIANGLES, run.mesh->indexCount, GL_UNSIGNED_INT, nullptr, instances);
 }
 
-void SceneRenderer::PrepareOpaque(DamageTracker& damage) {
+void SceneRenderer::PrepareOpaque(DamageTracker& damage, bool layer) {
     std::sort(_opaque.begin(), _opaque.end(), [](const MeshItem& a, const MeshItem& b) {
         return a.material != b.material ? a.material < b.material : a.mesh < b.mesh;
     });
@@ -344,14 +353,14 @@ void SceneRenderer::PrepareOpaque(DamageTracker& damage) {
     for (const Batch& b : _batches)
         _ordered.insert(_ordered.end(), _opaque.begin() + std::ptrdiff_t(b.begin),
                         _opaque.begin() + std::ptrdiff_t(b.end));
-    PrepareMeshes(_ordered.data(), _ordered.size(), false, damage);
+    PrepareMeshes(_ordered.data(), _ordered.size(), false, layer, damage);
 }
 
 void SceneRenderer::CloseQuads(DamageTracker& damage) {
-    const int segment = _batch.EndSegment(_viewProj);
+    const int segment = _batch.EndSegment(_shiftedViewProj);
     if (segment < 0) return;
-    _batch.Survey(segment, damage, _salt);
-    _steps.push_back({true, true, 0, 0, segment});
+    _batch.Survey(segment, damage, _shiftedSalt);
+    _steps.push_back({true, false, true, 0, 0, segment});
 }
 
 void SceneRenderer::PrepareSeeThrough(DamageTracker& damage) {
@@ -366,7 +375,7 @@ void SceneRenderer::PrepareSeeThrough(DamageTracker& damage) {
                 CloseQuads(damage);
                 const auto* r = static_cast<const MeshRenderer*>(s.item);
                 const MeshItem item{r->sharedMaterial.get(), s.mesh, r};
-                PrepareMeshes(&item, 1, true, damage);
+                PrepareMeshes(&item, 1, true, false, damage);
                 break;
             }
             case Kind::Sprite:
@@ -386,23 +395,23 @@ void SceneRenderer::PrepareSeeThrough(DamageTracker& damage) {
 void SceneRenderer::AddSprite(const SpriteRenderer& r) {
     const Sprite& sprite = *r.sprite;
     const float ppu = sprite.pixelsPerUnit > 0.0f ? sprite.pixelsPerUnit : 100.0f;
-    const Vec2 size = sprite.rect.width > 0.0f && sprite.rect.height > 0.0f
-                          ? Vec2(sprite.rect.width, sprite.rect.height) / ppu
-                          : Vec2(1.0f);
-    const Vec2 lo = -sprite.pivot * size, hi = (Vec2(1.0f) - sprite.pivot) * size;
+    const Float2 size = sprite.rect.width > 0.0f && sprite.rect.height > 0.0f
+                            ? Float2(sprite.rect.width, sprite.rect.height) / ppu
+                            : Float2(1.0f);
+    const Float2 lo = -sprite.pivot * size, hi = (Float2(1.0f) - sprite.pivot) * size;
     const Mat4& m = r.GetTransform()->LocalToWorldMatrix();
-    const auto at = [&](float x, float y) { return Vec3(m * Vec4(x, y, 0.0f, 1.0f)); };
-    const Vec3 corners[4] = {at(lo.x, lo.y), at(lo.x, hi.y), at(hi.x, hi.y), at(hi.x, lo.y)};
+    const auto at = [&](float x, float y) { return Float3(m * Float4(x, y, 0.0f, 1.0f)); };
+    const Float3 corners[4] = {at(lo.x, lo.y), at(lo.x, hi.y), at(hi.x, hi.y), at(hi.x, lo.y)};
     const float extent = std::max(glm::length(corners[3] - corners[0]), glm::length(corners[1] - corners[0]));
     const SpriteImage image = ResolveSprite(_icons, sprite, PixelsFor(extent, r.GetTransform()->Position()));
     Color color = r.color;
     if (r.sharedMaterial) color *= r.sharedMaterial->color;
     if (image.region) {
-        const Vec2 uvs[4] = {image.At({0, 0}), image.At({0, 1}), image.At({1, 1}), image.At({1, 0})};
+        const Float2 uvs[4] = {image.At({0, 0}), image.At({0, 1}), image.At({1, 1}), image.At({1, 0})};
         _batch.Quad(image.region->page, corners, uvs, color);
     } else {
-        const Vec2 w = _atlas.White().uv0;
-        const Vec2 uvs[4] = {w, w, w, w};
+        const Float2 w = _atlas.White().uv0;
+        const Float2 uvs[4] = {w, w, w, w};
         _batch.Quad(_atlas.White().page, corners, uvs, color);
     }
 }
@@ -413,7 +422,7 @@ void SceneRenderer::AddText(const Text& text) {
     // fontSize pixels are fontSize / 100 units of the object's x-y plane.
     const float size = float(text.fontSize) / 100.0f;
     const Mat4& m = text.GetTransform()->LocalToWorldMatrix();
-    const Vec3 right(m[0]), up(m[1]), origin(m[3]);
+    const Float3 right(m[0]), up(m[1]), origin(m[3]);
     const std::string_view s = text.text;
     const float lineHeight = _fonts.LineHeight(text.fontName, text.fontSize) / 100.0f;
     int lines = 1;
@@ -436,14 +445,14 @@ void SceneRenderer::AddText(const Text& text) {
         const float width = _fonts.Width(part, text.fontName, text.fontSize) / 100.0f;
         const float x = column == 0 ? 0.0f : column == 1 ? -width * 0.5f : -width;
         at.top = origin + right * x + up * (top - lineHeight * float(line));
-        PaintTextLine(_batch, _fonts, font, part, at, text.color);
+        PaintTextLine(_batch, _fonts, font, part, at, text.color, text.effects);
         start = stop + 1;
     }
 }
 
 void SceneRenderer::AddParticles(const ParticleSystem& system) {
     AddParticleQuads(_batch, _icons, _atlas, system, _cameraRight, _cameraUp,
-                     [this](float size, Vec3 at) { return PixelsFor(size, at); });
+                     [this](float size, Float3 at) { return PixelsFor(size, at); });
 }
 
 }  // namespace engine::gl

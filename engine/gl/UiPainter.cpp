@@ -35,13 +35,13 @@ void UiPainter::PaintGraphic(const UiDrawList::Item& item, QuadBatch& batch) {
     SpriteImage sprite;
     if (image && image->GetSprite()) {
         // Size on screen of the whole sprite: the drawn part's extent over its share of the sprite.
-        Vec2 lo(1e30f), hi(-1e30f), uvLo(1e30f), uvHi(-1e30f);
+        Float2 lo(1e30f), hi(-1e30f), uvLo(1e30f), uvHi(-1e30f);
         for (std::uint32_t i = 0; i < item.count; ++i) {
             lo = glm::min(lo, v[i].position), hi = glm::max(hi, v[i].position);
             uvLo = glm::min(uvLo, v[i].uv), uvHi = glm::max(uvHi, v[i].uv);
         }
-        const Vec2 span = glm::max(uvHi - uvLo, Vec2(1e-3f));
-        const Vec2 pixels = (hi - lo) / span;
+        const Float2 span = glm::max(uvHi - uvLo, Float2(1e-3f));
+        const Float2 pixels = (hi - lo) / span;
         sprite = ResolveSprite(_icons, *image->GetSprite(), std::max(pixels.x, pixels.y));
     }
     const AtlasRegion& white = _atlas.White();
@@ -50,8 +50,8 @@ void UiPainter::PaintGraphic(const UiDrawList::Item& item, QuadBatch& batch) {
         QuadVertex q[3];
         for (int k = 0; k < 3; ++k) {
             const UiVertex& src = v[i + std::uint32_t(k)];
-            q[k] = QuadBatch::Vertex(Vec3(src.position, 0.0f), sprite.region ? sprite.At(src.uv) : white.uv0,
-                                     src.color);
+            q[k] = QuadBatch::Vertex(Float3(src.position, 0.0f),
+                                     sprite.region ? sprite.At(src.uv) : white.uv0, src.color);
         }
         batch.Triangle(page, q[0], q[1], q[2]);
     }
@@ -66,24 +66,24 @@ void UiPainter::PaintText(const UiDrawList::Item& item, QuadBatch& batch) {
         const UiTextLine& line = _list.lines[item.first + i];
         if (line.begin + line.length > s.size() || line.pixelSize <= 0.0f) continue;
         // Corners: bottom-left, top-left, top-right, bottom-right; the axes follow any rotation.
-        const Vec2 across = line.corners[3] - line.corners[0], down = line.corners[1] - line.corners[0];
+        const Float2 across = line.corners[3] - line.corners[0], down = line.corners[1] - line.corners[0];
         const float width = glm::length(across), height = glm::length(down);
         TextPlacement at;
-        at.top = Vec3(line.corners[1], 0.0f);
+        at.top = Float3(line.corners[1], 0.0f);
         // A zero-width line (a lone space) still needs an axis; take the unrotated one.
-        at.right = width > 1e-4f ? Vec3(across / width, 0.0f) : Vec3(1, 0, 0);
-        at.up = height > 1e-4f ? Vec3(down / height, 0.0f) : Vec3(0, 1, 0);
+        at.right = width > 1e-4f ? Float3(across / width, 0.0f) : Float3(1, 0, 0);
+        at.up = height > 1e-4f ? Float3(down / height, 0.0f) : Float3(0, 1, 0);
         at.size = line.pixelSize;
         at.screenPixels = line.pixelSize;
-        PaintTextLine(batch, _fonts, font, s.substr(line.begin, line.length), at, text.color);
+        PaintTextLine(batch, _fonts, font, s.substr(line.begin, line.length), at, text.color, text.effects);
     }
 }
 
 void UiPainter::PaintParticles(const ParticleSystem& system, QuadBatch& batch) {
     // Flat on the screen; sizes scale with the canvas like everything else on it.
-    const float scale = glm::length(Vec3(system.GetTransform()->LocalToWorldMatrix()[0]));
-    AddParticleQuads(batch, _icons, _atlas, system, Vec3(scale, 0.0f, 0.0f), Vec3(0.0f, scale, 0.0f),
-                     [scale](float size, Vec3) { return size * scale; });
+    const float scale = glm::length(Float3(system.GetTransform()->LocalToWorldMatrix()[0]));
+    AddParticleQuads(batch, _icons, _atlas, system, Float3(scale, 0.0f, 0.0f), Float3(0.0f, scale, 0.0f),
+                     [scale](float size, Float3) { return size * scale; });
 }
 
 }  // namespace engine::gl

@@ -119,7 +119,7 @@ TTF_Font* FontLibrary::Sized(int font, int size) {
 }
 
 gl::GlyphRaster FontLibrary::Raster(int font, int size, char32_t cp, std::vector<std::uint8_t>& rgba,
-                                    int& width, int& height, Vec2& offset) {
+                                    int& width, int& height, Float2& offset) {
     TTF_Font* ttf = Sized(font, size);
     if (!ttf) return gl::GlyphRaster::Failed;
     int minx = 0, maxx = 0, miny = 0, maxy = 0, advance = 0;
@@ -155,7 +155,7 @@ gl::GlyphRaster FontLibrary::Raster(int font, int size, char32_t cp, std::vector
                 p[0] = p[1] = p[2] = p[3] = a;  // white, premultiplied
             }
         const float ascent = float(TTF_FontAscent(ttf));
-        offset = Vec2(float(std::min(0, minx) + x0), ascent - float(y1 + 1));
+        offset = Float2(float(std::min(0, minx) + x0), ascent - float(y1 + 1));
         width = w;
         height = h;
     }

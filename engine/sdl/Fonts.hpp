@@ -34,7 +34,7 @@ class FontLibrary final : public gl::GlyphSource {
     float Advance(int font, char32_t cp, float pixelSize) const override;
     float Ascent(int font, float pixelSize) const override;
     gl::GlyphRaster Raster(int font, int rasterSize, char32_t cp, std::vector<std::uint8_t>& rgba, int& width,
-                           int& height, Vec2& offset) override;
+                           int& height, Float2& offset) override;
 
   private:
     struct Face;

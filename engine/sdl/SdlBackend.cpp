@@ -99,14 +99,14 @@ struct SdlBackend::Impl {
     }
 
     // Mouse positions come in window units from the top; the engine wants drawable pixels from the bottom.
-    Vec2 ToScreen(float x, float y) const {
+    Float2 ToScreen(float x, float y) const {
         int ww = 1, wh = 1, dw = 1, dh = 1;
         window.WindowSize(ww, wh);
         window.DrawableSize(dw, dh);
-        return Vec2(x * float(dw) / float(ww), float(dh) - y * float(dh) / float(wh));
+        return Float2(x * float(dw) / float(ww), float(dh) - y * float(dh) / float(wh));
     }
 
-    void Pointer(std::vector<PlatformEvent>& out, PlatformEvent::Type type, Vec2 at, int button) {
+    void Pointer(std::vector<PlatformEvent>& out, PlatformEvent::Type type, Float2 at, int button) {
         PlatformEvent e;
         e.type = type;
         e.position = at;
@@ -257,7 +257,7 @@ struct SdlBackend::Impl {
                 if (f.fingerId != finger) break;
                 int dw = 1, dh = 1;
                 window.DrawableSize(dw, dh);
-                const Vec2 at(f.x * float(dw), (1.0f - f.y) * float(dh));
+                const Float2 at(f.x * float(dw), (1.0f - f.y) * float(dh));
                 const T type = ev.type == SDL_FINGERDOWN ? T::PointerDown
                                : ev.type == SDL_FINGERUP ? T::PointerUp
                                                          : T::PointerMove;
@@ -454,6 +454,14 @@ bool SdlBackend::CanRumble() const {
     return m.controller && SDL_GameControllerHasRumble(m.controller);
 }
 
+bool SdlBackend::OpenUrl(std::string_view url) {
+    return _impl->headless ? _impl->headless->OpenUrl(url) : Backend::OpenUrl(url);
+}
+
+bool SdlBackend::OpenFile(const std::filesystem::path& file) {
+    return _impl->headless ? _impl->headless->OpenFile(file) : Backend::OpenFile(file);
+}
+
 void SdlBackend::AddResources(ResourceStore& store) {
     RegisterIconSprites(store, _impl->assets);
 }
@@ -538,7 +546,7 @@ int RegisterIconSprites(ResourceStore& store, const std::filesystem::path& asset
     int added = 0;
     for (const auto& file : files) {
         const std::string name = file.stem().string();
-        Vec2 size;
+        Float2 size;
         if (store.FindSprite(name) || !desktop::SvgImages::ReadSize(file, size)) continue;
         Sprite sprite;
         sprite.name = name;

@@ -33,10 +33,10 @@ const PngImages::Picture* PngImages::Load(const std::string& name) {
     return it->second.premultiplied.empty() ? nullptr : &it->second;
 }
 
-bool PngImages::Size(const std::string& name, Vec2& size) {
+bool PngImages::Size(const std::string& name, Float2& size) {
     const Picture* picture = Load(name);
     if (!picture) return false;
-    size = Vec2(float(picture->width), float(picture->height)) / float(kZoom);
+    size = Float2(float(picture->width), float(picture->height)) / float(kZoom);
     return true;
 }
 

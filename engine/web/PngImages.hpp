@@ -19,7 +19,7 @@ class PngImages final : public gl::ImageSource {
 
     explicit PngImages(std::filesystem::path folder) : _folder(std::move(folder)) {}
 
-    bool Size(const std::string& name, Vec2& size) override;
+    bool Size(const std::string& name, Float2& size) override;
     bool Raster(const std::string& name, int width, int height, std::vector<std::uint8_t>& rgba) override;
 
     // Names of the pictures in the folder, sorted.

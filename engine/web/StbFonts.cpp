@@ -88,7 +88,7 @@ float StbFonts::LineHeight(const std::string& fontName, int fontSize) const {
 }
 
 gl::GlyphRaster StbFonts::Raster(int font, int rasterSize, char32_t cp, std::vector<std::uint8_t>& rgba,
-                                 int& width, int& height, Vec2& offset) {
+                                 int& width, int& height, Float2& offset) {
     Face* face = FaceOf(font);
     if (!face || rasterSize <= 0) return gl::GlyphRaster::Failed;
     const float scale = face->emScale * float(rasterSize);
@@ -104,7 +104,7 @@ gl::GlyphRaster StbFonts::Raster(int font, int rasterSize, char32_t cp, std::vec
             _alpha[i];  // white, premultiplied
     width = w;
     height = h;
-    offset = Vec2(float(x0), float(-y1));
+    offset = Float2(float(x0), float(-y1));
     return gl::GlyphRaster::Inked;
 }
 

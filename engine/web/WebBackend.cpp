@@ -301,7 +301,7 @@ class WebBackend final : public Backend {
     // A sprite for every icon picture the store does not have yet, sized in the icon's own units.
     void AddResources(ResourceStore& store) override {
         for (const std::string& name : _drawing->images.Names()) {
-            Vec2 size;
+            Float2 size;
             if (store.FindSprite(name) || !_drawing->images.Size(name, size)) continue;
             Sprite sprite;
             sprite.name = name;
@@ -389,7 +389,7 @@ void hb_web_pointer(int phase, float x, float y) {
     e.type = phase == engine::web::kDown ? PlatformEvent::Type::PointerDown
              : phase == engine::web::kUp ? PlatformEvent::Type::PointerUp
                                          : PlatformEvent::Type::PointerMove;
-    e.position = engine::Vec2(x, y);  // flipped to the engine's bottom-left origin when polled
+    e.position = engine::Float2(x, y);  // flipped to the engine's bottom-left origin when polled
     e.button = 0;
     engine::web::g_pending.push_back(e);
 }

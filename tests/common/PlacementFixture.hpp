@@ -192,27 +192,27 @@ class PlacementFixture : public ::testing::Test {
     void Frame(int count = 1) { engine->RunFrames(count); }
     void Advance(double seconds) { Frame(int(seconds / headless->FrameDelta() + 0.5)); }
 
-    engine::Vec2 ScreenOf(Float3 world) const {
-        return engine::Vec2(scene.camera->WorldToScreenPoint(world));
+    engine::Float2 ScreenOf(Float3 world) const {
+        return engine::Float2(scene.camera->WorldToScreenPoint(world));
     }
     // Where the finger goes so that the ground under it is at the world point's x and z.
-    engine::Vec2 GroundScreenOf(Float3 world) const {
+    engine::Float2 GroundScreenOf(Float3 world) const {
         engine::RaycastHit hit;
         const engine::Ray down({world.x, 50.0f, world.z}, {0.0f, -1.0f, 0.0f});
         if (!engine::Physics::Raycast(down, hit, gameConfig.GroundLayerMask()))
             ADD_FAILURE() << "no ground there";
         return ScreenOf(hit.point);
     }
-    void Press(engine::Vec2 at) {
+    void Press(engine::Float2 at) {
         headless->SetPointer(at.x, at.y, true);
         Frame();
     }
-    void Hold(engine::Vec2 at) { Press(at); }
-    void Release(engine::Vec2 at) {
+    void Hold(engine::Float2 at) { Press(at); }
+    void Release(engine::Float2 at) {
         headless->SetPointer(at.x, at.y, false);
         Frame();
     }
-    void Tap(engine::Vec2 at) {
+    void Tap(engine::Float2 at) {
         Press(at);
         Release(at);
     }
@@ -220,7 +220,7 @@ class PlacementFixture : public ::testing::Test {
     // Picks the block up, drags it until its main cube hangs over the world point, lets go.
     void DragToWorld(GameEntity* block, Float3 world) {
         const Float3 offset = gameConfig.FingerOffset();
-        const engine::Vec2 finger = GroundScreenOf({world.x - offset.x, 0.0f, world.z - offset.z});
+        const engine::Float2 finger = GroundScreenOf({world.x - offset.x, 0.0f, world.z - offset.z});
         Press(ScreenOf(block->position().Value));
         Hold(finger);
         Release(finger);

@@ -57,7 +57,7 @@ class GroupLog final : public ecs::IGroupObserver {
 
   private:
     void Write(const char* what, ecs::Entity& e, int index) {
-        lines.push_back(std::string(what) + " " + e.ToString() + " " + e.context().ComponentName(index));
+        lines.push_back(std::string(what) + " " + e.ToString() + " " + e.GetContext().ComponentName(index));
     }
     ecs::Group& _group;
 };

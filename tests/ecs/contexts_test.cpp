@@ -89,5 +89,5 @@ TEST_F(ContextsTest, ResetEmptiesEveryContextAndRestartsCreationIndices) {
     for (auto* context : contexts->allContexts())
         EXPECT_EQ(context->count(), 0) << context->ToString();
     EXPECT_EQ(contexts->GetEntityWithTilePosition({0, 0}), nullptr);
-    EXPECT_EQ(contexts->game.CreateEntity()->creationIndex(), 0);
+    EXPECT_EQ(contexts->game.CreateEntity()->CreationIndex(), 0);
 }

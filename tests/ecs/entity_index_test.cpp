@@ -98,7 +98,7 @@ TEST_F(EntityIndexTest, DestroyingAFlaggedCubeOnATileCellKeepsBothIndicesRight) 
     EXPECT_EQ(contexts->GetEntityWithBlockInTile({2, 2}), nullptr);  // flagged: out of every index already
     GameCleanupSystems cleanup(*contexts);
     EXPECT_NO_THROW(cleanup.Cleanup());
-    EXPECT_FALSE(cube->isEnabled());
+    EXPECT_FALSE(cube->IsEnabled());
     EXPECT_EQ(contexts->GetEntityWithTilePosition({2, 2}), tile);
     EXPECT_EQ(Count<Contexts::TilePositionIndex>(Contexts::TilePosition), 1);
 

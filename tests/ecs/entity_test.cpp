@@ -45,7 +45,7 @@ TEST_F(EntityTest, SlotMisuseIsAnErrorNamingTheComponentAndLeavesTheEntityAlone)
         }
         EXPECT_EQ(e->position().Value, Float3(1, 2, 3));
         EXPECT_FALSE(e->hasScale());
-        EXPECT_EQ(e->componentCount(), 1);
+        EXPECT_EQ(e->ComponentCount(), 1);
     }
     // The instance the refused add took is back in its pool, not lost.
     EXPECT_EQ(game().ComponentPool(L::Position).size(), 1u);
@@ -137,7 +137,7 @@ TEST_F(EntityTest, DestroyedEntityIsReusedOnlyAfterEveryOwnerReleasedIt) {
     const int countBefore = game().count();
 
     e->Destroy();
-    EXPECT_FALSE(e->isEnabled());
+    EXPECT_FALSE(e->IsEnabled());
     EXPECT_TRUE(e->GetComponents().empty());
     EXPECT_EQ(log.lines, Lines{"removed Entity_0 Position"});  // every removal is reported on the way out
     EXPECT_EQ(game().count(), countBefore - 1);
@@ -151,7 +151,7 @@ TEST_F(EntityTest, DestroyedEntityIsReusedOnlyAfterEveryOwnerReleasedIt) {
 
     auto* reused = game().CreateEntity();
     EXPECT_EQ(reused, e);
-    EXPECT_TRUE(reused->isEnabled());
+    EXPECT_TRUE(reused->IsEnabled());
     EXPECT_TRUE(reused->GetComponents().empty());
-    EXPECT_EQ(reused->creationIndex(), 3);  // a fresh creation index, never the old one
+    EXPECT_EQ(reused->CreationIndex(), 3);  // a fresh creation index, never the old one
 }

@@ -160,9 +160,9 @@ TEST_F(EventDispatchTest, DestroyedFlagIsAnnouncedThenCleanupDestroysTheEntity) 
     e->AddGameDestroyedListener(&view);
     e->isDestroyed(true);
     EXPECT_EQ(Frame(), Log{"view OnDestroyed Entity_0"});
-    EXPECT_TRUE(e->isEnabled());
+    EXPECT_TRUE(e->IsEnabled());
     cleanup.Cleanup();
-    EXPECT_FALSE(e->isEnabled());
+    EXPECT_FALSE(e->IsEnabled());
     EXPECT_EQ(game().count(), 0);
     EXPECT_EQ(Frame(), Log{});
 }

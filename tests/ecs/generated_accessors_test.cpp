@@ -96,7 +96,7 @@ TEST_F(AccessorsTest, UniqueDataLivesOnOneCarrierThatRemoveDestroysWhole) {
     camera->AddSelectedCamera(2);
     EXPECT_EQ(g.selectedCameraEntity(), camera);
     g.RemoveCameraOffset();
-    EXPECT_FALSE(camera->isEnabled());
+    EXPECT_FALSE(camera->IsEnabled());
     EXPECT_FALSE(g.hasSelectedCamera());
 
     g.CreateEntity()->AddScore(1);  // a second carrier through the entity accessor
@@ -108,7 +108,7 @@ TEST_F(AccessorsTest, UniqueFlagOnMakesAFlagOnlyEntityAndOffDestroysWhicheverEnt
     g.isLevelCompleted(true);
     auto* carrier = g.levelCompletedEntity();
     ASSERT_NE(carrier, nullptr);
-    EXPECT_EQ(carrier->componentCount(), 1);
+    EXPECT_EQ(carrier->ComponentCount(), 1);
     g.isLevelCompleted(true);
     EXPECT_EQ(g.levelCompletedEntity(), carrier);
     EXPECT_EQ(g.count(), 1);
@@ -119,10 +119,10 @@ TEST_F(AccessorsTest, UniqueFlagOnMakesAFlagOnlyEntityAndOffDestroysWhicheverEnt
     block->isMainBlock(true);
     EXPECT_TRUE(g.isMainBlock());
     g.isMainBlock(false);
-    EXPECT_FALSE(block->isEnabled());  // the whole block goes, not just the flag
+    EXPECT_FALSE(block->IsEnabled());  // the whole block goes, not just the flag
     g.isMainBlock(false);
     g.isLevelCompleted(false);
-    EXPECT_FALSE(carrier->isEnabled());
+    EXPECT_FALSE(carrier->IsEnabled());
     EXPECT_EQ(g.count(), 0);
 }
 

@@ -24,7 +24,7 @@ class EngineTest : public ::testing::Test {
     std::unique_ptr<engine::Engine> engine;
 };
 
-inline void ExpectVecNear(engine::Vec3 actual, engine::Vec3 expected, float eps = 1e-4f) {
+inline void ExpectVecNear(engine::Float3 actual, engine::Float3 expected, float eps = 1e-4f) {
     EXPECT_NEAR(actual.x, expected.x, eps);
     EXPECT_NEAR(actual.y, expected.y, eps);
     EXPECT_NEAR(actual.z, expected.z, eps);

@@ -32,7 +32,7 @@ class UiScene {
     }
 
     // An image of `size` canvas units at `position` from the parent's centre.
-    engine::Image* AddImage(const std::string& name, engine::Vec2 position, engine::Vec2 size,
+    engine::Image* AddImage(const std::string& name, engine::Float2 position, engine::Float2 size,
                             engine::GameObject* parent = nullptr) {
         auto* object = engine::GameObject::Create(name, (parent ? parent : canvasObject)->GetTransform());
         auto* rect = object->AddComponent<engine::RectTransform>();
@@ -42,13 +42,13 @@ class UiScene {
     }
 
     // Press and release button 0 at screen points, one frame each.
-    void Click(engine::Vec2 down, engine::Vec2 up) {
+    void Click(engine::Float2 down, engine::Float2 up) {
         backend->SetPointer(down.x, down.y, true);
         engine->RunFrame();
         backend->SetPointer(up.x, up.y, false);
         engine->RunFrame();
     }
-    void Click(engine::Vec2 at) { Click(at, at); }
+    void Click(engine::Float2 at) { Click(at, at); }
 
     engine::HeadlessBackend* backend = nullptr;
     std::unique_ptr<engine::Engine> engine;

@@ -105,7 +105,7 @@ TEST_F(EngineTest, InputReachesTheNextFrameWithOneFrameEdges) {
     EXPECT_TRUE(Input::GetMouseButtonDown(0));
     EXPECT_TRUE(Input::GetMouseButton(0));
     EXPECT_TRUE(Input::GetKeyDown(Key::K));
-    EXPECT_EQ(Input::MousePosition(), Vec3(100, 200, 0));
+    EXPECT_EQ(Input::MousePosition(), Float3(100, 200, 0));
 
     headless->SetPointer(150, 250, true);
     engine->RunFrame();
@@ -113,7 +113,7 @@ TEST_F(EngineTest, InputReachesTheNextFrameWithOneFrameEdges) {
     EXPECT_TRUE(Input::GetMouseButton(0));
     EXPECT_FALSE(Input::GetKeyDown(Key::K));
     EXPECT_FALSE(Input::GetKey(Key::K));
-    EXPECT_EQ(Input::MousePosition(), Vec3(150, 250, 0));
+    EXPECT_EQ(Input::MousePosition(), Float3(150, 250, 0));
 
     headless->SetPointer(150, 250, false);
     headless->SetScreen(720, 1280, 160);

@@ -10,7 +10,7 @@ using namespace engine;
 
 class PhysicsTest : public EngineTest {
   protected:
-    BoxCollider* Box(const char* name, Vec3 position, Vec3 size = Vec3(1.0f), int layer = 0) {
+    BoxCollider* Box(const char* name, Float3 position, Float3 size = Float3(1.0f), int layer = 0) {
         GameObject* go = GameObject::Create(name);
         go->GetTransform()->SetPosition(position);
         go->SetLayer(layer);
@@ -22,7 +22,7 @@ class PhysicsTest : public EngineTest {
 TEST_F(PhysicsTest, NearestHitAmongLayersInTheMask) {
     Box("far", {0, 0, 10});
     BoxCollider* near = Box("near", {0, 0, 5});
-    BoxCollider* other = Box("other-layer", {0, 0, 2}, Vec3(1.0f), 3);
+    BoxCollider* other = Box("other-layer", {0, 0, 2}, Float3(1.0f), 3);
     Box("off-axis", {5, 0, 1});
 
     ASSERT_TRUE(Physics::Raycast(Ray({0, 0, 0}, {0, 0, 1}), hit));
@@ -41,7 +41,7 @@ TEST_F(PhysicsTest, NearestHitAmongLayersInTheMask) {
     EXPECT_FALSE(Physics::Raycast(Ray({0, 0, 0}, {0, 0, -1}), hit));                   // everything is behind
     EXPECT_FALSE(Physics::Raycast(Ray({0, 0, 0}, {0, 0, 1}), hit, 1.0f, kAllLayers));  // too short
     // Unbounded: a box a long way off is still hit.
-    Box("very-far", {0, 1000, 100000}, Vec3(10.0f), 5);
+    Box("very-far", {0, 1000, 100000}, Float3(10.0f), 5);
     EXPECT_TRUE(Physics::Raycast(Ray({0, 1000, 0}, {0, 0, 1}), hit, 1 << 5));
 }
 
@@ -50,7 +50,7 @@ TEST_F(PhysicsTest, RotatedAndScaledBoxesAreTestedInTheirOwnSpace) {
     box->GetTransform()->SetLocalEulerAngles({0, 45, 0});
     box->GetTransform()->SetLocalScale({2, 1, 1});
     // Along the rotated x axis the half-length is 1 (scale 2 x half-size 0.5).
-    const Vec3 axis = glm::normalize(Vec3(1, 0, -1));
+    const Float3 axis = glm::normalize(Float3(1, 0, -1));
     ASSERT_TRUE(Physics::Raycast(Ray(axis * 5.0f, -axis), hit));
     EXPECT_NEAR(hit.distance, 4.0f, 1e-4f);
     ExpectVecNear(hit.normal, axis);
@@ -59,9 +59,9 @@ TEST_F(PhysicsTest, RotatedAndScaledBoxesAreTestedInTheirOwnSpace) {
     // Off-centre collider in a child of a scaled parent.
     GameObject* parent = GameObject::Create("parent");
     parent->GetTransform()->SetPosition({0, 0, 20});
-    parent->GetTransform()->SetLocalScale(Vec3(3.0f));
+    parent->GetTransform()->SetLocalScale(Float3(3.0f));
     GameObject* child = GameObject::Create("child", parent->GetTransform());
-    auto* offset = child->AddComponent<BoxCollider>(Vec3(1.0f), Vec3(0, 2, 0));
+    auto* offset = child->AddComponent<BoxCollider>(Float3(1.0f), Float3(0, 2, 0));
     ASSERT_TRUE(Physics::Raycast(Ray({0, 6, 0}, {0, 0, 1}), hit));
     EXPECT_EQ(hit.collider, offset);
     EXPECT_NEAR(hit.distance, 18.5f, 1e-4f);
@@ -81,7 +81,7 @@ TEST_F(PhysicsTest, DisabledInactiveDestroyedAndDegenerateCollidersAreSkipped) {
     GameObject::Destroy(c->GetGameObject());
     ASSERT_TRUE(Physics::Raycast(Ray({0, 0, 0}, {0, 0, 1}), hit));
     EXPECT_EQ(hit.collider, d);
-    d->GetTransform()->SetLocalScale(Vec3(0.0f));
+    d->GetTransform()->SetLocalScale(Float3(0.0f));
     EXPECT_FALSE(Physics::Raycast(Ray({0, 0, 0}, {0, 0, 1}), hit));
     // Origin inside a box: that box is not hit.
     EXPECT_FALSE(Physics::Raycast(Ray({0, 0, 8}, {0, 0, 1}), hit));

@@ -81,7 +81,7 @@ TEST(PortableMath, EdgesAreTheCLibrarys) {
 }
 
 TEST(PortableMath, RotationsAndProjectionsMatchGlm) {
-    const engine::Vec3 axis = glm::normalize(engine::Vec3(0.3f, -1.0f, 0.5f));
+    const engine::Float3 axis = glm::normalize(engine::Float3(0.3f, -1.0f, 0.5f));
     const engine::Quat a = portable::AngleAxis(1.1f, axis), b = glm::angleAxis(1.1f, axis);
     for (int i = 0; i < 4; ++i)
         EXPECT_NEAR(a[i], b[i], 1e-6f);
@@ -90,7 +90,7 @@ TEST(PortableMath, RotationsAndProjectionsMatchGlm) {
     for (int c = 0; c < 4; ++c)
         for (int r = 0; r < 4; ++r)
             EXPECT_NEAR(p[c][r], q[c][r], 1e-5f * std::max(1.0f, std::abs(q[c][r])));
-    const engine::Quat from = glm::angleAxis(0.2f, axis), to = glm::angleAxis(2.5f, engine::Vec3(0, 1, 0));
+    const engine::Quat from = glm::angleAxis(0.2f, axis), to = glm::angleAxis(2.5f, engine::Float3(0, 1, 0));
     for (float t : {0.0f, 0.3f, 1.0f}) {
         const engine::Quat s = portable::Slerp(from, to, t), g = glm::slerp(from, to, t);
         for (int i = 0; i < 4; ++i)

@@ -82,7 +82,7 @@ TEST_F(EngineTest, InactiveParentHidesChildrenAndTogglesTheirComponents) {
 TEST_F(EngineTest, ComponentLookupFindsDerivedTypesAndChildren) {
     GameObject* root = GameObject::Create("Root");
     GameObject* child = GameObject::Create("Child", root->GetTransform());
-    auto* collider = child->AddComponent<BoxCollider>(Vec3(2.0f));
+    auto* collider = child->AddComponent<BoxCollider>(Float3(2.0f));
     EXPECT_EQ(root->GetComponent<BoxCollider>(), nullptr);
     EXPECT_EQ(root->GetComponentInChildren<BoxCollider>(), collider);
     EXPECT_EQ(child->GetComponent<Component>(), collider);
@@ -122,7 +122,7 @@ TEST_F(EngineTest, InstantiateCopiesHierarchyAndComponents) {
 
 // Euler angles of a rotation read back as the same rotation, and as the same angles when x is in
 // (-90, 90).
-class EulerRoundTrip : public ::testing::TestWithParam<Vec3> {};
+class EulerRoundTrip : public ::testing::TestWithParam<Float3> {};
 
 // Lookups by base class and by an interface a component also implements; asked again they take the
 // remembered answer for the concrete type, which must be the same one, pointer adjustment and all.
@@ -157,9 +157,9 @@ TEST_F(EngineTest, ComponentsAreFoundByBaseAndInterfaceEveryTime) {
 }
 
 TEST_P(EulerRoundTrip, QuaternionAndBack) {
-    const Vec3 euler = GetParam();
+    const Float3 euler = GetParam();
     const Quat q = EulerToQuat(euler);
-    const Vec3 back = QuatToEuler(q);
+    const Float3 back = QuatToEuler(q);
     const Quat q2 = EulerToQuat(back);
     EXPECT_NEAR(std::abs(glm::dot(q, q2)), 1.0f, 1e-5f);
     if (std::abs(euler.x) < 89.0f) {
@@ -172,14 +172,14 @@ TEST_P(EulerRoundTrip, QuaternionAndBack) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Angles, EulerRoundTrip,
-                         ::testing::Values(Vec3(0, 0, 0), Vec3(90, 0, 0), Vec3(-90, 0, 0), Vec3(30, 45, 60),
-                                           Vec3(-20, 200, -170), Vec3(10, -350, 400), Vec3(89.5f, 10, 20),
-                                           Vec3(0, 0, 90)));
+                         ::testing::Values(Float3(0, 0, 0), Float3(90, 0, 0), Float3(-90, 0, 0),
+                                           Float3(30, 45, 60), Float3(-20, 200, -170), Float3(10, -350, 400),
+                                           Float3(89.5f, 10, 20), Float3(0, 0, 90)));
 
 TEST(EulerOrder, ZThenXThenY) {
     // z first: (1,0,0) -> (0,1,0); then x by 90: (0,1,0) -> (0,0,1); then y by 90: (0,0,1) -> (1,0,0).
-    ExpectVecNear(EulerToQuat({90, 90, 90}) * Vec3(1, 0, 0), {1, 0, 0});
-    ExpectVecNear(EulerToQuat({90, 0, 0}) * Vec3(0, 0, 1), {0, -1, 0});
+    ExpectVecNear(EulerToQuat({90, 90, 90}) * Float3(1, 0, 0), {1, 0, 0});
+    ExpectVecNear(EulerToQuat({90, 0, 0}) * Float3(0, 0, 1), {0, -1, 0});
 }
 
 }  // namespace

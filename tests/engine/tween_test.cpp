@@ -76,9 +76,9 @@ TEST_F(TweenTest, RestartAndYoyoLoops) {
         .SetLoops(2, LoopType::Yoyo)
         .OnComplete([&] { ++completed; });
     engine->RunFrames(15);
-    ExpectVecNear(other->GetTransform()->LocalScale(), Vec3(1.5f));  // on the way back
+    ExpectVecNear(other->GetTransform()->LocalScale(), Float3(1.5f));  // on the way back
     engine->RunFrames(10);
-    ExpectVecNear(other->GetTransform()->LocalScale(), Vec3(1.0f));  // an even yoyo ends at the start
+    ExpectVecNear(other->GetTransform()->LocalScale(), Float3(1.0f));  // an even yoyo ends at the start
     EXPECT_EQ(completed, 1);
 }
 
@@ -136,7 +136,7 @@ TEST_F(TweenTest, PausedTweenStillCountsAsTweening) {
     EXPECT_NEAR(std::abs(glm::dot(before, t->LocalRotation())), 1.0f, 1e-6f);
     h.Play();
     engine->RunFrames(2);  // 0.5 s: a full turn
-    ExpectVecNear(t->LocalRotation() * Vec3(1, 0, 0), {1, 0, 0});
+    ExpectVecNear(t->LocalRotation() * Float3(1, 0, 0), {1, 0, 0});
     engine->RunFrames(1);  // 0.6 s: 432 degrees = 72
     ExpectVecNear(t->LocalEulerAngles(), {0, 0, 72}, 1e-2f);
 }
@@ -162,8 +162,8 @@ TEST_F(TweenTest, TweensOfDestroyedObjectsNeverFire) {
 }
 
 TEST_F(TweenTest, GenericValueTweenAndTimeScale) {
-    Vec2 anchored(0.0f);
-    Tween::To([&] { return anchored; }, [&](Vec2 v) { anchored = v; }, Vec2(100, -50), 1.0f)
+    Float2 anchored(0.0f);
+    Tween::To([&] { return anchored; }, [&](Float2 v) { anchored = v; }, Float2(100, -50), 1.0f)
         .SetEase(Ease::Linear)
         .SetTarget(&anchored);
     float unscaled = 0.0f;

@@ -5,10 +5,10 @@
 #include "engine/Toggle.hpp"
 
 using engine::Button;
+using engine::Float2;
 using engine::GameObject;
 using engine::Toggle;
 using engine::Ui;
-using engine::Vec2;
 using testing_support::UiScene;
 
 namespace {
@@ -16,13 +16,13 @@ namespace {
 class UiEventsTest : public ::testing::Test {
   protected:
     // A button of 200x200 units at `position` from the screen centre (scale 1: units are pixels).
-    Button* AddButton(const std::string& name, Vec2 position, int* clicks, GameObject* parent = nullptr) {
+    Button* AddButton(const std::string& name, Float2 position, int* clicks, GameObject* parent = nullptr) {
         auto* image = scene.AddImage(name, position, {200, 200}, parent);
         auto* button = image->GetGameObject()->AddComponent<Button>();
         button->OnClick().AddListener([clicks] { ++*clicks; });
         return button;
     }
-    static Vec2 Screen(Vec2 fromCentre) { return Vec2(540, 960) + fromCentre; }
+    static Float2 Screen(Float2 fromCentre) { return Float2(540, 960) + fromCentre; }
 
     UiScene scene;
 };

@@ -5,14 +5,14 @@
 #include "UiScene.hpp"
 
 using engine::Canvas;
+using engine::Float2;
+using engine::Float3;
 using engine::RectTransform;
-using engine::Vec2;
-using engine::Vec3;
 using testing_support::UiScene;
 
 namespace {
 
-void ExpectNear(Vec2 actual, Vec2 expected, float tolerance = 1e-3f) {
+void ExpectNear(Float2 actual, Float2 expected, float tolerance = 1e-3f) {
     EXPECT_NEAR(actual.x, expected.x, tolerance);
     EXPECT_NEAR(actual.y, expected.y, tolerance);
 }
@@ -20,7 +20,7 @@ void ExpectNear(Vec2 actual, Vec2 expected, float tolerance = 1e-3f) {
 }  // namespace
 
 TEST(CanvasScale, BlendsWidthAndHeightInLogSpace) {
-    const Vec2 ref(1080, 1920);
+    const Float2 ref(1080, 1920);
     EXPECT_FLOAT_EQ(Canvas::ScaleFactorFor({1080, 1920}, ref, 1), 1);
     EXPECT_FLOAT_EQ(Canvas::ScaleFactorFor({540, 960}, ref, 0.3f), 0.5f);
     EXPECT_FLOAT_EQ(Canvas::ScaleFactorFor({1920, 1080}, ref, 1), 1080.0f / 1920.0f);
@@ -42,7 +42,7 @@ TEST(CanvasScale, WideScreenKeepsHeightAndGainsUnitsSideways) {
 TEST(CanvasScale, KeepingTheReferenceVisibleFollowsTheWidthOfNarrowScreensOnly) {
     struct Case {
         int width, height;
-        Vec2 size;  // the screen in canvas units
+        Float2 size;  // the screen in canvas units
     };
     const Case cases[] = {
         {540, 960, {1080, 1920}},                           // 9:16: as the match says

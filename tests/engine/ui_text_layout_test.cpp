@@ -4,10 +4,10 @@
 #include "engine/Text.hpp"
 #include "engine/UiTextLayout.hpp"
 
+using engine::Float2;
 using engine::Text;
 using engine::TextAlignment;
 using engine::UiTextLine;
-using engine::Vec2;
 using testing_support::UiScene;
 
 namespace {
@@ -65,15 +65,15 @@ TEST_F(UiTextLayoutTest, BreaksOnNewlinesAndWrapsBetweenWords) {
 TEST_F(UiTextLayoutTest, AlignsTheBlockInsideTheRectangle) {
     auto upperLeft = Layout("ab\nabcd", TextAlignment::UpperLeft);
     ASSERT_EQ(upperLeft.size(), 2u);
-    EXPECT_EQ(upperLeft[0].corners[1], Vec2(490, 1010));  // top-left of the first line at the box's corner
-    EXPECT_EQ(upperLeft[1].corners[0], Vec2(490, 970));
+    EXPECT_EQ(upperLeft[0].corners[1], Float2(490, 1010));  // top-left of the first line at the box's corner
+    EXPECT_EQ(upperLeft[1].corners[0], Float2(490, 970));
 
     auto centred = Layout("ab\nabcd", TextAlignment::MiddleCenter);
-    EXPECT_EQ(centred[0].corners[1], Vec2(530, 980));  // 20 wide, centred; block of 40 centred vertically
-    EXPECT_EQ(centred[1].corners[0], Vec2(520, 940));
+    EXPECT_EQ(centred[0].corners[1], Float2(530, 980));  // 20 wide, centred; block of 40 centred vertically
+    EXPECT_EQ(centred[1].corners[0], Float2(520, 940));
 
     auto lowerRight = Layout("ab", TextAlignment::LowerRight);
-    EXPECT_EQ(lowerRight[0].corners[3], Vec2(590, 910));
+    EXPECT_EQ(lowerRight[0].corners[3], Float2(590, 910));
 }
 
 TEST_F(UiTextLayoutTest, FollowsCanvasScaleAndBuildsIntoTheDrawList) {

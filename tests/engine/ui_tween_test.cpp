@@ -4,9 +4,9 @@
 #include "engine/UiTween.hpp"
 
 using engine::Ease;
+using engine::Float2;
 using engine::GameObject;
 using engine::UiTween;
-using engine::Vec2;
 using testing_support::UiScene;
 
 namespace {
@@ -52,7 +52,7 @@ TEST_F(UiTweenTest, AxisTweensRunSideBySideAndMoveTheScreenRectangle) {
     EXPECT_NEAR(rect->ScreenCenter().x, 540 + 200, 1e-3);
 
     bool done = false;
-    UiTween::AnchorPos(rect, Vec2(0, 0), 0.2f).OnComplete([&] { done = true; });
+    UiTween::AnchorPos(rect, Float2(0, 0), 0.2f).OnComplete([&] { done = true; });
     UiTween::Scale(rect, 2.0f, 0.2f);
     Run(4);
     EXPECT_TRUE(done);

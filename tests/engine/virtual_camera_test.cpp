@@ -1,5 +1,8 @@
 #include "engine/VirtualCamera.hpp"
 
+#include <algorithm>
+#include <cmath>
+
 #include "EngineFixture.hpp"
 #include "engine/Camera.hpp"
 
@@ -17,7 +20,7 @@ class VirtualCameraTest : public EngineTest {
         a = Rig("A", {0, 10, -10}, 5, 40.0f);
         b = Rig("B", {0, 20, 0}, 3, 60.0f);
     }
-    VirtualCamera* Rig(const char* name, Vec3 position, int priority, float fov) {
+    VirtualCamera* Rig(const char* name, Float3 position, int priority, float fov) {
         GameObject* go = GameObject::Create(name);
         go->GetTransform()->SetPosition(position);
         auto* v = go->AddComponent<VirtualCamera>();
@@ -76,8 +79,8 @@ TEST_F(VirtualCameraTest, OffsetAndDeterministicNoise) {
     a->noise.amplitudeGain = 1.0f;
     a->noise.frequencyGain = 1.0f;
     engine->RunFrames(3);
-    const Vec3 shaken = camera->GetTransform()->Position();
-    EXPECT_GT(glm::length(shaken - Vec3(1, 10, -10)), 1e-4f);
+    const Float3 shaken = camera->GetTransform()->Position();
+    EXPECT_GT(glm::length(shaken - Float3(1, 10, -10)), 1e-4f);
     a->noise.amplitudeGain = a->noise.frequencyGain = 0.0f;
     engine->RunFrame();
     ExpectVecNear(camera->GetTransform()->Position(), {1, 10, -10});
@@ -92,6 +95,29 @@ TEST_F(VirtualCameraTest, OffsetAndDeterministicNoise) {
     for (int i = 0; i < 5; ++i)
         engine->RunFrame();
     ExpectVecNear(c->StatePosition(), camera->GetTransform()->Position(), 1e-5f);
+}
+
+TEST_F(VirtualCameraTest, NoiseOnTheScreenShiftsThePictureAndLeavesTheCameraStill) {
+    a->noise.onScreen = true;
+    a->noise.screenAmplitude = {0.02f, 0.01f};
+    engine->RunFrame();
+    const Float3 rest = camera->GetTransform()->Position();
+    const Quat restRotation = camera->GetTransform()->Rotation();
+    a->noise.amplitudeGain = a->noise.frequencyGain = 1.0f;
+    float largest = 0.0f;
+    for (int i = 0; i < 20; ++i) {
+        engine->RunFrame();
+        ExpectVecNear(camera->GetTransform()->Position(), rest);
+        EXPECT_NEAR(std::abs(glm::dot(camera->GetTransform()->Rotation(), restRotation)), 1.0f, 1e-6f);
+        const Float2 shift = camera->screenShift;
+        EXPECT_LE(std::abs(shift.x), 0.02f + 1e-6f);
+        EXPECT_LE(std::abs(shift.y), 0.01f + 1e-6f);
+        largest = std::max(largest, glm::length(shift));
+    }
+    EXPECT_GT(largest, 0.005f);
+    a->noise.amplitudeGain = a->noise.frequencyGain = 0.0f;
+    engine->RunFrame();
+    EXPECT_EQ(camera->screenShift, Float2(0.0f));
 }
 
 }  // namespace

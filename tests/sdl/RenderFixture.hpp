@@ -77,7 +77,7 @@ class RenderTest : public ::testing::Test {
 
     virtual engine::sdl::WindowSettings Settings() const { return {}; }
 
-    engine::Camera* AddCamera(engine::Vec3 position, engine::Vec3 euler, engine::Color background) {
+    engine::Camera* AddCamera(engine::Float3 position, engine::Float3 euler, engine::Color background) {
         auto* object = engine::GameObject::Create("Main Camera");
         object->SetTag("MainCamera");
         object->GetTransform()->SetPosition(position);

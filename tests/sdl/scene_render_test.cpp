@@ -1,7 +1,10 @@
 // The 3D scene through the main camera: clear colour, lit cubes in their material colours, shared
 // materials, sprites, world texts and particles.
 
+#include <algorithm>
+#include <cstdlib>
 #include <tuple>
+#include <vector>
 
 #include "RenderFixture.hpp"
 #include "engine/MeshRenderer.hpp"
@@ -13,7 +16,7 @@
 namespace {
 
 using engine::Color;
-using engine::Vec3;
+using engine::Float3;
 using sdl_test::Family;
 
 class SceneRenderTest : public sdl_test::RenderTest {
@@ -21,10 +24,10 @@ class SceneRenderTest : public sdl_test::RenderTest {
     void SetUp() override {
         RenderTest::SetUp();
         if (IsSkipped()) return;
-        camera = AddCamera(Vec3(0, 0, -10), Vec3(0), Color(0.1f, 0.1f, 0.12f, 1));
+        camera = AddCamera(Float3(0, 0, -10), Float3(0), Color(0.1f, 0.1f, 0.12f, 1));
     }
 
-    engine::GameObject* AddCube(const std::string& name, Vec3 at, engine::MaterialPtr material) {
+    engine::GameObject* AddCube(const std::string& name, Float3 at, engine::MaterialPtr material) {
         auto* object = engine::GameObject::Create(name);
         object->GetTransform()->SetPosition(at);
         object->AddComponent<engine::MeshRenderer>(engine->GetResources().GetMesh("Cube"),
@@ -32,8 +35,8 @@ class SceneRenderTest : public sdl_test::RenderTest {
         return object;
     }
 
-    Family FamilyAtWorld(Vec3 world) const {
-        const Vec3 p = camera->WorldToScreenPoint(world);
+    Family FamilyAtWorld(Float3 world) const {
+        const Float3 p = camera->WorldToScreenPoint(world);
         return FamilyAt(p.x, p.y);
     }
 
@@ -50,14 +53,14 @@ TEST_F(SceneRenderTest, FillsTheFrameWithTheCameraBackground) {
 }
 
 TEST_F(SceneRenderTest, DrawsEachCubeInItsMaterialColourAtItsProjectedCentre) {
-    const std::tuple<Color, Family, Vec3> cubes[] = {
-        {Color(1.0f, 0.42f, 0.7f, 1), Family::Pink, Vec3(-2.5f, 2.5f, 0)},
-        {Color(1.0f, 0.85f, 0.2f, 1), Family::Yellow, Vec3(0, 2.5f, 0)},
-        {Color(0.25f, 0.5f, 1.0f, 1), Family::Blue, Vec3(2.5f, 2.5f, 0)},
-        {Color(0.9f, 0.2f, 0.2f, 1), Family::Red, Vec3(-2.5f, -2.5f, 0)},
-        {Color(0.6f, 0.3f, 0.85f, 1), Family::Purple, Vec3(0, -2.5f, 0)},
-        {Color(0.3f, 0.8f, 0.35f, 1), Family::Green, Vec3(2.5f, -2.5f, 0)},
-        {Color(0.15f, 0.15f, 0.17f, 1), Family::Dark, Vec3(0, 0, 0)},
+    const std::tuple<Color, Family, Float3> cubes[] = {
+        {Color(1.0f, 0.42f, 0.7f, 1), Family::Pink, Float3(-2.5f, 2.5f, 0)},
+        {Color(1.0f, 0.85f, 0.2f, 1), Family::Yellow, Float3(0, 2.5f, 0)},
+        {Color(0.25f, 0.5f, 1.0f, 1), Family::Blue, Float3(2.5f, 2.5f, 0)},
+        {Color(0.9f, 0.2f, 0.2f, 1), Family::Red, Float3(-2.5f, -2.5f, 0)},
+        {Color(0.6f, 0.3f, 0.85f, 1), Family::Purple, Float3(0, -2.5f, 0)},
+        {Color(0.3f, 0.8f, 0.35f, 1), Family::Green, Float3(2.5f, -2.5f, 0)},
+        {Color(0.15f, 0.15f, 0.17f, 1), Family::Dark, Float3(0, 0, 0)},
     };
     int i = 0;
     for (const auto& [color, family, at] : cubes)
@@ -68,19 +71,19 @@ TEST_F(SceneRenderTest, DrawsEachCubeInItsMaterialColourAtItsProjectedCentre) {
         EXPECT_FAMILY(family, FamilyAtWorld(at));
     }
     // Between the cubes the background shows.
-    EXPECT_FAMILY(Family::Dark, FamilyAtWorld(Vec3(-1.25f, 1.25f, 0)));
+    EXPECT_FAMILY(Family::Dark, FamilyAtWorld(Float3(-1.25f, 1.25f, 0)));
 }
 
 TEST_F(SceneRenderTest, EditingASharedMaterialRecoloursEveryUser) {
     auto shared = engine::MakeMaterial("Shared", Color(1.0f, 0.85f, 0.2f, 1));
-    AddCube("A", Vec3(-1.5f, 0, 0), shared);
-    AddCube("B", Vec3(1.5f, 0, 0), shared);
+    AddCube("A", Float3(-1.5f, 0, 0), shared);
+    AddCube("B", Float3(1.5f, 0, 0), shared);
     Render();
-    EXPECT_FAMILY(Family::Yellow, FamilyAtWorld(Vec3(-1.5f, 0, 0)));
+    EXPECT_FAMILY(Family::Yellow, FamilyAtWorld(Float3(-1.5f, 0, 0)));
     shared->color = Color(0.3f, 0.8f, 0.35f, 1);
     Render();
-    EXPECT_FAMILY(Family::Green, FamilyAtWorld(Vec3(-1.5f, 0, 0)));
-    EXPECT_FAMILY(Family::Green, FamilyAtWorld(Vec3(1.5f, 0, 0)));
+    EXPECT_FAMILY(Family::Green, FamilyAtWorld(Float3(-1.5f, 0, 0)));
+    EXPECT_FAMILY(Family::Green, FamilyAtWorld(Float3(1.5f, 0, 0)));
     // Cubes of one material go out in one instanced draw, however many rectangles were redrawn.
     EXPECT_GE(sdl->LastFrame().redrawnRects, 1);
     EXPECT_EQ(sdl->LastFrame().sceneCalls, 1);
@@ -88,25 +91,25 @@ TEST_F(SceneRenderTest, EditingASharedMaterialRecoloursEveryUser) {
 
 TEST_F(SceneRenderTest, HidesInactiveAndDestroyedObjects) {
     auto* hidden =
-        AddCube("Hidden", Vec3(-1.5f, 0, 0), engine::MakeMaterial("R", Color(0.9f, 0.2f, 0.2f, 1)));
-    auto* gone = AddCube("Gone", Vec3(1.5f, 0, 0), engine::MakeMaterial("G", Color(0.3f, 0.8f, 0.35f, 1)));
+        AddCube("Hidden", Float3(-1.5f, 0, 0), engine::MakeMaterial("R", Color(0.9f, 0.2f, 0.2f, 1)));
+    auto* gone = AddCube("Gone", Float3(1.5f, 0, 0), engine::MakeMaterial("G", Color(0.3f, 0.8f, 0.35f, 1)));
     hidden->SetActive(false);
     engine::GameObject::Destroy(gone);
     Render();
-    EXPECT_FAMILY(Family::Dark, FamilyAtWorld(Vec3(-1.5f, 0, 0)));
-    EXPECT_FAMILY(Family::Dark, FamilyAtWorld(Vec3(1.5f, 0, 0)));
+    EXPECT_FAMILY(Family::Dark, FamilyAtWorld(Float3(-1.5f, 0, 0)));
+    EXPECT_FAMILY(Family::Dark, FamilyAtWorld(Float3(1.5f, 0, 0)));
 }
 
 TEST_F(SceneRenderTest, NearerCubesCoverFartherOnes) {
-    AddCube("Far", Vec3(0, 0, 3), engine::MakeMaterial("B", Color(0.25f, 0.5f, 1.0f, 1)));
-    AddCube("Near", Vec3(0, 0, 0), engine::MakeMaterial("Y", Color(1.0f, 0.85f, 0.2f, 1)));
+    AddCube("Far", Float3(0, 0, 3), engine::MakeMaterial("B", Color(0.25f, 0.5f, 1.0f, 1)));
+    AddCube("Near", Float3(0, 0, 0), engine::MakeMaterial("Y", Color(1.0f, 0.85f, 0.2f, 1)));
     Render();
-    EXPECT_FAMILY(Family::Yellow, FamilyAtWorld(Vec3(0, 0, 0)));
+    EXPECT_FAMILY(Family::Yellow, FamilyAtWorld(Float3(0, 0, 0)));
 }
 
 TEST_F(SceneRenderTest, DrawsPlainSpritesWorldTextsAndParticles) {
     auto* sprite = engine::GameObject::Create("Sprite");
-    sprite->GetTransform()->SetPosition(Vec3(-2.5f, 2.5f, 0));
+    sprite->GetTransform()->SetPosition(Float3(-2.5f, 2.5f, 0));
     engine::Sprite plain;
     plain.name = "NoSuchIcon";  // no file: drawn as a plain rectangle in its colour
     plain.rect = engine::Rect{0, 0, 100, 100};
@@ -115,13 +118,13 @@ TEST_F(SceneRenderTest, DrawsPlainSpritesWorldTextsAndParticles) {
     renderer->color = Color(0.3f, 0.8f, 0.35f, 1);
 
     auto* label = engine::GameObject::Create("Label");
-    label->GetTransform()->SetPosition(Vec3(0, -2.5f, 0));
+    label->GetTransform()->SetPosition(Float3(0, -2.5f, 0));
     auto* text = label->AddComponent<engine::Text>("HHHH");
     text->fontSize = 150;
     text->color = Color(1.0f, 0.85f, 0.2f, 1);
 
     auto* burst = engine::GameObject::Create("Burst");
-    burst->GetTransform()->SetPosition(Vec3(2.5f, 2.5f, 0));
+    burst->GetTransform()->SetPosition(Float3(2.5f, 2.5f, 0));
     auto* particles = burst->AddComponent<engine::ParticleSystem>(32);
     particles->playOnAwake = false;
     particles->startSpeed = {0.0f, 0.0f};
@@ -131,9 +134,9 @@ TEST_F(SceneRenderTest, DrawsPlainSpritesWorldTextsAndParticles) {
     particles->Emit(4);
     Render();
 
-    EXPECT_FAMILY(Family::Green, FamilyAtWorld(Vec3(-2.5f, 2.5f, 0)));
-    EXPECT_FAMILY(Family::Red, FamilyAtWorld(Vec3(2.5f, 2.5f, 0)));
-    const Vec3 c = camera->WorldToScreenPoint(Vec3(0, -2.5f, 0));
+    EXPECT_FAMILY(Family::Green, FamilyAtWorld(Float3(-2.5f, 2.5f, 0)));
+    EXPECT_FAMILY(Family::Red, FamilyAtWorld(Float3(2.5f, 2.5f, 0)));
+    const Float3 c = camera->WorldToScreenPoint(Float3(0, -2.5f, 0));
     EXPECT_GT(Count(Family::Yellow, int(c.x) - 60, int(c.y) - 20, int(c.x) + 60, int(c.y) + 20), 100);
     // Sprites, texts and particles share the atlas: one draw for all three.
     EXPECT_EQ(sdl->LastFrame().sceneCalls, 1);
@@ -142,6 +145,43 @@ TEST_F(SceneRenderTest, DrawsPlainSpritesWorldTextsAndParticles) {
 }  // namespace
 
 namespace {
+
+TEST_F(SceneRenderTest, AScreenShiftMovesTheWholeScenePictureByWholePixels) {
+    AddCube("Cube", Float3(0, 0, 0), engine::MakeMaterial("Y", Color(1.0f, 0.85f, 0.2f, 1)));
+    // See-through items are drawn over the copied meshes; they must move with them and stay in front.
+    AddCube("Glass", Float3(0.6f, 0.5f, -1.0f), engine::MakeMaterial("G", Color(0.3f, 0.8f, 0.35f, 0.5f)));
+    auto* sprite = engine::GameObject::Create("Sprite");
+    sprite->GetTransform()->SetPosition(Float3(-0.8f, -0.6f, -0.8f));
+    engine::Sprite plain;
+    plain.name = "NoSuchIcon";
+    plain.rect = engine::Rect{0, 0, 60, 60};
+    sprite->AddComponent<engine::SpriteRenderer>(std::make_shared<const engine::Sprite>(plain))->color =
+        Color(0.9f, 0.2f, 0.2f, 0.8f);
+    Render();
+    const std::vector<std::uint8_t> rest = frame;
+    constexpr int dx = 12, dy = -7;
+    camera->screenShift = {float(dx) / float(kHeight), float(dy) / float(kHeight)};
+    Render();
+    const std::vector<std::uint8_t> shaken = frame;
+    int differing = 0;
+    for (int y = 0; y < kHeight; ++y)
+        for (int x = 0; x < kWidth; ++x) {
+            const int sx = std::clamp(x - dx, 0, kWidth - 1), sy = std::clamp(y - dy, 0, kHeight - 1);
+            const std::uint8_t* a = &shaken[(std::size_t(y) * kWidth + std::size_t(x)) * 4];
+            const std::uint8_t* b = &rest[(std::size_t(sy) * kWidth + std::size_t(sx)) * 4];
+            bool same = true;
+            for (int c = 0; c < 3; ++c)
+                same = same && std::abs(int(a[c]) - int(b[c])) <= 3;
+            differing += !same;
+        }
+    // Rasterised at moved positions, an edge pixel may round the other way.
+    EXPECT_LE(differing, 40);
+    EXPECT_FAMILY(Family::Yellow, FamilyAt(float(kWidth / 2 + dx), float(kHeight / 2 + dy)));
+    // Back at rest, the frame is the first one again.
+    camera->screenShift = {0.0f, 0.0f};
+    Render();
+    EXPECT_EQ(frame, rest);
+}
 
 TEST_F(SceneRenderTest, ParticlesOnTheCanvasAreDrawnFlatInScreenPixels) {
     // Particles on a UI rectangle live in canvas units; seen through the scene camera they would lie far
@@ -160,7 +200,7 @@ TEST_F(SceneRenderTest, ParticlesOnTheCanvasAreDrawnFlatInScreenPixels) {
     particles->Emit(4);
     Render();
 
-    const engine::Vec2 at = rect->ScreenCenter();
+    const engine::Float2 at = rect->ScreenCenter();
     EXPECT_FAMILY(Family::Red, FamilyAt(at.x, at.y));
     EXPECT_GT(Count(Family::Red, int(at.x) - 8, int(at.y) - 8, int(at.x) + 8, int(at.y) + 8), 200);
     EXPECT_EQ(Count(Family::Red, int(at.x) + 25, int(at.y) - 40, int(at.x) + 40, int(at.y) + 40), 0);

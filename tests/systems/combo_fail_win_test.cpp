@@ -113,7 +113,7 @@ TEST_F(Outcome, FullBoardWithoutAMergeFailsAfterTheDelay) {
     AddCube({0, 0}, Black);
     AddCube({1, 0}, Pink);
     GameEntity* main = Drop(Pink, {1, 0});
-    ASSERT_FALSE(main->isEnabled());
+    ASSERT_FALSE(main->IsEnabled());
     Frame();
     EXPECT_TRUE(game().isInputInterruption());
     EXPECT_EQ(game().generatedBlockCount().Value, 0);
@@ -173,7 +173,7 @@ TEST_P(PlaceRuleTable, FailTestAndDropAgree) {
     EXPECT_EQ(explode->UnplacedBlocksFail(), !c.placeable);
     Frame();
     Drag(block, {1, 1});
-    EXPECT_EQ(!block->isEnabled(), c.placeable) << "the drop " << (c.placeable ? "refused" : "landed");
+    EXPECT_EQ(!block->IsEnabled(), c.placeable) << "the drop " << (c.placeable ? "refused" : "landed");
 }
 
 INSTANTIATE_TEST_SUITE_P(

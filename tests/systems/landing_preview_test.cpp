@@ -73,7 +73,7 @@ TEST_P(LandingPreview, ShowsExactlyWhatTheReleaseDoes) {
     const Float3 cellZero = WorldOf({0, 0});
     const Float3 ground(cellZero.x + at.x * Step, 0.0f, cellZero.z + at.y * Step);
     const Float3 offset = gameConfig.FingerOffset();
-    const engine::Vec2 finger = GroundScreenOf({ground.x - offset.x, 0.0f, ground.z - offset.z});
+    const engine::Float2 finger = GroundScreenOf({ground.x - offset.x, 0.0f, ground.z - offset.z});
     Press(ScreenOf(block->position().Value));
     ASSERT_EQ(input->HeldBlock(), block);
     Hold(finger);
@@ -103,7 +103,7 @@ TEST_P(LandingPreview, ShowsExactlyWhatTheReleaseDoes) {
     auto order = [](Int2 a, Int2 b) { return a.y != b.y ? a.y < b.y : a.x < b.x; };
     std::sort(expected.begin(), expected.end(), order);
     EXPECT_EQ(filled, expected);
-    EXPECT_EQ(block->isEnabled() && block->isMainBlock(), !accepted);
+    EXPECT_EQ(block->IsEnabled() && block->isMainBlock(), !accepted);
 }
 
 std::string CaseName(const ::testing::TestParamInfo<std::tuple<bool, int, int>>& info) {

@@ -16,7 +16,7 @@ class Placement : public PlacementFixture {
   protected:
     // The held block flies back to its slot at speed 20 and regains its slot scale.
     void ExpectReturned(GameEntity* block, Float3 slot) {
-        ASSERT_TRUE(block->isEnabled());
+        ASSERT_TRUE(block->IsEnabled());
         EXPECT_FALSE(block->isDestroyed());
         EXPECT_TRUE(block->isMainBlock());
         ASSERT_TRUE(block->hasDoMove());
@@ -39,8 +39,8 @@ TEST_F(Placement, DraggedBlockRidesAtHeightTwoOverItsLandingPointAtBoardScale) {
     const Float3 ground(0.5f, 0.0f, 1.0f);
     Hold(GroundScreenOf(ground));
     const Float3 p = block->position().Value;
-    const engine::Vec2 seen = ScreenOf(p);
-    const engine::Vec2 landing = GroundScreenOf(ground + Float3(0.0f, 0.0f, 0.6f));
+    const engine::Float2 seen = ScreenOf(p);
+    const engine::Float2 landing = GroundScreenOf(ground + Float3(0.0f, 0.0f, 0.6f));
     EXPECT_NEAR(seen.x, landing.x, 0.5f);
     EXPECT_NEAR(seen.y, landing.y, 0.5f);
     EXPECT_NEAR(p.y, 2.0f, 1e-3f);
@@ -52,7 +52,7 @@ TEST_F(Placement, SingleOnAFreeTileBecomesABoardCube) {
     OfferSecond();
     Frame();
     Drag(block, {1, 2});
-    EXPECT_FALSE(block->isEnabled());  // destroyed at the end of the frame
+    EXPECT_FALSE(block->IsEnabled());  // destroyed at the end of the frame
     GameEntity* cube = CubeAt({1, 2});
     ASSERT_NE(cube, nullptr);
     EXPECT_EQ(cube->blockColor().Value, Pink);
@@ -172,7 +172,7 @@ TEST_P(DropTable, FollowsTheDropRule) {
     cube->AddDotsIconAnimationListener(&pulses);
 
     Drag(block, {2, 2});
-    EXPECT_EQ(block->isEnabled(), !c.accepted);
+    EXPECT_EQ(block->IsEnabled(), !c.accepted);
     EXPECT_EQ(pulses.count, c.pulse ? 1 : 0);
     EXPECT_EQ(cube->blockColor().Value, c.after);
     EXPECT_EQ(cube->isRainbow(), c.afterRainbow);
@@ -264,7 +264,7 @@ TEST_F(PlacementTutorial, DropsOnlyOnTheTargetAndCompletesAtTheEndOfTheList) {
     OfferSecond();
     Frame();
     Drag(first, {2, 2});
-    EXPECT_TRUE(first->isEnabled());
+    EXPECT_TRUE(first->IsEnabled());
     EXPECT_EQ(CubeAt({2, 2}), nullptr);
     // The hand points from the main slot at the current target.
     ASSERT_TRUE(game().hasTutorialHand());
@@ -274,7 +274,7 @@ TEST_F(PlacementTutorial, DropsOnlyOnTheTargetAndCompletesAtTheEndOfTheList) {
 
     Advance(1.0);
     Drag(first, {1, 1});
-    EXPECT_FALSE(first->isEnabled());
+    EXPECT_FALSE(first->IsEnabled());
     EXPECT_EQ(game().placedBlockCount().Value, 1);
     EXPECT_EQ(game().tutorialHand().EndPosition, WorldOf({3, 3}));
     EXPECT_FALSE(game().isTutorialCompleted());
@@ -296,10 +296,10 @@ TEST_F(PlacementTutorial, MergeStepExpectsTheThirdDropInColumnTwo) {
     OfferSecond();
     Frame();
     Drag(block, {4, 3});
-    EXPECT_TRUE(block->isEnabled());
+    EXPECT_TRUE(block->IsEnabled());
     Advance(1.0);
     Drag(block, {2, 3});
-    EXPECT_FALSE(block->isEnabled());
+    EXPECT_FALSE(block->IsEnabled());
     EXPECT_NE(CubeAt({2, 3}), nullptr);
 }
 

@@ -42,10 +42,10 @@ class SessionPlay : public testing_support::SessionFixture {
     Stage CurrentStage() { return contexts().level.levelStage().Stage; }
     const std::vector<Event>& Events() { return session->probes().analytics->events; }
 
-    engine::Vec2 ScreenOf(Float3 world) {
-        return engine::Vec2(engine::Camera::Main()->WorldToScreenPoint(world));
+    engine::Float2 ScreenOf(Float3 world) {
+        return engine::Float2(engine::Camera::Main()->WorldToScreenPoint(world));
     }
-    void Pointer(engine::Vec2 at, bool down) {
+    void Pointer(engine::Float2 at, bool down) {
         headless->SetPointer(at.x, at.y, down);
         Frames(1);
     }
@@ -61,8 +61,8 @@ class SessionPlay : public testing_support::SessionFixture {
         const engine::Ray down({p.x - config.FingerOffset().x, 50.0f, p.z - config.FingerOffset().z},
                                {0.0f, -1.0f, 0.0f});
         ASSERT_TRUE(engine::Physics::Raycast(down, hit, config.GroundLayerMask()));
-        const engine::Vec2 from = ScreenOf(block->position().Value);
-        const engine::Vec2 to = ScreenOf(hit.point);
+        const engine::Float2 from = ScreenOf(block->position().Value);
+        const engine::Float2 to = ScreenOf(hit.point);
         Pointer(from, true);
         for (int i = 1; i <= 8; ++i)
             Pointer(from + (to - from) * (float(i) / 8.0f), true);

@@ -124,7 +124,7 @@ TEST_F(TimedActions, ActionRunsAfterItsTimeAndLoneCarriersVanish) {
     system.Execute();  // 0.6 -> 0.1; the tile's 0 fires now
     EXPECT_EQ(lone, 0);
     EXPECT_EQ(kept, 1);
-    EXPECT_TRUE(tile->isEnabled());
+    EXPECT_TRUE(tile->IsEnabled());
     EXPECT_FALSE(tile->hasDoAction());
     const int before = game().count();
     system.Execute();  // 0.1 -> -0.4
@@ -145,7 +145,7 @@ TEST_F(TimedActions, ActionMayReArmItsOwnEntity) {
     for (int i = 0; i < 5; ++i)
         system.Execute();
     EXPECT_EQ(runs, 3);
-    EXPECT_FALSE(e->isEnabled());
+    EXPECT_FALSE(e->IsEnabled());
 }
 
 TEST_F(TimedActions, FlaggedEntitiesAreSkippedFromTheMomentTheyAreFlagged) {

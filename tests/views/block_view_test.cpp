@@ -92,8 +92,8 @@ TEST_F(BlockViewTest, FollowsPositionAndScale) {
     e->ReplaceScale(Float3(0.5f));
     Frame();
     engine::Transform* t = View(e)->GetTransform();
-    EXPECT_EQ(t->Position(), engine::Vec3(1, 2, 3));
-    EXPECT_EQ(t->LocalScale(), engine::Vec3(0.5f));
+    EXPECT_EQ(t->Position(), engine::Float3(1, 2, 3));
+    EXPECT_EQ(t->LocalScale(), engine::Float3(0.5f));
 }
 
 TEST_F(BlockViewTest, CubeInATileTakesTheTileScale) {
@@ -104,7 +104,7 @@ TEST_F(BlockViewTest, CubeInATileTakesTheTileScale) {
     offered->ReplaceScale(Float3(0.8f));
     Frame();
     EXPECT_EQ(inTile->scale().Value, Float3(1.4f));
-    EXPECT_EQ(View(inTile)->GetTransform()->LocalScale(), engine::Vec3(1.4f));
+    EXPECT_EQ(View(inTile)->GetTransform()->LocalScale(), engine::Float3(1.4f));
     EXPECT_EQ(offered->scale().Value, Float3(0.8f));
 }
 
@@ -113,7 +113,7 @@ TEST_F(BlockViewTest, BlackCubePulsesAndAsksForTheTutorialUntilShown) {
     Frame();
     EXPECT_TRUE(game().isBlackBlockTutorial());
     BlockBehaviour* view = View(e);
-    const engine::Vec3 rest = view->deadIcon->GetTransform()->LocalScale();
+    const engine::Float3 rest = view->deadIcon->GetTransform()->LocalScale();
     EXPECT_TRUE(engine::Tween::IsTweening(view->deadIcon->GetTransform()));
     Advance(0.5);
     EXPECT_NEAR(view->deadIcon->GetTransform()->LocalScale().x, rest.x * 1.1f, 1e-3f);
@@ -164,9 +164,9 @@ TEST_F(BlockViewTest, PuppetsShowTheShapeAndAreResetWhenReused) {
     EXPECT_EQ(EnabledPuppetColliders(view), 2);
     // Each puppet stands on the floor of its own cell, as the main cube does.
     EXPECT_EQ(view->PuppetBlocks()[1]->GetTransform()->LocalPosition(),
-              engine::Vec3(0, (CubeSize - 1) / 2, 1));
+              engine::Float3(0, (CubeSize - 1) / 2, 1));
     EXPECT_EQ(view->PuppetBlocks()[0]->sharedMaterial->name, "Blue");
-    EXPECT_EQ(view->PuppetColliders()[0]->Center(), engine::Vec3(1, 0, 0));
+    EXPECT_EQ(view->PuppetColliders()[0]->Center(), engine::Float3(1, 0, 0));
     // The far cube of the shape is hit through its puppet collider.
     engine::RaycastHit hit;
     ASSERT_TRUE(engine::Physics::Raycast(engine::Ray({1, 5, 0}, {0, -1, 0}), hit, 1 << BlockLayer));

@@ -73,7 +73,7 @@ TEST_F(CameraTest, OffsetGoesToEveryExtension) {
     game().ReplaceCameraOffset(3.0f, Float3(0, 1, 2));
     Frame();
     for (auto* c : view->virtualCameras)
-        EXPECT_EQ(c->offsetExtension.offset, engine::Vec3(0, 1, 2));
+        EXPECT_EQ(c->offsetExtension.offset, engine::Float3(0, 1, 2));
 }
 
 TEST_F(CameraTest, ShakeLastsItsDurationFromTheLastRequest) {
@@ -156,7 +156,7 @@ TEST_F(CameraTest, TargetBindsItselfAndFollowsItsPosition) {
     EXPECT_EQ(e->view().IView, target);
     e->ReplacePosition(Float3(0, 0, 4));
     Frame();
-    EXPECT_EQ(target->GetTransform()->Position(), engine::Vec3(0, 0, 4));
+    EXPECT_EQ(target->GetTransform()->Position(), engine::Float3(0, 0, 4));
     EXPECT_EQ(engine->GetScene().Find("Views")->GetTransform()->ChildCount(), 0);
 }
 

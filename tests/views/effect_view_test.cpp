@@ -58,7 +58,7 @@ TEST_F(EffectViewTest, ParticlePlaysWhereItsEntityIsAndStopsWhenDestroyed) {
     GameEntity* e = Particle("SmokeParticle", false, 0, true, Color(0.2f, 0.4f, 0.6f, 1.0f));
     Frame();
     auto* view = ViewOf<ParticleBehaviour>(e);
-    EXPECT_EQ(view->GetTransform()->Position(), engine::Vec3(1, 1, 2));
+    EXPECT_EQ(view->GetTransform()->Position(), engine::Float3(1, 1, 2));
     EXPECT_TRUE(view->parentParticleSystem->IsPlaying());
     EXPECT_EQ(view->parentParticleSystem->startColor, engine::Color(0.2f, 0.4f, 0.6f, 1.0f));
     Frame();
@@ -74,7 +74,7 @@ TEST_F(EffectViewTest, SoundPlaysOnBindAndStopsOnDestroy) {
     Frame();
     ASSERT_EQ(headless->PlayedAudio().size(), 1u);
     EXPECT_EQ(headless->PlayedAudio()[0].clip, "BlockPlaceSound");
-    EXPECT_EQ(ViewOf<SoundBehaviour>(e)->GetTransform()->Position(), engine::Vec3(3, 0, 1));
+    EXPECT_EQ(ViewOf<SoundBehaviour>(e)->GetTransform()->Position(), engine::Float3(3, 0, 1));
     e->isDestroyed(true);
     Frame();
     EXPECT_EQ(headless->StoppedAudio().size(), 1u);

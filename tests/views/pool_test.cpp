@@ -67,7 +67,7 @@ TEST_F(PoolTest, ViewFollowsPositionAndRotationAndOneViewPerEntity) {
     GameEntity* e = Entity("Probe", Float3(1, 2, 3));
     Frame();
     engine::Transform* t = e->view().IView->GetTransform();
-    EXPECT_EQ(t->Position(), engine::Vec3(1, 2, 3));
+    EXPECT_EQ(t->Position(), engine::Float3(1, 2, 3));
     e->ReplacePosition(Float3(4, 0, -1));
     e->ReplaceRotation(Float3(0, 90, 0));
     e->ReplaceAsset("Probe");
@@ -83,11 +83,11 @@ TEST_F(PoolTest, DestroyedEntityGivesItsViewBackAndDropsItsListeners) {
     GameEntity* e = Entity("Probe");
     Frame();
     engine::GameObject* object = ObjectOf(e);
-    const int creation = e->creationIndex();
+    const int creation = e->CreationIndex();
     e->isDestroyed(true);
     Frame();
     EXPECT_FALSE(object->ActiveSelf());
-    EXPECT_FALSE(e->isEnabled());
+    EXPECT_FALSE(e->IsEnabled());
     // Once RemoveViewSystem's collector has let go too, nothing holds the dead entity: the view unlinked.
     Frame();
     EXPECT_EQ(game().retainedEntitiesCount(), 0);

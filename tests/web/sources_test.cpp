@@ -23,11 +23,14 @@ TEST(StbFonts, MeasureAsTheDesktopsFontLibrary) {
     engine::sdl::FontLibrary desktop({kFonts});
     ASSERT_TRUE(web.Available());
     ASSERT_TRUE(desktop.Available());
-    for (int size : {14, 40, 96})
-        for (const char* text : {"Level 12", "Drag the block onto the glowing tile.", "$1,250 Ünïcödé"}) {
-            const float w = web.Width(text, "DejaVuSans", size), d = desktop.Width(text, "DejaVuSans", size);
-            EXPECT_NEAR(w, d, 0.01f * d) << text << " at " << size;
-        }
+    // The body face and the bold one of titles and numbers, which the page packs beside it.
+    for (const char* face : {"DejaVuSans", "DejaVuSansCondensed-Bold"})
+        for (int size : {14, 40, 96})
+            for (const char* text : {"Level 12", "Drag the block onto the glowing tile.", "$1,250 Ünïcödé"}) {
+                const float w = web.Width(text, face, size), d = desktop.Width(text, face, size);
+                EXPECT_NEAR(w, d, 0.01f * d) << face << ": " << text << " at " << size;
+            }
+    EXPECT_NE(web.FontIndex("DejaVuSansCondensed-Bold"), web.FontIndex("DejaVuSans"));
     EXPECT_NEAR(web.LineHeight("DejaVuSans", 40), desktop.LineHeight("DejaVuSans", 40), 1.5f);
     const int font = web.FontIndex("DejaVuSans");
     EXPECT_NEAR(web.Ascent(font, 40), desktop.Ascent(desktop.FontIndex("DejaVuSans"), 40), 1.0f);
@@ -39,7 +42,7 @@ TEST(StbFonts, RastersInkedGlyphsAndBlankSpaces) {
     const int font = fonts.FontIndex("DejaVuSans");
     std::vector<std::uint8_t> rgba;
     int w = 0, h = 0;
-    engine::Vec2 offset;
+    engine::Float2 offset;
     ASSERT_EQ(fonts.Raster(font, 48, U'g', rgba, w, h, offset), engine::gl::GlyphRaster::Inked);
     EXPECT_EQ(rgba.size(), std::size_t(w * h * 4));
     EXPECT_GT(h, 20);
@@ -68,9 +71,9 @@ TEST(PngImages, SizeInIconUnitsAndScaledPremultiplied) {
     std::ofstream(dir / "broken.png") << "not a picture";
 
     engine::web::PngImages images(dir.Path());
-    engine::Vec2 size;
+    engine::Float2 size;
     ASSERT_TRUE(images.Size("icon", size));
-    EXPECT_EQ(size, engine::Vec2(2.0f, 1.0f));
+    EXPECT_EQ(size, engine::Float2(2.0f, 1.0f));
     EXPECT_FALSE(images.Size("missing", size));
     EXPECT_FALSE(images.Size("broken", size));
     EXPECT_EQ(images.Names(), (std::vector<std::string>{"broken", "icon"}));
