@@ -75,6 +75,10 @@ bool WindowInside(const AutoplayerBoard& board, Int2 start, bool vertical) {
     return board.Inside(start) && board.Inside(start + StepOf(vertical) * 2);
 }
 
+LineCell LineOf(const CellState& c) {
+    return LineCell::Of(c.cube, c.color, c.rainbow);
+}
+
 bool LineHasRun(const AutoplayerBoard& board, bool vertical, int line, std::vector<int>& run) {
     bool found = false;
     ScanLine(
@@ -202,6 +206,11 @@ void MoveValuer::Prepare(const AutoplayerBoard& board, std::span<const AutoBlock
     _work = board;
     for (auto& terms : _windowBefore)
         terms.resize(cells);
+    _lineCellsBefore.resize(cells);
+    for (int y = 0; y < _size.y; ++y)
+        for (int x = 0; x < _size.x; ++x)
+            _lineCellsBefore[IndexOf({x, y})] = LineOf(board.At({x, y}));
+    _lineCells = _lineCellsBefore;
 
     _free = board.FreeTiles();
     _tiles = board.TileCount();
@@ -275,6 +284,8 @@ MoveOutcome MoveValuer::Try(const AutoBlock& block, Int2 anchor) {
     }
 
     CollectChanged();
+    for (const Int2& p : _changed)
+        _lineCells[IndexOf(p)] = LineOf(_work.At(p));
     std::int64_t value = kPoint * outcome.points;
     int free = _free;
     int tiles = _tiles;
@@ -315,6 +326,8 @@ MoveOutcome MoveValuer::Try(const AutoBlock& block, Int2 anchor) {
                 value += WindowTerm(_work, start, vertical) - _windowBefore[vertical][IndexOf(start)];
             }
     outcome.value = value + _windowTerms;
+    for (const Int2& p : _changed)
+        _lineCells[IndexOf(p)] = _lineCellsBefore[IndexOf(p)];
     _work.Restore(*_board, _placed);
     return outcome;
 }
@@ -361,22 +374,18 @@ int MoveValuer::FitsAfter(std::size_t w) {
 // move changed can hold one now; the others are stretches of the board before it.
 bool MoveValuer::ChangedStretchesHaveRun(bool vertical, int line) {
     const int length = vertical ? _size.y : _size.x;
-    auto cellOf = [&](int k) { return vertical ? Int2(line, k) : Int2(k, line); };
     bool found = false;
     _scanned.clear();
     for (const Int2& p : _changed) {
         if ((vertical ? p.x : p.y) != line || !CubeChanged(_work.At(p), _board->At(p))) continue;
         const int at = vertical ? p.y : p.x;
         for (int q = std::max(0, at - 1); q <= std::min(length - 1, at + 1) && !found; ++q)
-            if (_work.At(cellOf(q)).cube &&
+            if (_lineCells[LineIndex(vertical, line, q)].cube &&
                 std::none_of(_scanned.begin(), _scanned.end(), [&](Int2 s) { return q >= s.x && q < s.y; }))
                 _scanned.push_back(ScanStretch(
-                    length, q, [&](int k) { return _work.At(cellOf(k)).cube; },
-                    [&](int k) {
-                        const CellState& c = _work.At(cellOf(k));
-                        return LineCell::Of(c.cube, c.color, c.rainbow);
-                    },
-                    _run, [&](int) { found = true; }));
+                    length, q, [&](int k) { return _lineCells[LineIndex(vertical, line, k)].cube; },
+                    [&](int k) { return _lineCells[LineIndex(vertical, line, k)]; }, _run,
+                    [&](int) { found = true; }));
         if (found) break;
     }
     return found;
@@ -464,10 +473,16 @@ int MoveValuer::DropPoints(const AutoBlock& block, Int2 anchor) {
         _cubes.push_back(shape.CellOf(anchor, i));
     // The block goes down on the working board for the scan and comes off again after.
     _saved.clear();
-    for (const Int2& p : _cubes)
+    _savedLines.clear();
+    for (const Int2& p : _cubes) {
         _saved.push_back(_work.At(p));
-    for (const Int2& p : _cubes)
-        LandOn(_work.At(p), block);
+        _savedLines.push_back(_lineCells[IndexOf(p)]);
+    }
+    for (const Int2& p : _cubes) {
+        CellState& cell = _work.At(p);
+        LandOn(cell, block);
+        _lineCells[IndexOf(p)] = LineOf(cell);
+    }
 
     _collected.clear();
     _stretches.clear();
@@ -485,10 +500,7 @@ int MoveValuer::DropPoints(const AutoBlock& block, Int2 anchor) {
                 continue;
             const int length = vertical ? _size.y : _size.x;
             auto cellOf = [&](int k) { return vertical ? Int2(line, k) : Int2(k, line); };
-            auto lineCell = [&](int k) {
-                const CellState& c = _work.At(cellOf(k));
-                return LineCell::Of(c.cube, c.color, c.rainbow);
-            };
+            auto lineCell = [&](int k) { return _lineCells[LineIndex(vertical, line, k)]; };
             auto collect = [&](int k) {
                 const Int2 q = cellOf(k);
                 if (std::find(_collected.begin(), _collected.end(), q) == _collected.end())
@@ -499,7 +511,8 @@ int MoveValuer::DropPoints(const AutoBlock& block, Int2 anchor) {
                 _stretches.emplace_back(key, 0, length);
             } else {
                 const Int2 stretch = ScanStretch(
-                    length, at, [&](int k) { return _work.At(cellOf(k)).cube; }, lineCell, _run, collect);
+                    length, at, [&](int k) { return _lineCells[LineIndex(vertical, line, k)].cube; },
+                    lineCell, _run, collect);
                 _stretches.emplace_back(key, stretch.x, stretch.y);
             }
         }
@@ -510,7 +523,9 @@ int MoveValuer::DropPoints(const AutoBlock& block, Int2 anchor) {
         const CellState& c = _work.At(q);
         if (!c.rainbow) points += BlockExplodeSystem::CubeScore(_rules.blockConfig, c.color, combo);
     }
-    for (std::size_t i = 0; i < _cubes.size(); ++i)
+    for (std::size_t i = 0; i < _cubes.size(); ++i) {
         _work.At(_cubes[i]) = _saved[i];
+        _lineCells[IndexOf(_cubes[i])] = _savedLines[i];
+    }
     return points;
 }

@@ -47,6 +47,10 @@ class MoveValuer {
         int count = 0;
     };
     std::size_t IndexOf(Int2 p) const { return std::size_t(p.y) * std::size_t(_size.x) + std::size_t(p.x); }
+    // Position `k` of a row or column.
+    std::size_t LineIndex(bool vertical, int line, int k) const {
+        return vertical ? IndexOf({line, k}) : IndexOf({k, line});
+    }
     std::uint32_t NextStamp();
     void CollectChanged();
     int FitsAfter(std::size_t w);
@@ -86,5 +90,8 @@ class MoveValuer {
     std::vector<Int2> _cubes;
     std::vector<CellState> _saved;  // cells under a block put down for a scan
     std::vector<Int2> _scanned;     // stretches scanned, first and end
-    std::vector<Int3> _stretches;   // scanned: 2 × line + vertical, first, end
+    // What the line rule reads of each cell of the working board, and of the board.
+    std::vector<LineCell> _lineCells, _lineCellsBefore;
+    std::vector<LineCell> _savedLines;
+    std::vector<Int3> _stretches;  // scanned: 2 × line + vertical, first, end
 };
