@@ -66,8 +66,12 @@ void FrameRenderer::Draw(FrameTarget& target, const Scene& s, const Camera* came
     };
     prepare();
     if (layered) {
-        if (_layer.Fit(Reach(_scene.OpaqueBounds()), w, h)) _layerDamage.RedrawWhole();
-        if (!_layer.Ready()) {
+        // Meshes spread over much of the frame (a block dragged far, a board flying in) are drawn directly
+        // for as long, so that the layer never costs more than half a frame's memory.
+        const PixelRect needed = Reach(_scene.OpaqueBounds());
+        const bool small = needed.Area() <= long(w) * long(h) / 2;
+        if (small && _layer.Fit(needed, w, h)) _layerDamage.RedrawWhole();
+        if (!small || !_layer.Ready()) {
             layered = false;
             prepare();
         }

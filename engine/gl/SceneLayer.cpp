@@ -38,33 +38,30 @@ void SceneLayer::Free() {
     const GLuint textures[] = {_color, _depth};
     glDeleteTextures(2, textures);
     _fbo = _color = _depth = 0;
+    _textureWidth = _textureHeight = 0;
 }
 
 bool SceneLayer::Fit(const PixelRect& needed, int width, int height) {
     const bool sameFrame = width == _frameWidth && height == _frameHeight;
     if (_refused || (sameFrame && _fbo && (needed.Area() <= 0 || Contains(_rect, needed)))) return false;
-    // Grows over what it covered, up to the whole frame, so it settles after a few frames of play.
-    int x0 = needed.Area() > 0 ? needed.x - kSpare : 0, y0 = needed.Area() > 0 ? needed.y - kSpare : 0;
-    int x1 = needed.Area() > 0 ? needed.x + needed.width + kSpare : 1;
-    int y1 = needed.Area() > 0 ? needed.y + needed.height + kSpare : 1;
-    if (sameFrame && _fbo) {
-        x0 = std::min(x0, _rect.x), y0 = std::min(y0, _rect.y);
-        x1 = std::max(x1, _rect.x + _rect.width), y1 = std::max(y1, _rect.y + _rect.height);
-    }
-    x0 = std::clamp(x0, 0, width - 1), y0 = std::clamp(y0, 0, height - 1);
-    x1 = std::clamp(x1, x0 + 1, width), y1 = std::clamp(y1, y0 + 1, height);
-    const PixelRect rect{x0, y0, x1 - x0, y1 - y0};
+    // Follows what the meshes need, with room to spare, so that memory stays with the board.
+    const bool some = needed.Area() > 0;
+    const int x0 = std::clamp(some ? needed.x - kSpare : 0, 0, width - 1);
+    const int y0 = std::clamp(some ? needed.y - kSpare : 0, 0, height - 1);
+    const int x1 = std::clamp(some ? needed.x + needed.width + kSpare : 1, x0 + 1, width);
+    const int y1 = std::clamp(some ? needed.y + needed.height + kSpare : 1, y0 + 1, height);
+    _rect = {x0, y0, x1 - x0, y1 - y0};
     _frameWidth = width;
     _frameHeight = height;
-    if (_fbo && rect.width == _rect.width && rect.height == _rect.height) {
-        _rect = rect;
-        return true;
-    }
+    // Textures big enough are kept: the viewport puts the covered part at their corner.
+    if (_fbo && _rect.width <= _textureWidth && _rect.height <= _textureHeight) return true;
     Free();
-    _rect = rect;
-    _color = Texture(GL_RGBA8, GL_RGBA, GL_UNSIGNED_BYTE, rect.width, rect.height);
+    _textureWidth = _rect.width;
+    _textureHeight = _rect.height;
+    _color = Texture(GL_RGBA8, GL_RGBA, GL_UNSIGNED_BYTE, _textureWidth, _textureHeight);
     // The frame's own depth is 16-bit too, so copies of it are exact.
-    _depth = Texture(GL_DEPTH_COMPONENT16, GL_DEPTH_COMPONENT, GL_UNSIGNED_SHORT, rect.width, rect.height);
+    _depth =
+        Texture(GL_DEPTH_COMPONENT16, GL_DEPTH_COMPONENT, GL_UNSIGNED_SHORT, _textureWidth, _textureHeight);
     glBindTexture(GL_TEXTURE_2D, 0);
     glGenFramebuffers(1, &_fbo);
     glBindFramebuffer(GL_FRAMEBUFFER, _fbo);

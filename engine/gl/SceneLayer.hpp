@@ -17,8 +17,8 @@ class SceneLayer {
     SceneLayer(const SceneLayer&) = delete;
     SceneLayer& operator=(const SceneLayer&) = delete;
 
-    // Makes the layer cover `needed` (frame pixels) of a width x height frame, growing it with some room to
-    // spare; true when it was remade, and so holds nothing yet.
+    // Makes the layer cover `needed` (frame pixels) of a width x height frame, with some room to spare; true
+    // when it moved or was remade, and so holds nothing yet.
     bool Fit(const PixelRect& needed, int width, int height);
     // False when the driver refused the layer's buffers: frames are then drawn directly.
     bool Ready() const { return _fbo != 0; }
@@ -38,6 +38,7 @@ class SceneLayer {
 
     PixelRect _rect;
     int _frameWidth = 0, _frameHeight = 0;
+    int _textureWidth = 0, _textureHeight = 0;
     GLuint _fbo = 0, _color = 0, _depth = 0;
     bool _refused = false;
 };
