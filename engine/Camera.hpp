@@ -22,7 +22,8 @@ class Camera final : public Component {
           nearClipPlane(other.nearClipPlane),
           farClipPlane(other.farClipPlane),
           backgroundColor(other.backgroundColor),
-          depth(other.depth) {}
+          depth(other.depth),
+          overlayLayers(other.overlayLayers) {}
 
     bool orthographic = false;
     float fieldOfView = 60.0f;
@@ -31,6 +32,8 @@ class Camera final : public Component {
     float farClipPlane = 1000.0f;
     Color backgroundColor{0.19f, 0.3f, 0.47f, 1.0f};
     int depth = 0;  // draw order among cameras, lower first
+    // Bit per layer: objects on these layers are drawn after the UI canvas, above every panel and text.
+    unsigned overlayLayers = 0;
 
     // Width over height of the current screen.
     float Aspect() const;

@@ -1,6 +1,7 @@
 #pragma once
-// Composes a frame in GL: the scene through its camera, then the UI canvas, redrawing only the tiles that
-// changed since the frame before. Sees no window: it draws into a frame target on the current context.
+// Composes a frame in GL: the scene through its camera, then the UI canvas, then the camera's overlay
+// layers, redrawing only the tiles that changed since the frame before. Sees no window: it draws into a
+// frame target on the current context.
 
 #include <cstdint>
 

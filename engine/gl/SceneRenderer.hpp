@@ -17,6 +17,7 @@
 namespace engine {
 class Scene;
 class Camera;
+class Component;
 class MeshRenderer;
 class SpriteRenderer;
 class Text;
@@ -43,6 +44,8 @@ class SceneRenderer {
     // Draws the prepared frame into the bound framebuffer, readied by the caller (cleared, or masked by a
     // TileMask), after the quad batch was uploaded; returns draw calls.
     int Execute() const;
+    // Then, once the canvas is drawn, what the camera's overlay layers hold, in front of everything.
+    int ExecuteOverlay() const;
 
   private:
     struct MeshItem {
@@ -83,9 +86,11 @@ class SceneRenderer {
     };
 
     void Setup(const Camera& camera, int width, int height);
+    bool OnOverlay(const Component* c) const;
     void Collect(const Scene& scene);
-    void PrepareOpaque(DamageTracker& damage);
-    void PrepareSeeThrough(DamageTracker& damage);
+    void PrepareOpaque(std::vector<MeshItem>& opaque, DamageTracker& damage);
+    void PrepareSeeThrough(std::vector<SeeThrough>& seeThrough, DamageTracker& damage);
+    int ExecuteSteps(std::size_t first, std::size_t end, float depthFloor, float depthCeiling) const;
     void PrepareMeshes(const MeshItem* items, std::size_t count, bool blended, DamageTracker& damage);
     void CloseQuads(DamageTracker& damage);
     int DrawRuns(const Step& step) const;
@@ -111,6 +116,12 @@ class SceneRenderer {
     std::vector<MeshItem> _ordered;
     std::vector<Batch> _batches;
     std::vector<SeeThrough> _seeThrough;
+    // The overlay layers' items, and the first of _steps that draws them.
+    std::vector<MeshItem> _overlayOpaque;
+    std::vector<SeeThrough> _overlaySeeThrough;
+    std::size_t _overlayStep = 0;
+    bool _overlayPass = false;  // preparing the overlay's steps
+    unsigned _overlayLayers = 0;
     std::vector<MeshRun> _runs;
     std::vector<Step> _steps;
     std::vector<PixelBounds> _bounds;  // per instance
