@@ -23,6 +23,7 @@ class Camera final : public Component {
           farClipPlane(other.farClipPlane),
           backgroundColor(other.backgroundColor),
           depth(other.depth),
+          screenShift(other.screenShift),
           overlayLayers(other.overlayLayers) {}
 
     bool orthographic = false;
@@ -32,6 +33,9 @@ class Camera final : public Component {
     float farClipPlane = 1000.0f;
     Color backgroundColor{0.19f, 0.3f, 0.47f, 1.0f};
     int depth = 0;  // draw order among cameras, lower first
+    // Moves the scene's picture (not the UI's) by this much, in screen heights, x right and y up: a shake
+    // that keeps the picture itself, so its pixels can be reused. Drawn in whole pixels; input ignores it.
+    Float2 screenShift{0.0f};
     // Bit per layer: objects on these layers are drawn after the UI canvas, above every panel and text.
     unsigned overlayLayers = 0;
 

@@ -83,4 +83,5 @@ class ProcessInputSystem final : public ecs::ReactiveSystem<InputEntity> {
     std::vector<GameEntity*> _tiles;  // reused by every drop
     std::vector<GameEntity*> _previewTiles;
     std::vector<Int2> _previewCells;
+    std::vector<Int2> _placedCells;  // the cells of the last placement, kept for its storage
 };

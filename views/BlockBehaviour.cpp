@@ -51,6 +51,8 @@ void BlockBehaviour::Awake() {
         shadow->SetActive(false);
         _shadows.push_back(shadow);
     }
+    // Made with the view, so taking a Double or a Triple from the pool in play makes no objects.
+    if (renderer) AdjustPuppetAndCollider(MaxPuppets);
 }
 
 void BlockBehaviour::Link(GameEntity* entity) {

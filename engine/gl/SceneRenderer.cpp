@@ -133,7 +133,7 @@ void SceneRenderer::Collect(const Scene& scene) {
 }
 
 void SceneRenderer::Prepare(const Scene& scene, const Camera& camera, int width, int height,
-                            DamageTracker& damage) {
+                            DamageTracker& damage, DamageTracker* layer, Float2 shift) {
     if ((++_frame & 63) == 0) _meshes.Collect();
     Setup(camera, width, height);
     Collect(scene);
@@ -141,30 +141,34 @@ void SceneRenderer::Prepare(const Scene& scene, const Camera& camera, int width,
     salt.Floats(glm::value_ptr(_viewProj), 16);
     salt.Floats(&_cameraPos.x, 3);
     _salt = salt.Value();
+    // A move in clip space, w times the move in normalised device coordinates.
+    const Float2 ndc = shift * Float2(2.0f / float(std::max(width, 1)), 2.0f / float(std::max(height, 1)));
+    _shiftedViewProj = glm::translate(Mat4(1.0f), Float3(ndc, 0.0f)) * _viewProj;
+    salt.Floats(&shift.x, 2);
+    _shiftedSalt = salt.Value();
     _instances.clear();
     _bounds.clear();
     _runs.clear();
     _steps.clear();
-    _culled = false;
-    PrepareOpaque(_opaque, damage);
+    _opaqueBounds = {};
+    PrepareOpaque(_opaque, layer ? *layer : damage, layer != nullptr);
     PrepareSeeThrough(_seeThrough, damage);
+    // The overlay is drawn into the frame after the canvas, never into the layer.
     _overlayStep = _steps.size();
     _overlayPass = true;
-    PrepareOpaque(_overlayOpaque, damage);
+    PrepareOpaque(_overlayOpaque, damage, false);
     PrepareSeeThrough(_overlaySeeThrough, damage);
     _overlayPass = false;
 }
 
-void SceneRenderer::Cull(const DamageTracker& damage) {
-    _culled = !damage.Whole();
-    if (!_culled) return;
+void SceneRenderer::Cull(const DamageTracker& damage, const DamageTracker* layer) {
     _culledInstances.clear();
     _culledRuns.clear();
     for (std::size_t k = 0; k < _runs.size(); ++k) {
         const MeshRun& run = _runs[k];
         const std::size_t first = _culledInstances.size() / kInstanceFloats;
         for (std::size_t i = run.firstInstance; i < run.firstInstance + std::size_t(run.instances); ++i)
-            if (damage.Touches(_bounds[i]))
+            if (run.layer && layer ? layer->TouchesBounds(_bounds[i]) : damage.Touches(_bounds[i]))
                 _culledInstances.insert(_culledInstances.end(),
                                         _instances.begin() + std::ptrdiff_t(i * kInstanceFloats),
                                         _instances.begin() + std::ptrdiff_t((i + 1) * kInstanceFloats));
@@ -174,24 +178,24 @@ void SceneRenderer::Cull(const DamageTracker& damage) {
 }
 
 void SceneRenderer::Upload() {
-    const std::vector<float>& instances = _culled ? _culledInstances : _instances;
-    if (!instances.empty())
-        StreamArrayBuffer(_instanceVbo, _instanceCapacity, instances.data(),
-                          instances.size() * sizeof(float));
+    if (!_culledInstances.empty())
+        StreamArrayBuffer(_instanceVbo, _instanceCapacity, _culledInstances.data(),
+                          _culledInstances.size() * sizeof(float));
 }
 
-int SceneRenderer::Execute() const {
-    return ExecuteSteps(0, _overlayStep, kSceneDepthFloor, 1.0f);
+int SceneRenderer::Execute(bool layer) const {
+    return ExecuteSteps(0, _overlayStep, layer, kSceneDepthFloor, 1.0f);
 }
 
 int SceneRenderer::ExecuteOverlay() const {
     // A sliver of depth in front of the scene's and still behind the tiles a partial frame leaves alone
     // (depth 0), so the overlay too draws only where the frame changed. Its few convex meshes hardly
     // overlap, so the thin range costs no sorting.
-    return ExecuteSteps(_overlayStep, _steps.size(), kSceneDepthFloor * 0.25f, kSceneDepthFloor * 0.5f);
+    return ExecuteSteps(_overlayStep, _steps.size(), false, kSceneDepthFloor * 0.25f,
+                        kSceneDepthFloor * 0.5f);
 }
 
-int SceneRenderer::ExecuteSteps(std::size_t first, std::size_t end, float depthFloor,
+int SceneRenderer::ExecuteSteps(std::size_t first, std::size_t end, bool layer, float depthFloor,
                                 float depthCeiling) const {
     if (first >= end) return 0;
     glEnable(GL_DEPTH_TEST);
@@ -201,6 +205,7 @@ int SceneRenderer::ExecuteSteps(std::size_t first, std::size_t end, float depthF
     int calls = 0;
     for (std::size_t i = first; i < end; ++i) {
         const Step& step = _steps[i];
+        if (step.layer != layer) continue;
         if (!step.quads) {
             calls += DrawRuns(step);
             continue;
@@ -227,10 +232,10 @@ int SceneRenderer::ExecuteSteps(std::size_t first, std::size_t end, float depthF
     return calls;
 }
 
-void SceneRenderer::PrepareMeshes(const MeshItem* items, std::size_t count, bool blended,
+void SceneRenderer::PrepareMeshes(const MeshItem* items, std::size_t count, bool blended, bool layer,
                                   DamageTracker& damage) {
     if (count == 0) return;
-    Step step{false, blended, _runs.size(), _runs.size(), -1};
+    Step step{false, layer, blended, _runs.size(), _runs.size(), -1};
     for (std::size_t begin = 0; begin < count;) {
         std::size_t end = begin + 1;
         while (end < count && items[end].material == items[begin].material &&
@@ -250,7 +255,8 @@ void SceneRenderer::PrepareMeshes(const MeshItem* items, std::size_t count, bool
             }
             tex = _icons.Get(mat.texture, std::min(pixels, kMaxMaterialPixels));
         }
-        MeshRun run{&_shader.Get(!mat.unlit, mesh.beveled, tex != nullptr),
+        MeshRun run{layer,
+                    &_shader.Get(!mat.unlit, mesh.beveled, tex != nullptr),
                     mat.color,
                     tex ? tex->page : -1,
                     tex ? Float4(tex->uv0, tex->uv1) : Float4(0.0f),
@@ -258,7 +264,7 @@ void SceneRenderer::PrepareMeshes(const MeshItem* items, std::size_t count, bool
                     &mesh,
                     _instances.size() / kInstanceFloats,
                     GLsizei(end - begin)};
-        Hasher look(_salt);
+        Hasher look(layer ? _salt : _shiftedSalt);
         look.Pointer(run.shader);
         look.Floats(&run.color.r, 4);
         look.Word(std::uint64_t(run.page + 1));
@@ -282,7 +288,19 @@ void SceneRenderer::PrepareMeshes(const MeshItem* items, std::size_t count, bool
                 Float3(m * Float4(lo.x, hi.y, lo.z, 1)), Float3(m * Float4(hi.x, hi.y, lo.z, 1)),
                 Float3(m * Float4(lo.x, lo.y, hi.z, 1)), Float3(m * Float4(hi.x, lo.y, hi.z, 1)),
                 Float3(m * Float4(lo.x, hi.y, hi.z, 1)), Float3(m * Float4(hi.x, hi.y, hi.z, 1))};
-            _bounds.push_back(damage.AddProjected(_viewProj, corners, 8, h.Value()));
+            const PixelBounds b = damage.AddProjected(ViewProjection(layer), corners, 8, h.Value());
+            _bounds.push_back(b);
+            if (!blended && !_overlayPass) {
+                // What lies off the frame needs no pixels.
+                const PixelBounds c{std::max(b.x0, 0.0f), std::max(b.y0, 0.0f),
+                                    std::min(b.x1, float(damage.Width())),
+                                    std::min(b.y1, float(damage.Height()))};
+                PixelBounds& o = _opaqueBounds;
+                if (!c.Empty())
+                    o = o.Empty() ? c
+                                  : PixelBounds{std::min(o.x0, c.x0), std::min(o.y0, c.y0),
+                                                std::max(o.x1, c.x1), std::max(o.y1, c.y1)};
+            }
         }
         _runs.push_back(run);
         begin = end;
@@ -304,19 +322,12 @@ int SceneRenderer::DrawRuns(const Step& step) const {
     }
     int calls = 0;
     const MeshProgram* program = nullptr;
-    if (_culled) {
-        // Culled runs are in run order, so this step's lie together.
-        auto c = std::lower_bound(_culledRuns.begin(), _culledRuns.end(), step.first,
-                                  [](const CulledRun& r, std::size_t run) { return r.run < run; });
-        for (; c != _culledRuns.end() && c->run < step.end; ++c) {
-            DrawRun(_runs[c->run], c->firstInstance, c->instances, program);
-            ++calls;
-        }
-    } else {
-        for (std::size_t i = step.first; i < step.end; ++i) {
-            DrawRun(_runs[i], _runs[i].firstInstance, _runs[i].instances, program);
-            ++calls;
-        }
+    // Culled runs are in run order, so this step's lie together.
+    auto c = std::lower_bound(_culledRuns.begin(), _culledRuns.end(), step.first,
+                              [](const CulledRun& r, std::size_t run) { return r.run < run; });
+    for (; c != _culledRuns.end() && c->run < step.end; ++c) {
+        DrawRun(_runs[c->run], c->firstInstance, c->instances, program);
+        ++calls;
     }
     glBindVertexArray(0);
     return calls;
@@ -334,7 +345,7 @@ void SceneRenderer::DrawRun(const MeshRun& run, std::size_t firstInstance, GLsiz
     if (&shader != program) {
         program = &shader;
         glUseProgram(shader.program.Id());
-        glUniformMatrix4fv(shader.viewProj, 1, GL_FALSE, glm::value_ptr(_viewProj));
+        glUniformMatrix4fv(shader.viewProj, 1, GL_FALSE, glm::value_ptr(ViewProjection(run.layer)));
         glUniform3fv(shader.lightDir, 1, glm::value_ptr(kLightDir));
         glUniform3fv(shader.cameraPos, 1, glm::value_ptr(_cameraPos));
         glUniform1i(shader.texture, 0);
@@ -358,7 +369,7 @@ void SceneRenderer::DrawRun(const MeshRun& run, std::size_t firstInstance, GLsiz
     glDrawElementsInstanced(GL_TRIANGLES, run.mesh->indexCount, GL_UNSIGNED_INT, nullptr, instances);
 }
 
-void SceneRenderer::PrepareOpaque(std::vector<MeshItem>& opaque, DamageTracker& damage) {
+void SceneRenderer::PrepareOpaque(std::vector<MeshItem>& opaque, DamageTracker& damage, bool layer) {
     std::sort(opaque.begin(), opaque.end(), [](const MeshItem& a, const MeshItem& b) {
         return a.material != b.material ? a.material < b.material : a.mesh < b.mesh;
     });
@@ -380,14 +391,14 @@ void SceneRenderer::PrepareOpaque(std::vector<MeshItem>& opaque, DamageTracker& 
     for (const Batch& b : _batches)
         _ordered.insert(_ordered.end(), opaque.begin() + std::ptrdiff_t(b.begin),
                         opaque.begin() + std::ptrdiff_t(b.end));
-    PrepareMeshes(_ordered.data(), _ordered.size(), false, damage);
+    PrepareMeshes(_ordered.data(), _ordered.size(), false, layer, damage);
 }
 
 void SceneRenderer::CloseQuads(DamageTracker& damage) {
-    const int segment = _batch.EndSegment(_viewProj);
+    const int segment = _batch.EndSegment(_shiftedViewProj);
     if (segment < 0) return;
-    _batch.Survey(segment, damage, _overlayPass ? _salt ^ kOverlaySalt : _salt);
-    _steps.push_back({true, true, 0, 0, segment});
+    _batch.Survey(segment, damage, _overlayPass ? _shiftedSalt ^ kOverlaySalt : _shiftedSalt);
+    _steps.push_back({true, false, true, 0, 0, segment});
 }
 
 void SceneRenderer::PrepareSeeThrough(std::vector<SeeThrough>& seeThrough, DamageTracker& damage) {
@@ -402,7 +413,7 @@ void SceneRenderer::PrepareSeeThrough(std::vector<SeeThrough>& seeThrough, Damag
                 CloseQuads(damage);
                 const auto* r = static_cast<const MeshRenderer*>(s.item);
                 const MeshItem item{r->sharedMaterial.get(), s.mesh, r};
-                PrepareMeshes(&item, 1, true, damage);
+                PrepareMeshes(&item, 1, true, false, damage);
                 break;
             }
             case Kind::Sprite:
@@ -472,7 +483,7 @@ void SceneRenderer::AddText(const Text& text) {
         const float width = _fonts.Width(part, text.fontName, text.fontSize) / 100.0f;
         const float x = column == 0 ? 0.0f : column == 1 ? -width * 0.5f : -width;
         at.top = origin + right * x + up * (top - lineHeight * float(line));
-        PaintTextLine(_batch, _fonts, font, part, at, text.color);
+        PaintTextLine(_batch, _fonts, font, part, at, text.color, text.effects);
         start = stop + 1;
     }
 }

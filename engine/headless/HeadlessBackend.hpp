@@ -1,7 +1,10 @@
 #pragma once
 // Backend without a window: a virtual clock, scripted input, and records of what was drawn and played.
 
+#include <filesystem>
+#include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/Backend.hpp"
@@ -13,7 +16,7 @@ namespace engine {
 class HeadlessBackend final : public Backend {
   public:
     struct AudioRecord {
-        std::string clip;
+        std::string_view clip;  // the backend keeps every clip name it was given
         float volume = 1.0f;
         bool loop = false;
         double time = 0.0;  // virtual real time of the call
@@ -52,9 +55,11 @@ class HeadlessBackend final : public Backend {
     // Voices stopped while still playing.
     const std::vector<VoiceId>& StoppedAudio() const { return _stopped; }
     const std::vector<RumbleRecord>& Rumbles() const { return _rumbles; }
-    // What the game asked to open in a browser: headless runs never start other programs.
+    // What the game asked to open (addresses and files UrlOpener allows): headless runs never start
+    // other programs.
     const std::vector<std::string>& OpenedUrls() const { return _openedUrls; }
-    void OpenUrl(std::string url);
+    bool OpenUrl(std::string_view url) override;
+    bool OpenFile(const std::filesystem::path& file) override;
     long DrawCount() const { return _drawCount; }
     const Camera* LastDrawCamera() const { return _lastCamera; }
     void ClearRecords();
@@ -82,6 +87,7 @@ class HeadlessBackend final : public Backend {
     std::vector<PlatformEvent> _pending;
     std::vector<Key> _releaseNext, _releaseLater;
     std::vector<AudioRecord> _played;
+    std::set<std::string, std::less<>> _clipNames;
     std::size_t _playedDropped = 0;
     std::vector<std::string> _openedUrls;
     std::vector<VoiceId> _stopped;
