@@ -23,7 +23,8 @@ class Camera final : public Component {
           farClipPlane(other.farClipPlane),
           backgroundColor(other.backgroundColor),
           depth(other.depth),
-          screenShift(other.screenShift) {}
+          screenShift(other.screenShift),
+          overlayLayers(other.overlayLayers) {}
 
     bool orthographic = false;
     float fieldOfView = 60.0f;
@@ -35,6 +36,8 @@ class Camera final : public Component {
     // Moves the scene's picture (not the UI's) by this much, in screen heights, x right and y up: a shake
     // that keeps the picture itself, so its pixels can be reused. Drawn in whole pixels; input ignores it.
     Float2 screenShift{0.0f};
+    // Bit per layer: objects on these layers are drawn after the UI canvas, above every panel and text.
+    unsigned overlayLayers = 0;
 
     // Width over height of the current screen.
     float Aspect() const;

@@ -304,6 +304,17 @@ def icon_spark():
     return svg(body, defs=defs)
 
 
+def icon_shadow():
+    """A soft dark square for under a lifted block: rounded layers that darken towards the middle."""
+    body = ""
+    for i in range(7):
+        inset = 2 + i * 5
+        size = 100 - 2 * inset
+        body += (f'<rect x="{inset}" y="{inset}" width="{size}" height="{size}" rx="{22 - i * 2}" '
+                 f'fill="#000000" opacity="0.11"/>\n')
+    return svg(body)
+
+
 def icon_wood():
     defs = vgrad("woodBase", "#c08a55", "#a06a3a", 0, 0, 1, 0)
     body = '<rect width="100" height="100" fill="url(#woodBase)"/>\n'
@@ -603,6 +614,7 @@ def icons():
         "particle_smoke": icon_smoke(),
         "particle_splinter": icon_splinter(),
         "particle_spark": icon_spark(),
+        "shadow_soft": icon_shadow(),
         "rainbow_face": icon_rainbow_face(),
         # The interface.
         "ui_edge_glow": icon_edge_glow(False),

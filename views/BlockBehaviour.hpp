@@ -15,7 +15,9 @@ class MeshRenderer;
 struct Material;
 }  // namespace engine
 
-// Draws an offered block or a cube in a tile and gives its entity the `Collider` the ray casts hit.
+// Draws an offered block or a cube in a tile and gives its entity the `Collider` the ray casts hit. A block
+// in the air (held or flying home) is drawn above the interface and casts a soft shadow on the board; a
+// cube that lands in a tile squashes and springs back.
 class BlockBehaviour final : public engine::Behaviour,
                              public IView,
                              public IPositionListener,
@@ -26,7 +28,8 @@ class BlockBehaviour final : public engine::Behaviour,
   public:
     // The renderer sits on a child of the view (puppets are copies of that child); the collider on the view.
     BlockBehaviour(engine::MeshRenderer* renderer, engine::BoxCollider* collider,
-                   engine::GameObject* deadIcon, engine::GameObject* dotsIcon);
+                   engine::GameObject* deadIcon, engine::GameObject* dotsIcon,
+                   engine::GameObject* shadow = nullptr);
 
     void Link(GameEntity* entity) override;
     engine::Transform* GetTransform() const override { return engine::Component::GetTransform(); }
@@ -47,6 +50,12 @@ class BlockBehaviour final : public engine::Behaviour,
     engine::MeshRenderer* CreatePuppetBlock();
     engine::BoxCollider* CreatePuppetCollider();
     void ScaleDots();
+    // Starts the landing squash: flattened at once, then a stretch and back to rest.
+    void Squash();
+    bool Squashing() const { return _squashTime >= 0.0f; }
+    bool Lifted() const { return _lifted; }
+    // Seconds the landing squash lasts.
+    static constexpr float SquashSeconds = 0.34f;
 
     engine::BoxCollider* ColliderComponent() const { return collider; }
     GameEntity* LinkedEntity() const { return _linkedEntity; }
@@ -57,13 +66,29 @@ class BlockBehaviour final : public engine::Behaviour,
     engine::BoxCollider* collider;
     engine::GameObject* deadIcon;
     engine::GameObject* dotsIcon;
+    engine::GameObject* shadow;
+
+    void Update() override;
 
   protected:
     void Awake() override;
 
   private:
+    void SetLifted(bool lifted);
+    void PlaceShadows(Float3 position);
+    void ApplySquash(float squashY);
+    bool LandedByPlacement() const;
+
     std::vector<engine::MeshRenderer*> _puppetBlocks;
+    std::vector<engine::GameObject*> _shadows;  // the main cube's first, then one per puppet
     std::vector<engine::BoxCollider*> _puppetColliders;
     engine::Float3 _deadIconScale{1.0f};
     GameEntity* _linkedEntity = nullptr;
+    int _cubeLayer = 0;
+    int _iconLayer = 0;
+    bool _lifted = false;
+    int _puppetCount = 0;
+    float _squashTime = -1.0f;  // seconds into the landing squash; negative: at rest
+    Int3 _shownColor{0};
+    bool _shownRainbow = false;
 };

@@ -79,6 +79,9 @@ void BrushBehaviour::OnAnyBoosterType(GameEntity* /*entity*/, BoosterType value)
     }
     _target = target;
     _targetCreationIndex = target->CreationIndex();
+    // Sized to the board's tiles, which shrink on large boards.
+    GameContext& game = _contexts->game;
+    GetTransform()->SetLocalScale(game.hasTileScale() ? game.tileScale().Value : Float3(1.0f));
     SetAnimating(true);
 
     engine::Tween::Move(GetTransform(), target->position().Value, 0.5f).OnComplete([this] {

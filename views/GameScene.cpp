@@ -8,6 +8,7 @@
 #include "engine/Resources.hpp"
 #include "engine/VirtualCamera.hpp"
 #include "views/BoardCursorBehaviour.hpp"
+#include "views/BoardDimBehaviour.hpp"
 #include "views/BrushBehaviour.hpp"
 #include "views/CameraTargetBehaviour.hpp"
 #include "views/GameCameraBehaviour.hpp"
@@ -32,6 +33,7 @@ GameObject* BuildCamera(GameScene& scene) {
     object->GetTransform()->SetEulerAngles(Float3(90.0f, 0.0f, 0.0f));
     scene.camera = object->AddComponent<engine::Camera>();
     scene.camera->fieldOfView = 60.0f;
+    scene.camera->overlayLayers = 1u << LiftedLayer;
     scene.brain = object->AddComponent<engine::CameraBrain>();
     return object;
 }
@@ -86,6 +88,7 @@ GameScene BuildGameScene(const ViewTemplateConfig& config) {
     scene.hammer = BuildHammer();
     scene.brush = BuildBrush();
     GameObject::Create("LandingPreview")->AddComponent<LandingPreviewBehaviour>();
+    GameObject::Create("BoardDim")->AddComponent<BoardDimBehaviour>();
     // Without their views the tools would be spent and never strike or paint.
     HammerBehaviour::AttachTo(scene.hammer);
     BrushBehaviour::AttachTo(scene.brush);

@@ -78,6 +78,9 @@ void HammerBehaviour::OnAnyBoosterType(GameEntity* /*entity*/, BoosterType value
     }
     _target = target;
     _targetCreationIndex = target->CreationIndex();
+    // Sized to the board's tiles, which shrink on large boards.
+    GameContext& game = _contexts->game;
+    GetTransform()->SetLocalScale(game.hasTileScale() ? game.tileScale().Value : Float3(1.0f));
     _targetPosition = target->tile().Position;
     SetAnimating(true);
 

@@ -81,7 +81,9 @@ void RegisterBlock(const ViewTemplateConfig& config, int layer) {
         const float face = CubeSize - 0.5f + 0.01f;
         GameObject* deadIcon = SpriteChild(root, "DeadIcon", Float3(0.0f, face, 0.0f), 0.5f, false);
         GameObject* dotsIcon = SpriteChild(root, "DotsIcon", Float3(0.0f, face, 0.0f), 0.2f, false);
-        root.AddComponent<BlockBehaviour>(renderer, collider, deadIcon, dotsIcon);
+        // Cast on the board while the block is in the air; a little wider than the cube, as light spreads.
+        GameObject* shadow = SpriteChild(root, "shadow_soft", Float3(0.0f, -0.49f, 0.0f), 1.1f, false);
+        root.AddComponent<BlockBehaviour>(renderer, collider, deadIcon, dotsIcon, shadow);
     });
 }
 
@@ -147,7 +149,26 @@ struct BurstLook {
     bool rainbow;      // colour over lifetime cycles through the hues
     bool takesColour;  // a `Particle` colour tints it
     bool takesMaterial;
+    bool cubeBurst = false;  // the cube squashes and pops, with a flash and sparks, before the dots fly
 };
+
+// A child burst of the same object, played with it.
+engine::ParticleSystem* ChildBurst(GameObject& root, const char* name, const char* material, int count,
+                                   float time) {
+    GameObject* child = GameObject::Create(name, root.GetTransform());
+    auto* system = child->AddComponent<engine::ParticleSystem>(count);
+    system->playOnAwake = false;
+    system->duration = 0.5f;
+    system->rateOverTime = 0.0f;
+    system->bursts = {engine::ParticleBurst{time, count}};
+    system->shapeAngle = 180.0f;
+    system->simulationSpace = engine::SimulationSpace::World;
+    system->colorOverLifetimeEnabled = true;
+    system->colorOverLifetime.SetKeys({{Color(1, 1, 1, 1), 0.0f}, {Color(1, 1, 1, 1), 1.0f}},
+                                      {{1.0f, 0.0f}, {0.0f, 1.0f}});
+    child->AddComponent<engine::ParticleRenderer>(ViewMaterial(material));
+    return system;
+}
 
 void RegisterParticle(const std::string& name, const BurstLook& look) {
     engine::Resources::RegisterTemplate(name, [look](GameObject& root) {
@@ -155,7 +176,8 @@ void RegisterParticle(const std::string& name, const BurstLook& look) {
         system->playOnAwake = false;
         system->duration = 0.5f;
         system->rateOverTime = 0.0f;
-        system->bursts = {engine::ParticleBurst{0.0f, look.count}};
+        const float burstAt = look.cubeBurst ? ParticleBehaviour::PopSeconds : 0.0f;
+        system->bursts = {engine::ParticleBurst{burstAt, look.count}};
         system->startLifetime = {0.4f, 0.8f};
         system->startSpeed = {look.speed * 0.5f, look.speed};
         system->startSize = {look.size * 0.5f, look.size};
@@ -174,7 +196,27 @@ void RegisterParticle(const std::string& name, const BurstLook& look) {
         if (look.takesColour) tinted.push_back(system);
         std::vector<engine::ParticleRenderer*> rematerialled;
         if (look.takesMaterial) rematerialled.push_back(renderer);
-        root.AddComponent<ParticleBehaviour>(system, std::move(tinted), std::move(rematerialled));
+        auto* behaviour =
+            root.AddComponent<ParticleBehaviour>(system, std::move(tinted), std::move(rematerialled));
+        if (!look.cubeBurst) return;
+        // A white flash as wide as the tile, gone in a few frames.
+        engine::ParticleSystem* flash = ChildBurst(root, "Flash", "BurstFlash", 1, burstAt);
+        flash->startLifetime = {0.16f, 0.16f};
+        flash->startSpeed = {0.0f, 0.0f};
+        flash->startSize = {1.8f, 1.8f};
+        // Twinkling sparks in the cube's colour, faster and shorter-lived than the dots.
+        engine::ParticleSystem* sparks = ChildBurst(root, "Sparks", "BurstSpark", 14, burstAt);
+        sparks->startLifetime = {0.25f, 0.55f};
+        sparks->startSpeed = {look.speed * 0.9f, look.speed * 1.8f};
+        sparks->startSize = {0.2f, 0.42f};
+        sparks->gravityModifier = 0.4f;
+        if (look.rainbow) sparks->colorOverLifetime = system->colorOverLifetime;
+        behaviour->tileSizedParticles = {flash, sparks, system};
+        if (look.takesMaterial) behaviour->materialTintParticles = {sparks};
+        GameObject* pop = GameObject::Create("PopCube", root.GetTransform());
+        behaviour->popCube =
+            pop->AddComponent<engine::MeshRenderer>(Store().GetMesh("Cube"), ViewMaterial(look.material));
+        pop->SetActive(false);
     });
 }
 
@@ -211,6 +253,12 @@ void EnsureMaterials(const ViewTemplateConfig& config) {
     EnsureMaterial(p.PurpleMaterial, Color(0.6f, 0.3f, 0.85f, 1));
     EnsureMaterial(p.GreenMaterial, Color(0.3f, 0.8f, 0.35f, 1));
     EnsureMaterial("Smoke", Color(0.85f, 0.85f, 0.85f, 0.8f), "particle_smoke");
+    EnsureMaterial("BurstFlash", Color(1.0f, 1.0f, 0.95f, 0.9f));
+    EnsureMaterial("BurstSpark", Color(1.0f, 1.0f, 1.0f, 1.0f), "particle_spark");
+    // A burst's three systems stand at one point: their own queues fix the order they blend in, which
+    // equal depths would otherwise leave to chance.
+    ViewMaterial("BurstFlash")->renderQueue = 1;
+    ViewMaterial("BurstSpark")->renderQueue = 2;
 }
 
 }  // namespace
@@ -234,9 +282,9 @@ void RegisterViewTemplates(const ViewTemplateConfig& config) {
         RegisterSound(sound);
 
     const ExplodeParticleMaterials& p = config.particle.ExplodeParticleMaterials();
-    RegisterParticle("ExplosionParticle", {p.DeadMaterial, 24, 4.0f, 0.2f, 1.0f, false, false, true});
+    RegisterParticle("ExplosionParticle", {p.DeadMaterial, 24, 4.0f, 0.2f, 1.0f, false, false, true, true});
     RegisterParticle("ExplosionColorfulParticle",
-                     {config.block.RainbowMaterial(), 32, 4.5f, 0.2f, 1.0f, true, false, false});
+                     {config.block.RainbowMaterial(), 32, 4.5f, 0.2f, 1.0f, true, false, false, true});
     RegisterParticle("SmokeParticle", {"Smoke", 16, 1.5f, 0.5f, -0.1f, false, true, false});
     RegisterParticle("WoodPieceParticle",
                      {config.tile.WoodMaterial(), 12, 3.0f, 0.25f, 1.5f, false, false, false});

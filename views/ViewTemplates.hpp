@@ -25,6 +25,8 @@ constexpr float TileSlabSize = 0.96f;
 // How deep a tile's slab is drawn.
 constexpr float TileDepth = 0.3f;
 constexpr float TileSlabTop = -0.5f;
+// A block in the player's hand is drawn on this layer, which the camera draws above every panel and text.
+constexpr int LiftedLayer = 30;
 
 // Registers "Block", "Tile", "ToastText", the three sounds and the four particles, and every material,
 // sprite and clip they use that the store does not hold yet (plain stand-ins, coloured by their role).

@@ -126,6 +126,7 @@ void FrameRenderer::Draw(FrameTarget& target, const Scene& s, const Camera* came
             glDepthMask(GL_TRUE);
             glDisable(GL_DEPTH_TEST);
         }
+        if (camera) _stats.sceneCalls += _scene.ExecuteOverlay();
     }
     glDisable(GL_SCISSOR_TEST);
     _stats.drawCalls = _stats.maskCalls + _stats.sceneCalls + _stats.uiCalls;

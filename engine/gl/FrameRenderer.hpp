@@ -1,6 +1,6 @@
 #pragma once
-// Composes a frame in GL: the scene through its camera, then the UI canvas, redrawing only the tiles that
-// changed since the frame before. The scene's opaque meshes are kept in a layer of their own with its own
+// Composes a frame in GL: the scene through its camera, then the UI canvas, then the camera's overlay
+// layers, redrawing only the tiles that changed since the frame before. The scene's opaque meshes are kept in a layer of their own with its own
 // changed tiles, copied into the frame where it changed; multisampled frames draw them directly. Sees no
 // window: it draws into a frame target on the current context.
 

@@ -23,6 +23,8 @@ namespace {
 
 constexpr int kInstanceFloats = 20;  // model matrix, then scale
 constexpr float kBevel = 0.1f;
+// Sets the overlay's quads apart from the same quads drawn in the scene.
+constexpr std::uint64_t kOverlaySalt = 0x0F3E7A1C5B29D4E3ull;
 constexpr float kMaxMaterialPixels = 256.0f;
 const Float3 kLightDir = glm::normalize(Float3(-0.35f, 1.0f, -0.55f));
 
@@ -41,6 +43,8 @@ SceneRenderer::SceneRenderer(Atlas& atlas, Glyphs& fonts, IconLibrary& icons, Qu
     _ordered.reserve(256);
     _batches.reserve(32);
     _seeThrough.reserve(256);
+    _overlayOpaque.reserve(16);
+    _overlaySeeThrough.reserve(16);
 }
 
 SceneRenderer::~SceneRenderer() {
@@ -59,6 +63,7 @@ void SceneRenderer::Setup(const Camera& camera, int width, int height) {
     const Mat4 view = glm::scale(Mat4(1.0f), Float3(1, 1, -1)) * glm::inverse(world);
     _viewProj = camera.ProjectionMatrix() * view;
     _orthographic = camera.orthographic;
+    _overlayLayers = camera.overlayLayers;
     const float h = float(std::max(height, 1));
     _pixelsPerUnitAtOne =
         camera.orthographic
@@ -76,27 +81,37 @@ float SceneRenderer::PixelsFor(float worldSize, Float3 world) const {
     return worldSize * _pixelsPerUnitAtOne / std::max(Depth(world), 0.05f);
 }
 
+bool SceneRenderer::OnOverlay(const Component* c) const {
+    const int layer = c->GetGameObject()->Layer();
+    return _overlayLayers != 0 && layer >= 0 && layer < 32 && ((_overlayLayers >> unsigned(layer)) & 1u) != 0;
+}
+
 void SceneRenderer::Collect(const Scene& scene) {
     _opaque.clear();
     _seeThrough.clear();
+    _overlayOpaque.clear();
+    _overlaySeeThrough.clear();
     if (const auto* list = scene.FindList<MeshRenderer>()) {
         for (MeshRenderer* r : *list) {
             if (!Visible(r) || !r->sharedMaterial) continue;
             const GpuMesh* mesh = _meshes.Get(r->mesh);
             if (!mesh) continue;
             const Material* m = r->sharedMaterial.get();
+            const bool overlay = OnOverlay(r);
             if (m->transparent || m->color.a < 0.999f)
-                _seeThrough.push_back(
-                    {m->renderQueue, Depth(r->GetTransform()->Position()), Kind::Mesh, r, mesh});
+                (overlay ? _overlaySeeThrough : _seeThrough)
+                    .push_back({m->renderQueue, Depth(r->GetTransform()->Position()), Kind::Mesh, r, mesh});
             else
-                _opaque.push_back({m, mesh, r, Depth(r->GetTransform()->Position())});
+                (overlay ? _overlayOpaque : _opaque)
+                    .push_back({m, mesh, r, Depth(r->GetTransform()->Position())});
         }
     }
     if (const auto* list = scene.FindList<SpriteRenderer>()) {
         for (SpriteRenderer* s : *list)
             if (Visible(s) && s->sprite)
-                _seeThrough.push_back(
-                    {s->sortingOrder, Depth(s->GetTransform()->Position()), Kind::Sprite, s, nullptr});
+                (OnOverlay(s) ? _overlaySeeThrough : _seeThrough)
+                    .push_back(
+                        {s->sortingOrder, Depth(s->GetTransform()->Position()), Kind::Sprite, s, nullptr});
     }
     if (const auto* list = scene.FindList<Text>()) {
         for (Text* t : *list)
@@ -136,8 +151,14 @@ void SceneRenderer::Prepare(const Scene& scene, const Camera& camera, int width,
     _runs.clear();
     _steps.clear();
     _opaqueBounds = {};
-    PrepareOpaque(layer ? *layer : damage, layer != nullptr);
-    PrepareSeeThrough(damage);
+    PrepareOpaque(_opaque, layer ? *layer : damage, layer != nullptr);
+    PrepareSeeThrough(_seeThrough, damage);
+    // The overlay is drawn into the frame after the canvas, never into the layer.
+    _overlayStep = _steps.size();
+    _overlayPass = true;
+    PrepareOpaque(_overlayOpaque, damage, false);
+    PrepareSeeThrough(_overlaySeeThrough, damage);
+    _overlayPass = false;
 }
 
 void SceneRenderer::Cull(const DamageTracker& damage, const DamageTracker* layer) {
@@ -163,12 +184,27 @@ void SceneRenderer::Upload() {
 }
 
 int SceneRenderer::Execute(bool layer) const {
+    return ExecuteSteps(0, _overlayStep, layer, kSceneDepthFloor, 1.0f);
+}
+
+int SceneRenderer::ExecuteOverlay() const {
+    // A sliver of depth in front of the scene's and still behind the tiles a partial frame leaves alone
+    // (depth 0), so the overlay too draws only where the frame changed. Its few convex meshes hardly
+    // overlap, so the thin range costs no sorting.
+    return ExecuteSteps(_overlayStep, _steps.size(), false, kSceneDepthFloor * 0.25f,
+                        kSceneDepthFloor * 0.5f);
+}
+
+int SceneRenderer::ExecuteSteps(std::size_t first, std::size_t end, bool layer, float depthFloor,
+                                float depthCeiling) const {
+    if (first >= end) return 0;
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
-    glDepthRangef(kSceneDepthFloor, 1.0f);
+    glDepthRangef(depthFloor, depthCeiling);
     glFrontFace(GL_CW);  // the engine's meshes wind clockwise seen from the front
     int calls = 0;
-    for (const Step& step : _steps) {
+    for (std::size_t i = first; i < end; ++i) {
+        const Step& step = _steps[i];
         if (step.layer != layer) continue;
         if (!step.quads) {
             calls += DrawRuns(step);
@@ -233,7 +269,9 @@ void SceneRenderer::PrepareMeshes(const MeshItem* items, std::size_t count, bool
         look.Floats(&run.color.r, 4);
         look.Word(std::uint64_t(run.page + 1));
         look.Floats(&run.uvRect.x, 4);
-        look.Word(std::uint64_t(run.doubleSided) | std::uint64_t(blended) << 1);
+        // The overlay bit too: an item moved on or off the overlay changes what covers it.
+        look.Word(std::uint64_t(run.doubleSided) | std::uint64_t(blended) << 1 |
+                  std::uint64_t(_overlayPass) << 2);
         look.Pointer(run.mesh);
         const Float3 lo = mesh.boundsMin, hi = mesh.boundsMax;
         for (std::size_t i = begin; i < end; ++i) {
@@ -252,7 +290,7 @@ void SceneRenderer::PrepareMeshes(const MeshItem* items, std::size_t count, bool
                 Float3(m * Float4(lo.x, hi.y, hi.z, 1)), Float3(m * Float4(hi.x, hi.y, hi.z, 1))};
             const PixelBounds b = damage.AddProjected(ViewProjection(layer), corners, 8, h.Value());
             _bounds.push_back(b);
-            if (!blended) {
+            if (!blended && !_overlayPass) {
                 // What lies off the frame needs no pixels.
                 const PixelBounds c{std::max(b.x0, 0.0f), std::max(b.y0, 0.0f),
                                     std::min(b.x1, float(damage.Width())),
@@ -331,19 +369,19 @@ void SceneRenderer::DrawRun(const MeshRun& run, std::size_t firstInstance, GLsiz
     glDrawElementsInstanced(GL_TRIANGLES, run.mesh->indexCount, GL_UNSIGNED_INT, nullptr, instances);
 }
 
-void SceneRenderer::PrepareOpaque(DamageTracker& damage, bool layer) {
-    std::sort(_opaque.begin(), _opaque.end(), [](const MeshItem& a, const MeshItem& b) {
+void SceneRenderer::PrepareOpaque(std::vector<MeshItem>& opaque, DamageTracker& damage, bool layer) {
+    std::sort(opaque.begin(), opaque.end(), [](const MeshItem& a, const MeshItem& b) {
         return a.material != b.material ? a.material < b.material : a.mesh < b.mesh;
     });
     // Nearest batches first: the cubes then hide most of the tiles under them from the depth test, which
     // saves a software rasteriser most of their pixels.
     _batches.clear();
-    for (std::size_t begin = 0; begin < _opaque.size();) {
+    for (std::size_t begin = 0; begin < opaque.size();) {
         std::size_t end = begin;
         float sum = 0.0f;
-        while (end < _opaque.size() && _opaque[end].material == _opaque[begin].material &&
-               _opaque[end].mesh == _opaque[begin].mesh)
-            sum += _opaque[end++].depth;
+        while (end < opaque.size() && opaque[end].material == opaque[begin].material &&
+               opaque[end].mesh == opaque[begin].mesh)
+            sum += opaque[end++].depth;
         _batches.push_back({sum / float(end - begin), begin, end});
         begin = end;
     }
@@ -351,25 +389,25 @@ void SceneRenderer::PrepareOpaque(DamageTracker& damage, bool layer) {
                      [](const Batch& a, const Batch& b) { return a.depth < b.depth; });
     _ordered.clear();
     for (const Batch& b : _batches)
-        _ordered.insert(_ordered.end(), _opaque.begin() + std::ptrdiff_t(b.begin),
-                        _opaque.begin() + std::ptrdiff_t(b.end));
+        _ordered.insert(_ordered.end(), opaque.begin() + std::ptrdiff_t(b.begin),
+                        opaque.begin() + std::ptrdiff_t(b.end));
     PrepareMeshes(_ordered.data(), _ordered.size(), false, layer, damage);
 }
 
 void SceneRenderer::CloseQuads(DamageTracker& damage) {
     const int segment = _batch.EndSegment(_shiftedViewProj);
     if (segment < 0) return;
-    _batch.Survey(segment, damage, _shiftedSalt);
+    _batch.Survey(segment, damage, _overlayPass ? _shiftedSalt ^ kOverlaySalt : _shiftedSalt);
     _steps.push_back({true, false, true, 0, 0, segment});
 }
 
-void SceneRenderer::PrepareSeeThrough(DamageTracker& damage) {
-    std::sort(_seeThrough.begin(), _seeThrough.end(), [](const SeeThrough& a, const SeeThrough& b) {
+void SceneRenderer::PrepareSeeThrough(std::vector<SeeThrough>& seeThrough, DamageTracker& damage) {
+    std::sort(seeThrough.begin(), seeThrough.end(), [](const SeeThrough& a, const SeeThrough& b) {
         if (a.order != b.order) return a.order < b.order;
         if (a.depth != b.depth) return a.depth > b.depth;
         return a.item < b.item;
     });
-    for (const SeeThrough& s : _seeThrough) {
+    for (const SeeThrough& s : seeThrough) {
         switch (s.kind) {
             case Kind::Mesh: {
                 CloseQuads(damage);

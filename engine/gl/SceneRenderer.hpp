@@ -18,6 +18,7 @@
 namespace engine {
 class Scene;
 class Camera;
+class Component;
 class MeshRenderer;
 class SpriteRenderer;
 class Text;
@@ -49,6 +50,8 @@ class SceneRenderer {
     // Draws the prepared frame into the bound framebuffer, readied by the caller (cleared, or masked by a
     // TileMask), after the quad batch was uploaded: the layer's meshes, or all the rest. Returns draw calls.
     int Execute(bool layer) const;
+    // Then, once the canvas is drawn, what the camera's overlay layers hold, in front of everything.
+    int ExecuteOverlay() const;
 
   private:
     struct MeshItem {
@@ -91,9 +94,12 @@ class SceneRenderer {
     };
 
     void Setup(const Camera& camera, int width, int height);
+    bool OnOverlay(const Component* c) const;
     void Collect(const Scene& scene);
-    void PrepareOpaque(DamageTracker& damage, bool layer);
-    void PrepareSeeThrough(DamageTracker& damage);
+    void PrepareOpaque(std::vector<MeshItem>& opaque, DamageTracker& damage, bool layer);
+    void PrepareSeeThrough(std::vector<SeeThrough>& seeThrough, DamageTracker& damage);
+    int ExecuteSteps(std::size_t first, std::size_t end, bool layer, float depthFloor,
+                     float depthCeiling) const;
     void PrepareMeshes(const MeshItem* items, std::size_t count, bool blended, bool layer,
                        DamageTracker& damage);
     void CloseQuads(DamageTracker& damage);
@@ -121,6 +127,12 @@ class SceneRenderer {
     std::vector<MeshItem> _ordered;
     std::vector<Batch> _batches;
     std::vector<SeeThrough> _seeThrough;
+    // The overlay layers' items, and the first of _steps that draws them.
+    std::vector<MeshItem> _overlayOpaque;
+    std::vector<SeeThrough> _overlaySeeThrough;
+    std::size_t _overlayStep = 0;
+    bool _overlayPass = false;  // preparing the overlay's steps
+    unsigned _overlayLayers = 0;
     std::vector<MeshRun> _runs;
     std::vector<Step> _steps;
     std::vector<PixelBounds> _bounds;  // per instance

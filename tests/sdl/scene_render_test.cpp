@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "RenderFixture.hpp"
+#include "engine/Image.hpp"
 #include "engine/MeshRenderer.hpp"
 #include "engine/Particles.hpp"
 #include "engine/RectTransform.hpp"
@@ -206,6 +207,40 @@ TEST_F(SceneRenderTest, ParticlesOnTheCanvasAreDrawnFlatInScreenPixels) {
     EXPECT_EQ(Count(Family::Red, int(at.x) + 25, int(at.y) - 40, int(at.x) + 40, int(at.y) + 40), 0);
     EXPECT_EQ(sdl->LastFrame().sceneCalls, 0);
     EXPECT_GE(sdl->LastFrame().uiCalls, 1);
+}
+
+TEST_F(SceneRenderTest, OverlayLayersAreDrawnAboveTheCanvasAndOnlyWhereTheFrameChanged) {
+    constexpr int kLifted = 30;
+    camera->overlayLayers = 1u << kLifted;
+    // A panel over the whole screen, the way a card lies over the board.
+    auto* canvas = AddCanvas();
+    auto* panel = engine::GameObject::Create("Panel", canvas->GetTransform());
+    auto* rect = panel->AddComponent<engine::RectTransform>();
+    rect->SetAnchorMin({0.0f, 0.0f});
+    rect->SetAnchorMax({1.0f, 1.0f});
+    rect->SetSizeDelta({0.0f, 0.0f});
+    panel->AddComponent<engine::Image>()->SetColor(Color(0.3f, 0.8f, 0.35f, 1));
+    AddCube("Under", Float3(-2.0f, 0, 0), engine::MakeMaterial("B", Color(0.25f, 0.5f, 1.0f, 1)));
+    auto* lifted =
+        AddCube("Lifted", Float3(2.0f, 0, 0), engine::MakeMaterial("Y", Color(1.0f, 0.85f, 0.2f, 1)));
+    lifted->SetLayer(kLifted);
+    Render();
+    EXPECT_FAMILY(Family::Green, FamilyAtWorld(Float3(-2.0f, 0, 0)));
+    EXPECT_FAMILY(Family::Yellow, FamilyAtWorld(Float3(2.0f, 0, 0)));
+
+    // Moved in a partial frame: drawn at its new place, the old place shows the panel again, and the
+    // rest of the screen keeps its pixels.
+    lifted->GetTransform()->SetPosition(Float3(0.0f, 2.5f, 0));
+    Render();
+    EXPECT_LT(sdl->LastFrame().redrawnShare, 1.0f);
+    EXPECT_FAMILY(Family::Yellow, FamilyAtWorld(Float3(0.0f, 2.5f, 0)));
+    EXPECT_FAMILY(Family::Green, FamilyAtWorld(Float3(2.0f, 0, 0)));
+    EXPECT_FAMILY(Family::Green, FamilyAtWorld(Float3(-2.0f, 0, 0)));
+
+    // Back on an ordinary layer it goes under the panel.
+    lifted->SetLayer(0);
+    Render();
+    EXPECT_FAMILY(Family::Green, FamilyAtWorld(Float3(0.0f, 2.5f, 0)));
 }
 
 }  // namespace

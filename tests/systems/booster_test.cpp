@@ -2,6 +2,10 @@
 #include <gtest/gtest.h>
 
 #include "common/PlacementFixture.hpp"
+#include "engine/MeshRenderer.hpp"
+#include "views/BlockBehaviour.hpp"
+#include "views/ViewAssets.hpp"
+#include "views/ViewTemplates.hpp"
 
 namespace placement_test {
 namespace {
@@ -120,6 +124,25 @@ TEST_F(Boosters, BrushOnAPinkCubeMakesARainbow) {
     EXPECT_TRUE(cube->isRainbow());
     EXPECT_EQ(cube->blockColor().Value, None);
     EXPECT_FALSE(TileAt({2, 2})->hasBoosterType());
+}
+
+TEST_F(Boosters, BrushPaintsAFullSizeRainbowCube) {
+    AddGrid();
+    OfferSecond();
+    Frame();
+    Aim(BoosterType::ColorfulPaint, {2, 2});
+    Advance(1.6);
+    GameEntity* cube = CubeAt({2, 2});
+    ASSERT_NE(cube, nullptr);
+    ASSERT_TRUE(cube->hasView());
+    auto* view = dynamic_cast<BlockBehaviour*>(cube->view().IView);
+    ASSERT_NE(view, nullptr);
+    // The cube's own scale is the tile's from the start; it lands with a squash and rests at full size.
+    EXPECT_EQ(view->GetTransform()->LocalScale(), Float3(TileSize));
+    EXPECT_EQ(view->renderer->sharedMaterial, ViewMaterial(blockConfig.RainbowMaterial()));
+    ToolDone();
+    EXPECT_NEAR(view->renderer->GetTransform()->LossyScale().x, CubeSize * TileSize, 1e-4f);
+    EXPECT_NEAR(view->renderer->GetTransform()->LossyScale().y, CubeSize * TileSize, 1e-4f);
 }
 
 TEST_F(Boosters, BrushOnAFreeTileCompletesARun) {

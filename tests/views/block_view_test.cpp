@@ -196,5 +196,110 @@ TEST_F(BlockViewTest, PuppetsShowTheShapeAndAreResetWhenReused) {
     EXPECT_EQ(EnabledPuppetColliders(view), 1);
 }
 
+TEST_F(BlockViewTest, BlockInTheAirIsDrawnAboveTheInterfaceAndCastsAShadowOnTheBoard) {
+    game().SetTileScale(Float3(0.8f));
+    GameEntity* triple = Block({0, 0, 1});
+    triple->AddBlockGroup(std::vector<Int2>{{1, 0}, {0, 1}});
+    Frame();
+    BlockBehaviour* view = View(triple);
+    const int rest = view->renderer->GetGameObject()->Layer();
+    EXPECT_NE(rest, LiftedLayer);
+    EXPECT_FALSE(view->Lifted());
+
+    triple->ReplacePosition(Float3(1.0f, 2.0f, 3.0f));
+    triple->ReplaceScale(Float3(0.8f));
+    Frame();
+    ASSERT_TRUE(view->Lifted());
+    EXPECT_EQ(view->renderer->GetGameObject()->Layer(), LiftedLayer);
+    for (auto* puppet : view->PuppetBlocks()) {
+        if (puppet->GetGameObject()->ActiveSelf()) {
+            EXPECT_EQ(puppet->GetGameObject()->Layer(), LiftedLayer);
+        }
+    }
+    // One shadow under each cube, lying on the tiles' top faces; the shadows themselves stay in the scene.
+    int shadows = 0;
+    for (engine::Transform* child : view->GetTransform()->Children()) {
+        engine::GameObject* object = child->GetGameObject();
+        if (object->Name() != "shadow_soft" || !object->ActiveSelf()) continue;
+        ++shadows;
+        EXPECT_NEAR(child->Position().y, TileSlabTop * 0.8f + 0.02f, 1e-4f);
+        EXPECT_NE(object->Layer(), LiftedLayer);
+    }
+    EXPECT_EQ(shadows, 3);
+
+    // Back on the board (or given back to the pool) it is an ordinary cube again.
+    triple->ReplacePosition(Float3(1.0f, 0.0f, 3.0f));
+    Frame();
+    EXPECT_FALSE(view->Lifted());
+    EXPECT_EQ(view->renderer->GetGameObject()->Layer(), rest);
+    for (engine::Transform* child : view->GetTransform()->Children()) {
+        if (child->GetGameObject()->Name() == "shadow_soft") {
+            EXPECT_FALSE(child->GetGameObject()->ActiveSelf());
+        }
+    }
+    triple->ReplacePosition(Float3(1.0f, 2.0f, 3.0f));
+    Frame();
+    triple->isDestroyed(true);
+    Frame();
+    EXPECT_FALSE(view->Lifted());
+    EXPECT_EQ(view->renderer->GetGameObject()->Layer(), rest);
+}
+
+TEST_F(BlockViewTest, CubeLandedByAPlacementSquashesAndComesToRest) {
+    engine::Transform* cube = nullptr;
+    const auto restScale = Float3(CubeSize);
+    const float restY = (CubeSize - 1.0f) * 0.5f;
+
+    // Built with the board: no squash.
+    GameEntity* built = Block({1, 0, 0});
+    built->AddTile(Int2(0, 0));
+    Frame();
+    EXPECT_FALSE(View(built)->Squashing());
+
+    // Dropped by the player: flattened at once and wider, then a stretch, then exactly at rest.
+    game().ReplaceLastPlacedBlockPosition({Int2(1, 0)});
+    GameEntity* placed = Block({0, 1, 0});
+    placed->AddTile(Int2(1, 0));
+    Frame();
+    game().RemoveLastPlacedBlockPosition();
+    BlockBehaviour* view = View(placed);
+    cube = view->renderer->GetTransform();
+    ASSERT_TRUE(view->Squashing());
+    EXPECT_LT(cube->LocalScale().y, CubeSize * 0.85f);
+    EXPECT_GT(cube->LocalScale().x, CubeSize);
+    // Its base stays on the cell's floor while it squashes.
+    EXPECT_NEAR(cube->LocalPosition().y - cube->LocalScale().y * 0.5f, -0.5f, 1e-4f);
+    bool stretched = false;
+    for (int i = 0; i < 30 && view->Squashing(); ++i) {
+        Frame();
+        stretched = stretched || cube->LocalScale().y > CubeSize * 1.02f;
+    }
+    EXPECT_TRUE(stretched);
+    EXPECT_FALSE(view->Squashing());
+    EXPECT_EQ(cube->LocalScale(), restScale);
+    EXPECT_FLOAT_EQ(cube->LocalPosition().y, restY);
+
+    // A merge that changes the colour of a cube in its tile lands it too; a repeat of its colour does not.
+    placed->ReplaceBlockColor(Int3(1, 1, 0));
+    Frame();
+    EXPECT_TRUE(view->Squashing());
+    Advance(BlockBehaviour::SquashSeconds + 0.05);
+    EXPECT_EQ(cube->LocalScale(), restScale);
+    placed->ReplaceBlockColor(Int3(1, 1, 0));
+    Frame();
+    EXPECT_FALSE(view->Squashing());
+
+    // Given back mid-squash, the pooled view starts its next use at rest.
+    placed->ReplaceBlockColor(Int3(0, 0, 1));
+    Frame();
+    placed->isDestroyed(true);
+    Frame();
+    GameEntity* next = Block({1, 0, 0});
+    Frame();
+    ASSERT_EQ(View(next), view);
+    EXPECT_FALSE(view->Squashing());
+    EXPECT_EQ(cube->LocalScale(), restScale);
+}
+
 }  // namespace
 }  // namespace view_test

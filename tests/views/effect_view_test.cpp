@@ -1,4 +1,5 @@
-// Effect views: particle material and tint, sounds, floating texts, and the hue cycle.
+// Effect views: particle material and tint, a cube's burst, the armed booster's veil, sounds, floating
+// texts, and the hue cycle.
 
 #include <gtest/gtest.h>
 
@@ -6,9 +7,11 @@
 
 #include "common/ViewFixture.hpp"
 #include "engine/Image.hpp"
+#include "engine/MeshRenderer.hpp"
 #include "engine/Particles.hpp"
 #include "engine/Text.hpp"
 #include "engine/Tween.hpp"
+#include "views/BoardDimBehaviour.hpp"
 #include "views/ColorHueAnimation.hpp"
 #include "views/ParticleBehaviour.hpp"
 #include "views/SoundBehaviour.hpp"
@@ -67,6 +70,108 @@ TEST_F(EffectViewTest, ParticlePlaysWhereItsEntityIsAndStopsWhenDestroyed) {
     Frame();
     EXPECT_FALSE(view->parentParticleSystem->IsPlaying());
     EXPECT_FALSE(view->GetGameObject()->ActiveSelf());
+}
+
+TEST_F(EffectViewTest, CubeBurstSquashesTheCubeThenPopsItWithAFlashAndSparksInItsColour) {
+    game().SetTileScale(Float3(0.8f));
+    GameEntity* e = Particle("ExplosionParticle", true, 1);  // pink
+    Frame();
+    auto* view = ViewOf<ParticleBehaviour>(e);
+    ASSERT_NE(view->popCube, nullptr);
+    engine::Transform* cube = view->popCube->GetTransform();
+    EXPECT_TRUE(view->popCube->GetGameObject()->ActiveSelf());
+    EXPECT_EQ(view->popCube->sharedMaterial->name, "PPink");
+    // Full size at first, standing where the cube stood.
+    EXPECT_NEAR(cube->LossyScale().x, CubeSize * 0.8f, 0.05f);
+    ASSERT_EQ(view->materialTintParticles.size(), 1u);
+    EXPECT_EQ(view->materialTintParticles[0]->startColor, view->popCube->sharedMaterial->color);
+    engine::ParticleSystem* flash = nullptr;
+    for (engine::Transform* child : view->GetTransform()->Children())
+        if (child->GetGameObject()->Name() == "Flash")
+            flash = child->GetGameObject()->GetComponent<engine::ParticleSystem>();
+    ASSERT_NE(flash, nullptr);
+    EXPECT_FLOAT_EQ(flash->startSize.max, 1.8f * 0.8f);
+
+    // Squashed, nothing flying yet; then the pop: the bursts go off and the cube is gone.
+    Frame(3);
+    EXPECT_LT(cube->LossyScale().y, CubeSize * 0.8f * 0.95f);
+    EXPECT_GT(cube->LossyScale().x, CubeSize * 0.8f);
+    EXPECT_EQ(view->parentParticleSystem->ParticleCount(), 0);
+    EXPECT_EQ(flash->ParticleCount(), 0);
+    Advance(ParticleBehaviour::PopSeconds);
+    EXPECT_GT(view->parentParticleSystem->ParticleCount(), 0);
+    EXPECT_EQ(flash->ParticleCount(), 1);
+    EXPECT_GT(view->materialTintParticles[0]->ParticleCount(), 0);
+    Advance(ParticleBehaviour::PopEndSeconds);
+    EXPECT_FALSE(view->popCube->GetGameObject()->ActiveSelf());
+    EXPECT_EQ(flash->ParticleCount(), 0);  // a flash, not a glow
+
+    // Reused, it plays the whole burst again.
+    e->isDestroyed(true);
+    Frame();
+    GameEntity* again = Particle("ExplosionParticle", true, 3);
+    Frame();
+    ASSERT_EQ(ViewOf<ParticleBehaviour>(again), view);
+    EXPECT_TRUE(view->popCube->GetGameObject()->ActiveSelf());
+    EXPECT_EQ(view->popCube->sharedMaterial->name, "PBlue");
+    EXPECT_FLOAT_EQ(flash->startSize.max, 1.8f * 0.8f);
+}
+
+TEST_F(EffectViewTest, RainbowBurstPopsAFullSizeRainbowCube) {
+    GameEntity* e = Particle("ExplosionColorfulParticle", false, 0);
+    Frame();
+    auto* view = ViewOf<ParticleBehaviour>(e);
+    ASSERT_NE(view->popCube, nullptr);
+    EXPECT_EQ(view->popCube->sharedMaterial->name, "Rainbow");
+    EXPECT_NEAR(view->popCube->GetTransform()->LossyScale().x, CubeSize, 0.05f);
+}
+
+class BoardDimTest : public ViewFixture {
+  protected:
+    BoardDimTest() {
+        dim = engine::GameObject::Create("BoardDim")->AddComponent<BoardDimBehaviour>();
+        game().SetTileScale(Float3(0.9f));
+        for (int x = 0; x < 4; ++x)
+            for (int y = 0; y < 3; ++y) {
+                GameEntity* tile = Entity("Tile", Float3(1.0f * float(x) - 1.5f, 0.0f, 1.0f * float(y)));
+                tile->ReplaceScale(Float3(0.9f));
+                tile->AddTile(Int2(x, y));
+            }
+    }
+    BoardDimBehaviour* dim;
+};
+
+TEST_F(BoardDimTest, AnAimedToolDimsTheBoardButNotTheSlotsAndTheVeilLiftsWhenDone) {
+    for (BoosterType type : {BoosterType::Hammer, BoosterType::ColorfulPaint}) {
+        SCOPED_TRACE(int(type));
+        game().ReplaceBoosterUse(type);
+        Frame();
+        ASSERT_TRUE(dim->Veil()->GetGameObject()->ActiveInHierarchy());
+        Advance(BoardDimBehaviour::FadeSeconds + 0.05);
+        EXPECT_FLOAT_EQ(dim->Alpha(), BoardDimBehaviour::ShownAlpha);
+
+        // It covers every tile and lies just over the resting cubes, so the tools and a lifted block,
+        // higher up, stay bright; the slots below the board (negative z here) lie outside it.
+        engine::Transform* veil = dim->Veil()->GetTransform();
+        const Float3 at = veil->Position(), half = veil->LossyScale() * 0.5f;
+        EXPECT_LE(at.x - half.x, -1.5f - 0.45f);
+        EXPECT_GE(at.x + half.x, 1.5f + 0.45f);
+        EXPECT_LE(at.z - half.z, 0.0f - 0.45f);
+        EXPECT_GE(at.z + half.z, 2.0f + 0.45f);
+        EXPECT_GT(at.y, (TileSlabTop + CubeSize) * 0.9f);
+        EXPECT_LT(at.y, 0.5f);
+        EXPECT_GT(at.z - half.z, -1.0f);
+
+        game().RemoveBoosterUse();
+        Frame();
+        Advance(BoardDimBehaviour::FadeSeconds + 0.05);
+        EXPECT_FLOAT_EQ(dim->Alpha(), 0.0f);
+        EXPECT_FALSE(dim->Veil()->GetGameObject()->ActiveSelf());
+    }
+    // Switching the slots happens at once and dims nothing.
+    game().ReplaceBoosterUse(BoosterType::ChangeSlots);
+    Frame(3);
+    EXPECT_FALSE(dim->Veil()->GetGameObject()->ActiveSelf());
 }
 
 TEST_F(EffectViewTest, SoundPlaysOnBindAndStopsOnDestroy) {
