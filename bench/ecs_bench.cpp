@@ -213,9 +213,11 @@ void BM_GroupLookupMatcherPerCall(benchmark::State& state) {
     for (int a = 0; a < 60; ++a)
         game.GetGroup(
             GameMatcher::AllOf({a % L::TotalComponents}).NoneOf({(a * 7 + 3) % L::TotalComponents}));
-    const int a = 41;
+    // Read through DoNotOptimize in every call, so the matcher is built from run-time indices, not folded.
+    int a = 41;
     const long before = bench::AllocationCount();
     for (auto _ : state) {
+        benchmark::DoNotOptimize(a);
         auto& group = game.GetGroup(
             GameMatcher::AllOf({a % L::TotalComponents}).NoneOf({(a * 7 + 3) % L::TotalComponents}));
         benchmark::DoNotOptimize(&group);

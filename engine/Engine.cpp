@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "engine/Audio.hpp"
 #include "engine/Behaviour.hpp"
 #include "engine/Camera.hpp"
 #include "engine/DebugConsole.hpp"
@@ -13,7 +14,6 @@
 #include "engine/Scene.hpp"
 #include "engine/Tween.hpp"
 #include "engine/Ui.hpp"
-#include "engine/UrlOpener.hpp"
 #include "engine/VirtualCamera.hpp"
 #include "engine/headless/HeadlessBackend.hpp"
 
@@ -31,6 +31,7 @@ constexpr double kStepEpsilon = 1e-9;
 Engine::Engine(std::unique_ptr<Backend> backend)
     : _backend(backend ? std::move(backend) : std::make_unique<HeadlessBackend>()) {
     g_current = this;
+    _music = std::make_unique<MusicPlayer>(*_backend);
     _screen = _backend->Screen();
     _resources = std::make_unique<ResourceStore>(*this);
     _backend->AddResources(*_resources);
@@ -83,13 +84,16 @@ void Engine::HandleEvents() {
         switch (e.type) {
             case PlatformEvent::Type::PointerMove:
                 _input.SetPointer(e.position);
+                _input.SetPointerKind(e.pointer);
                 break;
             case PlatformEvent::Type::PointerDown:
                 _input.SetPointer(e.position);
+                _input.SetPointerKind(e.pointer);
                 _input.SetButton(e.button, true);
                 break;
             case PlatformEvent::Type::PointerUp:
                 _input.SetPointer(e.position);
+                _input.SetPointerKind(e.pointer);
                 _input.SetButton(e.button, false);
                 break;
             case PlatformEvent::Type::KeyDown:
@@ -136,6 +140,7 @@ void Engine::RunFrame() {
 void Engine::Step() {
     const double real = std::max(0.0, _backend->FrameTime());
     HandleEvents();
+    _music->Tick(real, _focused, _paused);
     if (_paused) {
         DrawFrame();
         return;
@@ -274,19 +279,11 @@ void Application::Quit() {
 }
 
 bool Engine::OpenFile(const std::filesystem::path& file) {
-    auto* headless = BackendAs<HeadlessBackend>();
-    if (!headless) return UrlOpener::OpenFile(file);
-    if (!UrlOpener::IsAllowedFile(file)) return false;
-    headless->OpenUrl(file.string());
-    return true;
+    return GetPlatform().OpenFile(file);
 }
 
 bool Engine::OpenUrl(std::string_view url) {
-    auto* headless = BackendAs<HeadlessBackend>();
-    if (!headless) return UrlOpener::Open(url);
-    if (!UrlOpener::IsAllowed(url)) return false;
-    headless->OpenUrl(std::string(url));
-    return true;
+    return GetPlatform().OpenUrl(url);
 }
 
 }  // namespace engine

@@ -6,7 +6,8 @@
 //
 // RunFrame() waits until the platform says a frame is due at the target frame rate, then runs Step(); a
 // browser's loop, which paces itself, calls Step() directly. Step() order:
-//   1. the platform's frame time, then its events: input, screen, focus, quit
+//   1. the platform's frame time, then its events: input, screen, focus, quit; the music follows focus
+//      and pause
 //   2. clocks advance by the real frame time (clamped to maximumDeltaTime) times the time scale
 //   3. zero or more fixed steps (accumulator; fixed step 0.02 s unless set): fixed callbacks, then
 //      Behaviour::FixedUpdate
@@ -34,6 +35,7 @@
 namespace engine {
 
 class DebugConsole;
+class MusicPlayer;
 class Scene;
 class UiSystem;
 class PhysicsWorld;
@@ -87,16 +89,19 @@ class Engine {
     Platform& GetPlatform() { return *_backend; }
     Renderer& GetRenderer() { return *_backend; }
     AudioDevice& GetAudioDevice() { return *_backend; }
+    // The background track; ticked every frame, paused or not.
+    MusicPlayer& GetMusic() { return *_music; }
     // The UI drawn over the scene (a UiSystem registers itself); null: none.
     UiSystem* Canvas() const { return _canvas; }
     void SetCanvas(UiSystem* canvas) { _canvas = canvas; }
     // The console a shown debug console lists; DebugConsole::Global() unless set.
     void SetConsole(DebugConsole* console) { _console = console; }
-    // A web address for the user's browser. Scripted runs never start other programs: the headless backend
-    // notes the address instead (HeadlessBackend::OpenedUrls). False when refused or not started.
+    // A web address for the user's browser, through the platform. Scripted runs never start other programs:
+    // the headless backend notes the address instead (HeadlessBackend::OpenedUrls). False when refused or
+    // not started.
     bool OpenUrl(std::string_view url);
     // A local document of the game's (its privacy page) for the desktop's viewer; noted, not opened, when
-    // headless, like OpenUrl.
+    // scripted, like OpenUrl.
     bool OpenFile(const std::filesystem::path& file);
     // The backend as type B, or nullptr. Asked for the HeadlessBackend, a drawing backend that runs on a
     // scripted one answers with that.
@@ -130,6 +135,7 @@ class Engine {
     void HandMeasurer();
 
     std::unique_ptr<Backend> _backend;
+    std::unique_ptr<MusicPlayer> _music;
     Clock _clock;
     InputState _input;
     ScreenMetrics _screen;

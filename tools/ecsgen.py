@@ -21,7 +21,8 @@ CONFIGS = {"IBlockConfig", "IBoosterConfig", "IGameConfig", "ILevelConfig", "ILe
 SCALARS = {"int": "int", "float": "float", "bool": "bool", "string": "std::string", "Int2": "::Int2",
            "Int3": "::Int3", "Float2": "::Float2", "Float3": "::Float3", "Color": "::Color",
            "callback": "std::function<void()>", "collider": "engine::BoxCollider*",
-           "sprite": "const engine::Sprite*", "IView": "::IView*", "HapticPreset": "engine::HapticPreset"}
+           "sprite": "const engine::Sprite*", "IView": "::IView*", "HapticPreset": "engine::HapticPreset",
+           "PointerKind": "engine::PointerKind"}
 EVENT_KINDS = ("self", "self-removed", "any", "any-removed")
 KIND_WORDS = {"data", "flag", "unique", "listener", "listener-any", "cleanup", "nosuffix"}
 
@@ -176,17 +177,34 @@ def event_names(c, ev):
             "Any%sRemovedEventSystem" % c.name)
 
 
+def param_type(t):
+    # Text and lists are copied into the pooled component's own storage, which keeps its capacity, so
+    # adding or replacing them allocates nothing once warm.
+    if t == "std::string":
+        return "std::string_view"
+    if t.startswith("std::vector<"):
+        return "const %s&" % t
+    return t
+
+
 def params(fields, prefix="new"):
     out = []
     for fname, ftype in fields:
         pname = prefix + fname if prefix else lower_first(fname)
-        out.append(("%s %s" % (ftype, pname)) if is_cheap(ftype) else ("%s %s" % (ftype, pname)))
+        out.append("%s %s" % (param_type(ftype), pname))
     return ", ".join(out)
 
 
+def assign_one(f, t):
+    if t == "std::string":
+        return "c->%s.assign(new%s);" % (f, f)
+    if t.startswith("std::vector<"):
+        return "c->%s = new%s;" % (f, f)
+    return "c->%s = %s;" % (f, ("std::move(new%s)" % f) if not is_cheap(t) else "new" + f)
+
+
 def assign(fields):
-    return " ".join("c->%s = %s;" % (f, ("std::move(new%s)" % f) if not is_cheap(t) else "new" + f)
-                    for f, t in fields)
+    return " ".join(assign_one(f, t) for f, t in fields)
 
 
 HEADER = "// Generated from ecs/components.catalog by tools/ecsgen.py. Do not edit.\n#pragma once\n"
@@ -221,7 +239,7 @@ def gen_components(contexts, order):
                "// implement a listener; the full classes are in Contexts.hpp.\n"
                "\n#include <functional>\n#include <string>\n#include <vector>\n\n#include \"core/Types.hpp\"\n"
                "\nnamespace engine {\nclass BoxCollider;\nstruct Sprite;\n"
-               "enum class HapticPreset : int;\n}  // namespace engine\nnamespace ecs {\nclass Group;\n}  // namespace ecs\n"
+               "enum class HapticPreset : int;\nenum class PointerKind : int;\n}  // namespace engine\nnamespace ecs {\nclass Group;\n}  // namespace ecs\n"
                "class IView;\n" + cfg + "\nclass Contexts;\n" + fwd
                + comps + "\n" + "\n".join(ifaces))
     components = (HEADER + "\n#include \"ecs/Forward.hpp\"\n#include \"ecs/framework/Component.hpp\"\n\n"
@@ -243,7 +261,7 @@ SHARED_IFACES = {
 
 def gen_context_header(ctx, comps):
     E, L, M, C = ctx + "Entity", ctx + "ComponentsLookup", ctx + "Matcher", ctx + "Context"
-    out = [HEADER, '\n#include <string>\n#include <vector>\n\n#include "ecs/Components.hpp"\n#include "ecs/SharedEntities.hpp"\n'
+    out = [HEADER, '\n#include <string>\n#include <string_view>\n#include <vector>\n\n#include "ecs/Components.hpp"\n#include "ecs/SharedEntities.hpp"\n'
            '#include "ecs/framework/Context.hpp"\n#include "ecs/framework/Errors.hpp"\n\n']
     # Lookup
     out.append("// Component indices of the %s context, in catalogue order.\nstruct %s {\n" % (ctx, L))
@@ -285,10 +303,13 @@ def gen_context_header(ctx, comps):
     out.append("// Cached all-of matchers, one per component, and matcher builders that carry the names.\nclass %s {\npublic:\n" % M)
     for c in comps:
         out.append("    static const ecs::Matcher& %s();\n" % c.name)
-    out.append("    static ecs::Matcher AllOf(std::initializer_list<int> indices);\n"
-               "    static ecs::Matcher AllOf(std::initializer_list<ecs::Matcher> matchers);\n"
-               "    static ecs::Matcher AnyOf(std::initializer_list<int> indices);\n"
-               "    static ecs::Matcher AnyOf(std::initializer_list<ecs::Matcher> matchers);\n};\n\n")
+    # The index forms are inline: systems build them in the call that looks their group up.
+    for kind in ("AllOf", "AnyOf"):
+        out.append("    static ecs::Matcher %s(std::initializer_list<int> indices) {\n"
+                   "        auto matcher = ecs::Matcher::%s(indices);\n"
+                   "        matcher.componentNames(%s::componentNames);\n        return matcher;\n    }\n"
+                   "    static ecs::Matcher %s(std::initializer_list<ecs::Matcher> matchers);\n" % (kind, kind, L, kind))
+    out.append("};\n\n")
     # Context
     out.append("class %s final : public ecs::TypedContext<%s> {\npublic:\n    %s();\n" % (C, E, C))
     priv = []
@@ -307,7 +328,8 @@ def gen_context_header(ctx, comps):
                        % (c.name, c.camel, c.name))
             continue
         p = params(c.fields)
-        args = ", ".join(("new" + f) if is_cheap(t) else "std::move(new%s)" % f for f, t in c.fields)
+        args = ", ".join(("new" + f) if is_cheap(t) or param_type(t) != t else "std::move(new%s)" % f
+                         for f, t in c.fields)
         out.append("    %s& %s() { return Carrier%s()->%s(); }\n" % (c.cls, c.camel, c.name, c.camel))
         out.append("    bool has%s() { return %sEntity() != nullptr; }\n" % (c.name, c.camel))
         out.append("    %s* Set%s(%s) {\n        if (has%s()) {\n            throw ecs::EcsException(\n"
@@ -340,7 +362,7 @@ def gen_context_source(ctx, comps):
         out.append("const ecs::Matcher& %s::%s() {\n    static const ecs::Matcher matcher = AllOf({%s::%s});\n    return matcher;\n}\n"
                    % (M, c.name, L, c.name))
     for kind in ("AllOf", "AnyOf"):
-        for arg in ("std::initializer_list<int> indices", "std::initializer_list<ecs::Matcher> matchers"):
+        for arg in ("std::initializer_list<ecs::Matcher> matchers",):
             var = arg.split()[-1]
             out.append("ecs::Matcher %s::%s(%s) {\n    auto matcher = ecs::Matcher::%s(%s);\n"
                        "    matcher.componentNames(%s::componentNames);\n    return matcher;\n}\n" % (M, kind, arg, kind, var, L))

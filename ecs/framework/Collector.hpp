@@ -1,32 +1,47 @@
 #pragma once
 // Gathers the entities that groups report, each once, in the order first reported.
 
+#include <cstddef>
 #include <cstdint>
 #include <utility>
 #include <vector>
 
-#include "ecs/framework/Group.hpp"
+#include "ecs/framework/Entity.hpp"
+#include "ecs/framework/GroupObserver.hpp"
 
 namespace ecs {
 
-class Collector final : public IGroupObserver {
+class Collector final {
   public:
     Collector(std::vector<std::pair<Group*, GroupEvent>> triggers);
-    ~Collector() override;
+    ~Collector();
     Collector(const Collector&) = delete;
     Collector& operator=(const Collector&) = delete;
 
     void Activate();
     void Deactivate();
-    void ClearCollectedEntities();
+    void ClearCollectedEntities() {
+        for (auto* e : _collected) {
+            _isCollected[std::size_t(e->Id())] = 0;
+            e->Release(this);
+        }
+        _collected.clear();
+    }
     int count() const { return int(_collected.size()); }
     const std::vector<Entity*>& collectedEntities() const { return _collected; }
 
-    void OnEntityAdded(Group& group, Entity& entity, int index, IComponent* component) override;
-    void OnEntityRemoved(Group& group, Entity& entity, int index, IComponent* component) override;
+    // Called by the watched groups, on every report of the event it watches there.
+    void Collect(Entity& entity) {
+        const auto id = std::size_t(entity.Id());
+        if (id >= _isCollected.size()) Grow(id);
+        if (_isCollected[id]) return;
+        _isCollected[id] = 1;
+        _collected.push_back(&entity);
+        entity.Retain(this);
+    }
 
   private:
-    void Collect(Entity& entity);
+    void Grow(std::size_t id);
 
     std::vector<std::pair<Group*, GroupEvent>> _triggers;
     std::vector<Entity*> _collected;

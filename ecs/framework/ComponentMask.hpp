@@ -10,10 +10,16 @@ namespace ecs {
 
 class ComponentMask {
   public:
-    static constexpr int kMaxComponents = 256;
+    // The largest context has 81 components; two words keep matching to a few instructions.
+    static constexpr int kMaxComponents = 128;
 
     // An index outside [0, kMaxComponents) is the catalogue's fault; Matcher checks before setting.
-    void Set(int index) { _words[std::size_t(index) >> 6] |= Bit(index); }
+    // Every word touched at a fixed place: a matcher built in a call then stays in registers instead of
+    // being stored word by word and read back whole (which stalls).
+    void Set(int index) {
+        for (std::size_t i = 0; i < kWords; ++i)
+            _words[i] |= (std::size_t(index) >> 6) == i ? Bit(index) : 0;
+    }
     void Clear(int index) { _words[std::size_t(index) >> 6] &= ~Bit(index); }
     bool Has(int index) const { return (_words[std::size_t(index) >> 6] & Bit(index)) != 0; }
 
@@ -39,13 +45,20 @@ class ComponentMask {
             _words[i] |= other._words[i];
         return *this;
     }
-    bool operator==(const ComponentMask&) const = default;
+    bool operator==(const ComponentMask& other) const {
+        std::uint64_t differ = 0;
+        for (std::size_t i = 0; i < kWords; ++i)
+            differ |= _words[i] ^ other._words[i];
+        return differ == 0;
+    }
 
-    std::uint64_t Hash() const {
-        std::uint64_t h = 0x9E3779B97F4A7C15ull;
-        for (auto w : _words)
-            h = (h ^ w) * 0xBF58476D1CE4E5B9ull;
-        return h ^ (h >> 31);
+    // Words multiplied independently: short enough to compute on every group lookup. Every bit reaches
+    // the top bits of the product, which are the ones a table index takes.
+    std::uint64_t Hash(std::uint64_t seed) const {
+        std::uint64_t h = 0;
+        for (std::size_t i = 0; i < kWords; ++i)
+            h ^= ((_words[i] ^ (_words[i] >> 32)) + seed * (i + 1)) * 0xBF58476D1CE4E5B9ull;
+        return h;
     }
 
     // Calls visit(index) for every set index, ascending.

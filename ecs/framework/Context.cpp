@@ -12,8 +12,14 @@ Context::Context(int totalComponents, int startCreationIndex, ContextInfo info, 
       _creationIndex(startCreationIndex),
       _info(std::move(info)),
       _factory(std::move(factory)),
+      _groupTable(16),
       _groupsForIndex(std::size_t(totalComponents)),
-      _componentPools(std::size_t(totalComponents)) {
+      _componentPools(std::size_t(totalComponents)),
+      _columns(std::size_t(totalComponents)) {
+    // Room to take back what a board's worth of entities gives up, so removing a component in play does not
+    // grow its pool.
+    for (auto& pool : _componentPools)
+        pool.reserve(64);
     if (totalComponents > ComponentMask::kMaxComponents)
         throw EcsException("Cannot create context '" + _info.name + "' with " +
                                std::to_string(totalComponents) + " components!",
@@ -25,6 +31,9 @@ Context::~Context() {
     _entityIndices.clear();
     _groups.clear();
     _allEntityObjects.clear();
+    for (auto& column : _columns)
+        for (auto* c : column)
+            if (c && !c->isSharedInstance()) delete c;
     for (auto& pool : _componentPools)
         for (auto* c : pool)
             delete c;
@@ -44,6 +53,8 @@ Entity* Context::CreateEntityBase() {
     } else {
         entity = _factory();
         _allEntityObjects.emplace_back(entity);
+        for (auto& column : _columns)
+            column.push_back(nullptr);
         entity->Initialize(this, int(_allEntityObjects.size()) - 1, _creationIndex++, _totalComponents);
         _entityPosition.push_back(-1);
         _retainedPosition.push_back(-1);
@@ -103,13 +114,7 @@ void Context::Reset() {
     _creationIndex = _startCreationIndex;
 }
 
-Group& Context::GetGroup(const Matcher& matcher) {
-    const std::uint64_t hash = matcher.Hash();
-    auto it = std::lower_bound(
-        _groupsByHash.begin(), _groupsByHash.end(), hash,
-        [](const std::pair<std::uint64_t, Group*>& e, std::uint64_t h) { return e.first < h; });
-    for (auto at = it; at != _groupsByHash.end() && at->first == hash; ++at)
-        if (at->second->matcher() == matcher) return *at->second;
+Group& Context::CreateGroup(Matcher matcher, std::uint64_t hash) {
     matcher.indices().ForEach([&](int index) {
         if (index >= _totalComponents)
             throw EcsException("Cannot get a group of " + matcher.ToString() + " from '" + ToString() + "'!",
@@ -120,9 +125,24 @@ Group& Context::GetGroup(const Matcher& matcher) {
         group->HandleEntitySilently(*e);
     Group* raw = group.get();
     _groups.emplace_back(matcher, std::move(group));
-    _groupsByHash.insert(it, {hash, raw});
+    if (_groups.size() * 2 > _groupTable.size()) {
+        std::vector<GroupSlot> larger(_groupTable.size() * 2);
+        larger.swap(_groupTable);
+        --_groupShift;
+        for (const auto& [m, g] : _groups)
+            if (g.get() != raw) PlaceGroup(m.Hash(), g.get());
+    }
+    PlaceGroup(hash, raw);
     matcher.indices().ForEach([&](int index) { _groupsForIndex[std::size_t(index)].push_back(raw); });
     return *raw;
+}
+
+void Context::PlaceGroup(std::uint64_t hash, Group* group) {
+    const std::size_t mask = _groupTable.size() - 1;
+    std::size_t at = GroupHome(hash);
+    while (_groupTable[at].group)
+        at = (at + 1) & mask;
+    _groupTable[at] = {hash, group};
 }
 
 std::unique_ptr<Collector> Context::CreateCollector(const Matcher& matcher, GroupEvent event) {
@@ -155,10 +175,8 @@ IEntityIndex& Context::GetEntityIndex(const std::string& name) const {
                        "No EntityIndex with this name has been added.");
 }
 
-void Context::OnComponentAddedOrRemoved(Entity& entity, int index, IComponent* component) {
+void Context::OnComponentAddedOrRemovedInMany(Entity& entity, int index, IComponent* component) {
     auto& groups = _groupsForIndex[std::size_t(index)];
-    if (groups.empty()) return;
-    // An observer may change components in turn; each nesting level gets its own buffer.
     const std::size_t depth = std::size_t(_changeDepth);
     if (_changeBuffers.size() <= depth) _changeBuffers.emplace_back();
     _changeBuffers[depth].clear();
@@ -169,16 +187,11 @@ void Context::OnComponentAddedOrRemoved(Entity& entity, int index, IComponent* c
         int& depth;
         ~DepthGuard() { --depth; }
     } guard{_changeDepth};
-    for (std::size_t i = 0; i < groups.size() && i < _changeBuffers[depth].size(); ++i) {
+    const std::size_t n = _changeBuffers[depth].size();
+    for (std::size_t i = 0; i < n; ++i) {
         auto change = _changeBuffers[depth][i];
         if (change != Group::Change::None) groups[i]->Dispatch(change, entity, index, component);
     }
-}
-
-void Context::OnComponentReplaced(Entity& entity, int index, IComponent* previous, IComponent* next) {
-    auto& groups = _groupsForIndex[std::size_t(index)];
-    for (std::size_t i = 0; i < groups.size(); ++i)
-        groups[i]->UpdateEntity(entity, index, previous, next);
 }
 
 }  // namespace ecs

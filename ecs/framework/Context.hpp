@@ -46,7 +46,15 @@ class Context {
     bool HasEntity(const Entity& entity) const;
 
     // The one group for an equal matcher, created and filled on first request.
-    Group& GetGroup(const Matcher& matcher);
+    Group& GetGroup(const Matcher& matcher) {
+        const std::uint64_t hash = matcher.Hash();
+        const std::size_t mask = _groupTable.size() - 1;  // never empty: sized at construction
+        for (std::size_t at = GroupHome(hash); _groupTable[at].group; at = (at + 1) & mask)
+            if (_groupTable[at].hash == hash && _groupTable[at].group->matcher() == matcher)
+                return *_groupTable[at].group;
+        // A copy, so that the matcher a caller builds in the call need not leave registers on the way.
+        return CreateGroup(Matcher(matcher), hash);
+    }
     std::unique_ptr<Collector> CreateCollector(const Matcher& matcher, GroupEvent event = GroupEvent::Added);
     std::unique_ptr<Collector> CreateCollector(std::vector<std::pair<Matcher, GroupEvent>> triggers);
 
@@ -57,8 +65,32 @@ class Context {
 
   private:
     friend class Entity;
-    void OnComponentAddedOrRemoved(Entity& entity, int index, IComponent* component);
-    void OnComponentReplaced(Entity& entity, int index, IComponent* previous, IComponent* next);
+    // Every group of the index is updated before anyone hears of it; an observer may change components in
+    // turn, so each change keeps its own list of what happened to which group.
+    void OnComponentAddedOrRemoved(Entity& entity, int index, IComponent* component) {
+        auto& groups = _groupsForIndex[std::size_t(index)];
+        const std::size_t n = groups.size();
+        if (n == 0) return;
+        if (n > kChangesOnStack) {
+            OnComponentAddedOrRemovedInMany(entity, index, component);
+            return;
+        }
+        Group::Change changes[kChangesOnStack];
+        for (std::size_t i = 0; i < n; ++i)
+            changes[i] = groups[i]->HandleEntitySilently(entity);
+        for (std::size_t i = 0; i < n; ++i)
+            if (changes[i] != Group::Change::None) groups[i]->Dispatch(changes[i], entity, index, component);
+    }
+    void OnComponentReplaced(Entity& entity, int index, IComponent* previous, IComponent* next) {
+        auto& groups = _groupsForIndex[std::size_t(index)];
+        for (std::size_t i = 0; i < groups.size(); ++i)
+            groups[i]->UpdateEntity(entity, index, previous, next);
+    }
+    void OnComponentAddedOrRemovedInMany(Entity& entity, int index, IComponent* component);
+    Group& CreateGroup(Matcher matcher, std::uint64_t hash);
+    void PlaceGroup(std::uint64_t hash, Group* group);
+    // The top bits: the matcher hash mixes every component bit into them.
+    std::size_t GroupHome(std::uint64_t hash) const { return std::size_t(hash >> _groupShift); }
     void OnEntityReleased(Entity& entity);
     void DestroyEntity(Entity& entity);
 
@@ -76,12 +108,19 @@ class Context {
     std::vector<int> _retainedPosition;  // by id: position in _retained or -1
 
     std::vector<std::pair<Matcher, std::unique_ptr<Group>>> _groups;  // in creation order
-    std::vector<std::pair<std::uint64_t, Group*>> _groupsByHash;      // sorted, for lookup
+    struct GroupSlot {
+        std::uint64_t hash = 0;
+        Group* group = nullptr;  // null: free
+    };
+    std::vector<GroupSlot> _groupTable;  // open addressing by matcher hash, at most half full
+    int _groupShift = 60;                // 64 - log2 of the table's size
     std::vector<std::vector<Group*>> _groupsForIndex;
     std::vector<std::vector<IComponent*>> _componentPools;
+    std::vector<std::vector<IComponent*>> _columns;  // every entity's slots: by component index, by id
     std::vector<std::unique_ptr<IEntityIndex>> _entityIndices;
 
-    // Membership changes of one component change, so every group is updated before anyone hears of it.
+    // Changes of components that more groups watch than fit on the stack, one buffer per nesting level.
+    static constexpr std::size_t kChangesOnStack = 64;
     std::vector<std::vector<Group::Change>> _changeBuffers;
     int _changeDepth = 0;
 };

@@ -1,24 +1,22 @@
 #include "ecs/framework/Entity.hpp"
 
-#include <algorithm>
-
 #include "ecs/framework/Context.hpp"
 #include "ecs/framework/Errors.hpp"
 
 namespace ecs {
 
-Entity::~Entity() {
-    for (auto* c : _components)
-        if (c && !c->isSharedInstance()) delete c;
-}
+// The context deletes the instances in the slots.
+Entity::~Entity() = default;
 
 void Entity::Initialize(Context* context, int id, int creationIndex, int totalComponents) {
     _context = context;
+    _columns = context->_columns.data();
+    _pools = context->_componentPools.data();
     _id = id;
-    _components.assign(std::size_t(totalComponents), nullptr);
-    // The context, a few groups' indices and collectors: room for them up front, so retaining does not
-    // grow the list step by step while the entity is in play.
-    _owners.reserve(8);
+    _totalComponents = totalComponents;
+    // The context, groups' indices, collectors and a view's link: room for them up front, so retaining
+    // does not grow the list while the entity is in play (a board's block has more than a dozen).
+    _owners.reserve(32);
     Reactivate(creationIndex);
 }
 
@@ -44,7 +42,7 @@ void Entity::AddComponent(int index, IComponent* component) {
             "entity.Replace" +
                 _context->ComponentName(index) + "().");
     }
-    _components[std::size_t(index)] = component;
+    Slot(index) = component;
     _mask.Set(index);
     ++_componentCount;
     _context->OnComponentAddedOrRemoved(*this, index, component);
@@ -89,12 +87,12 @@ void Entity::ReplaceComponent(int index, IComponent* component) {
 }
 
 void Entity::Replace(int index, IComponent* replacement) {
-    IComponent* previous = _components[std::size_t(index)];
+    IComponent* previous = Slot(index);
     if (replacement == previous) {
         _context->OnComponentReplaced(*this, index, previous, replacement);
         return;
     }
-    _components[std::size_t(index)] = replacement;
+    Slot(index) = replacement;
     if (replacement) {
         _context->OnComponentReplaced(*this, index, previous, replacement);
     } else {
@@ -105,57 +103,35 @@ void Entity::Replace(int index, IComponent* replacement) {
     ReturnToPool(index, previous);
 }
 
-void Entity::ReturnToPool(int index, IComponent* component) {
-    if (!component->isSharedInstance()) GetComponentPool(index).push_back(component);
-}
-
 void Entity::Reject(int index, IComponent* component) {
     // The accessor took the instance for this slot; a refused one goes back instead of being lost.
-    if (component && component != _components[std::size_t(index)]) ReturnToPool(index, component);
+    if (component && component != Slot(index)) ReturnToPool(index, component);
 }
 
-IComponent* Entity::GetComponent(int index) const {
-    IComponent* c = _components[std::size_t(index)];
-    if (!c) {
-        throw EcsException(
-            "Cannot get component '" + _context->ComponentName(index) + "' from " + ToString() + "!",
-            "You should check if an entity has the component before getting it.");
-    }
-    return c;
+void Entity::ThrowMissing(int index) const {
+    throw EcsException(
+        "Cannot get component '" + _context->ComponentName(index) + "' from " + ToString() + "!",
+        "You should check if an entity has the component before getting it.");
 }
 
 std::vector<IComponent*> Entity::GetComponents() const {
     std::vector<IComponent*> filled;
-    for (auto* c : _components)
-        if (c) filled.push_back(c);
+    _mask.ForEach([&](int i) { filled.push_back(Slot(i)); });
     return filled;
 }
 
-std::vector<IComponent*>& Entity::GetComponentPool(int index) const {
-    return _context->ComponentPool(index);
+void Entity::ThrowRetained() const {
+    throw EcsException("Entity is already retained by this owner: " + ToString(),
+                       "An owner may retain an entity only once.");
 }
 
-bool Entity::IsRetainedBy(const void* owner) const {
-    return std::find(_owners.begin(), _owners.end(), owner) != _owners.end();
+void Entity::ThrowNotRetained() const {
+    throw EcsException("Entity is not retained by this owner: " + ToString(),
+                       "An owner can only release an entity it retains.");
 }
 
-void Entity::Retain(const void* owner) {
-    if (IsRetainedBy(owner)) {
-        throw EcsException("Entity is already retained by this owner: " + ToString(),
-                           "An owner may retain an entity only once.");
-    }
-    _owners.push_back(owner);
-}
-
-void Entity::Release(const void* owner) {
-    auto it = std::find(_owners.begin(), _owners.end(), owner);
-    if (it == _owners.end()) {
-        throw EcsException("Entity is not retained by this owner: " + ToString(),
-                           "An owner can only release an entity it retains.");
-    }
-    *it = _owners.back();
-    _owners.pop_back();
-    if (_owners.empty()) _context->OnEntityReleased(*this);
+void Entity::ReleasedByAll() {
+    _context->OnEntityReleased(*this);
 }
 
 void Entity::Destroy() {
@@ -170,7 +146,7 @@ void Entity::InternalDestroy() {
     _isEnabled = false;
     const ComponentMask filled = _mask;  // only the filled slots, lowest index first as before
     filled.ForEach([this](int i) {
-        if (_components[std::size_t(i)]) Replace(i, nullptr);
+        if (Slot(i)) Replace(i, nullptr);
     });
 }
 

@@ -1,5 +1,7 @@
 #pragma once
-// An entity: indexed component slots, owned by its context and reused after destruction.
+// An entity: indexed component slots, owned by its context and reused after destruction. The slots live
+// in the context, one column per component index by entity id, so walking one component of many entities
+// reads one dense array instead of a row of every slot per entity.
 
 #include <string>
 #include <vector>
@@ -19,7 +21,7 @@ class Entity {
 
     int CreationIndex() const { return _creationIndex; }
     bool IsEnabled() const { return _isEnabled; }
-    int TotalComponents() const { return int(_components.size()); }
+    int TotalComponents() const { return _totalComponents; }
     Context& GetContext() const { return *_context; }
     // Dense id of this entity object, stable across reuse; lets groups keep membership in flat arrays.
     int Id() const { return _id; }
@@ -28,13 +30,18 @@ class Entity {
     void RemoveComponent(int index);
     // Adds when the slot is empty; otherwise swaps the instance and reports a replacement.
     void ReplaceComponent(int index, IComponent* component);
-    IComponent* GetComponent(int index) const;
-    bool HasComponent(int index) const { return _components[std::size_t(index)] != nullptr; }
+    IComponent* GetComponent(int index) const {
+        IComponent* c = Slot(index);
+        if (!c) [[unlikely]]
+            ThrowMissing(index);
+        return c;
+    }
+    bool HasComponent(int index) const { return _mask.Has(index); }
     std::vector<IComponent*> GetComponents() const;
     int ComponentCount() const { return _componentCount; }
     const ComponentMask& GetComponentMask() const { return _mask; }
 
-    std::vector<IComponent*>& GetComponentPool(int index) const;
+    std::vector<IComponent*>& GetComponentPool(int index) const { return _pools[std::size_t(index)]; }
     template <class T>
     T* CreateComponent(int index) {
         auto& pool = GetComponentPool(index);
@@ -81,10 +88,29 @@ class Entity {
             ReplaceComponent(index, c);
     }
 
-    void Retain(const void* owner);
-    void Release(const void* owner);
+    // Every group, collector and index an entity joins retains it, so these sit on the hot paths.
+    void Retain(const void* owner) {
+        if (IsRetainedBy(owner)) [[unlikely]]
+            ThrowRetained();
+        _owners.push_back(owner);
+    }
+    void Release(const void* owner) {
+        // From the back: collectors and the latest groups are usually the first to let go.
+        for (std::size_t i = _owners.size(); i-- > 0;) {
+            if (_owners[i] != owner) continue;
+            _owners[i] = _owners.back();
+            _owners.pop_back();
+            if (_owners.empty()) ReleasedByAll();
+            return;
+        }
+        ThrowNotRetained();
+    }
     int RetainCount() const { return int(_owners.size()); }
-    bool IsRetainedBy(const void* owner) const;
+    bool IsRetainedBy(const void* owner) const {
+        for (const void* o : _owners)
+            if (o == owner) return true;
+        return false;
+    }
 
     void Destroy();
     std::string ToString() const;
@@ -98,16 +124,26 @@ class Entity {
     void Reactivate(int creationIndex);
     void InternalDestroy();
     void Replace(int index, IComponent* replacement);
-    void ReturnToPool(int index, IComponent* component);
+    IComponent*& Slot(int index) const { return _columns[std::size_t(index)][std::size_t(_id)]; }
+    void ReturnToPool(int index, IComponent* component) {
+        if (!component->isSharedInstance()) _pools[std::size_t(index)].push_back(component);
+    }
     void Reject(int index, IComponent* component);
+    void ReleasedByAll();
+    [[noreturn]] void ThrowMissing(int index) const;
+    [[noreturn]] void ThrowRetained() const;
+    [[noreturn]] void ThrowNotRetained() const;
 
-    Context* _context = nullptr;
+    // What every change reads first, together at the front.
+    std::vector<IComponent*>* _columns = nullptr;  // the context's slots, by component index
     int _id = -1;
-    int _creationIndex = 0;
     bool _isEnabled = false;
+    ComponentMask _mask;                         // the filled slots
+    std::vector<IComponent*>* _pools = nullptr;  // the context's, by component index
+    Context* _context = nullptr;
+    int _creationIndex = 0;
     int _componentCount = 0;
-    ComponentMask _mask;  // the filled slots, for matchers
-    std::vector<IComponent*> _components;
+    int _totalComponents = 0;
     // A handful of owners at most: a flat list keeps retain/release allocation-free once warmed up.
     std::vector<const void*> _owners;
 };

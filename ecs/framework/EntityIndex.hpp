@@ -23,17 +23,17 @@ class IEntityIndex {
     virtual const std::string& name() const = 0;
 };
 
-// Hash of a key for PrimaryEntityIndex: the key's bytes for plain keys (grid cells), std::hash otherwise.
+// Hash of a key for PrimaryEntityIndex: the key's bytes a word at a time for plain keys (grid cells,
+// pointers, enums), std::hash otherwise. The high half is folded down, as the table takes the low bits.
 template <class TKey>
 std::size_t HashIndexKey(const TKey& key) {
     if constexpr (std::is_trivially_copyable_v<TKey> && std::has_unique_object_representations_v<TKey>) {
-        unsigned char bytes[sizeof(TKey)];
-        std::memcpy(bytes, &key, sizeof(TKey));
-        std::uint64_t h = 0xCBF29CE484222325ull;  // FNV-1a, then mixed: cells differ in few low bits
-        for (unsigned char b : bytes)
-            h = (h ^ b) * 0x100000001B3ull;
-        h ^= h >> 29;
-        h *= 0xBF58476D1CE4E5B9ull;
+        constexpr std::size_t kWords = (sizeof(TKey) + 7) / 8;
+        std::uint64_t words[kWords] = {};
+        std::memcpy(words, &key, sizeof(TKey));
+        std::uint64_t h = 0x9E3779B97F4A7C15ull;
+        for (std::uint64_t w : words)
+            h = (h ^ w) * 0xBF58476D1CE4E5B9ull;
         return std::size_t(h ^ (h >> 32));
     } else {
         return std::hash<TKey>{}(key);
@@ -47,10 +47,11 @@ std::size_t HashIndexKey(const TKey& key) {
 template <class TEntity, class TKey, class Less = std::less<TKey>>
 class PrimaryEntityIndex final : public IEntityIndex, public IGroupObserver {
   public:
-    using KeyFunction = std::function<TKey(TEntity*, int, IComponent*)>;
+    // A plain function: it is called on every change of the group, and keys are read from the entity.
+    using KeyFunction = TKey (*)(TEntity*, int, IComponent*);
 
     PrimaryEntityIndex(std::string name, Group& group, KeyFunction getKey)
-        : _name(std::move(name)), _group(group), _getKey(std::move(getKey)) {
+        : _name(std::move(name)), _group(group), _getKey(getKey) {
         _group.AddObserver(this, GroupEvent::AddedOrRemoved);
         for (auto* e : _group.entities())
             Add(static_cast<TEntity*>(e), _getKey(static_cast<TEntity*>(e), -1, nullptr));

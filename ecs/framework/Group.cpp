@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "ecs/framework/Entity.hpp"
 #include "ecs/framework/Errors.hpp"
 
 namespace ecs {
@@ -12,9 +11,9 @@ Group::~Group() {
         if (e) e->Release(this);
 }
 
-bool Group::ContainsEntity(const Entity& entity) const {
-    auto id = std::size_t(entity.Id());
-    return id < _slot.size() && _slot[id] >= 0;
+void Group::GrowSlots(std::size_t id) {
+    // Doubling: a new entity id grows the table rarely, and never once the world has reached its size.
+    _slot.resize(std::max(id + 1, _slot.size() * 2), -1);
 }
 
 void Group::CloseGaps() const {
@@ -29,75 +28,47 @@ void Group::CloseGaps() const {
 }
 
 Entity* Group::GetSingleEntity() const {
-    if (_entities.empty()) return nullptr;
-    if (_entities.size() > 1) {
+    const auto& members = entities();
+    if (members.empty()) return nullptr;
+    if (members.size() > 1) {
         throw EcsException("Cannot get the single entity from " + _matcher.ToString() + "!\nGroup contains " +
-                               std::to_string(_entities.size()) + " entities.",
+                               std::to_string(members.size()) + " entities.",
                            "Make sure only one entity matches the group.");
     }
-    return _entities.front();
+    return members.front();
+}
+
+void Group::Add(Listener listener, GroupEvent event) {
+    if (event != GroupEvent::Removed) _onAdded.push_back(listener);
+    if (event != GroupEvent::Added) _onRemoved.push_back(listener);
+    _listened = true;
+}
+
+void Group::Remove(const void* listener) {
+    auto same = [listener](const Listener& l) {
+        return static_cast<const void*>(l.observer) == listener ||
+               static_cast<const void*>(l.collector) == listener;
+    };
+    for (auto* list : {&_onAdded, &_onRemoved})
+        list->erase(std::remove_if(list->begin(), list->end(), same), list->end());
+    _onUpdated.erase(std::remove(_onUpdated.begin(), _onUpdated.end(), listener), _onUpdated.end());
+    _listened = !_onAdded.empty() || !_onRemoved.empty() || !_onUpdated.empty();
 }
 
 void Group::AddObserver(IGroupObserver* observer, GroupEvent event) {
-    if (event != GroupEvent::Removed) _onAdded.push_back(observer);
-    if (event != GroupEvent::Added) _onRemoved.push_back(observer);
+    Add({observer, nullptr}, event);
 }
 
 void Group::RemoveObserver(IGroupObserver* observer) {
-    for (auto* list : {&_onAdded, &_onRemoved, &_onUpdated})
-        list->erase(std::remove(list->begin(), list->end(), observer), list->end());
+    Remove(observer);
 }
 
-bool Group::AddSilently(Entity& entity) {
-    if (!entity.IsEnabled() || ContainsEntity(entity)) return false;
-    auto id = std::size_t(entity.Id());
-    if (id >= _slot.size()) _slot.resize(std::max(id + 1, _slot.size() * 2), -1);
-    // A full list closes its gaps instead of growing when a quarter of it is gaps: O(1) amortised, and the
-    // list stays within a small multiple of the members, so steady churn allocates nothing.
-    if (_entities.size() == _entities.capacity() && _gaps * 4 >= int(_entities.size()) && _gaps) CloseGaps();
-    _slot[id] = int(_entities.size());
-    _entities.push_back(&entity);
-    entity.Retain(this);
-    return true;
+void Group::AddCollector(Collector* collector, GroupEvent event) {
+    Add({nullptr, collector}, event);
 }
 
-bool Group::RemoveSilently(Entity& entity) {
-    if (!ContainsEntity(entity)) return false;
-    int& slot = _slot[std::size_t(entity.Id())];
-    if (std::size_t(slot) + 1 == _entities.size()) {
-        _entities.pop_back();
-    } else {
-        _entities[std::size_t(slot)] = nullptr;
-        ++_gaps;
-    }
-    slot = -1;
-    return true;
-}
-
-Group::Change Group::HandleEntitySilently(Entity& entity) {
-    if (_matcher.Matches(entity)) return AddSilently(entity) ? Change::Added : Change::None;
-    return RemoveSilently(entity) ? Change::Removed : Change::None;
-}
-
-void Group::Dispatch(Change change, Entity& entity, int index, IComponent* component) {
-    if (change == Change::Added) {
-        for (std::size_t i = 0; i < _onAdded.size(); ++i)
-            _onAdded[i]->OnEntityAdded(*this, entity, index, component);
-    } else if (change == Change::Removed) {
-        for (std::size_t i = 0; i < _onRemoved.size(); ++i)
-            _onRemoved[i]->OnEntityRemoved(*this, entity, index, component);
-        entity.Release(this);
-    }
-}
-
-void Group::UpdateEntity(Entity& entity, int index, IComponent* previous, IComponent* next) {
-    if (!ContainsEntity(entity)) return;
-    for (std::size_t i = 0; i < _onRemoved.size(); ++i)
-        _onRemoved[i]->OnEntityRemoved(*this, entity, index, previous);
-    for (std::size_t i = 0; i < _onAdded.size(); ++i)
-        _onAdded[i]->OnEntityAdded(*this, entity, index, next);
-    for (std::size_t i = 0; i < _onUpdated.size(); ++i)
-        _onUpdated[i]->OnEntityUpdated(*this, entity, index, previous, next);
+void Group::RemoveCollector(Collector* collector) {
+    Remove(collector);
 }
 
 }  // namespace ecs

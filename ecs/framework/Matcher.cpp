@@ -7,14 +7,10 @@
 
 namespace ecs {
 
-void Matcher::Add(ComponentMask& into, std::initializer_list<int> indices) {
-    for (int i : indices) {
-        if (i < 0 || i >= ComponentMask::kMaxComponents)
-            throw EcsException(
-                "Cannot build a matcher with component index " + std::to_string(i) + "!",
-                "Component indices go from 0 to " + std::to_string(ComponentMask::kMaxComponents - 1) + ".");
-        into.Set(i);
-    }
+void Matcher::ThrowIndex(int index) {
+    throw EcsException(
+        "Cannot build a matcher with component index " + std::to_string(index) + "!",
+        "Component indices go from 0 to " + std::to_string(ComponentMask::kMaxComponents - 1) + ".");
 }
 
 ComponentMask Matcher::indices() const {
@@ -22,16 +18,6 @@ ComponentMask Matcher::indices() const {
     all |= _anyOf;
     all |= _noneOf;
     return all;
-}
-
-std::uint64_t Matcher::Hash() const {
-    return _allOf.Hash() ^ (_anyOf.Hash() * 3) ^ (_noneOf.Hash() * 7);
-}
-
-Matcher Matcher::AllOf(std::initializer_list<int> indices) {
-    Matcher m;
-    Add(m._allOf, indices);
-    return m;
 }
 
 Matcher Matcher::AllOf(std::initializer_list<Matcher> matchers) {
@@ -43,24 +29,12 @@ Matcher Matcher::AllOf(std::initializer_list<Matcher> matchers) {
     return m;
 }
 
-Matcher Matcher::AnyOf(std::initializer_list<int> indices) {
-    Matcher m;
-    Add(m._anyOf, indices);
-    return m;
-}
-
 Matcher Matcher::AnyOf(std::initializer_list<Matcher> matchers) {
     Matcher m;
     for (const auto& other : matchers) {
         m._anyOf |= other.indices();
         if (!m._componentNames) m._componentNames = other._componentNames;
     }
-    return m;
-}
-
-Matcher Matcher::NoneOf(std::initializer_list<int> indices) const {
-    Matcher m = *this;
-    Add(m._noneOf, indices);
     return m;
 }
 

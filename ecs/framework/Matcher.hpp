@@ -17,12 +17,25 @@ class Matcher {
   public:
     Matcher() = default;
 
-    // Indices outside [0, ComponentMask::kMaxComponents) throw EcsException.
-    static Matcher AllOf(std::initializer_list<int> indices);
+    // Indices outside [0, ComponentMask::kMaxComponents) throw EcsException. Inline, as systems build
+    // matchers in the call that looks their group up.
+    static Matcher AllOf(std::initializer_list<int> indices) {
+        Matcher m;
+        Add(m._allOf, indices);
+        return m;
+    }
     static Matcher AllOf(std::initializer_list<Matcher> matchers);
-    static Matcher AnyOf(std::initializer_list<int> indices);
+    static Matcher AnyOf(std::initializer_list<int> indices) {
+        Matcher m;
+        Add(m._anyOf, indices);
+        return m;
+    }
     static Matcher AnyOf(std::initializer_list<Matcher> matchers);
-    Matcher NoneOf(std::initializer_list<int> indices) const;
+    Matcher NoneOf(std::initializer_list<int> indices) const {
+        Matcher m = *this;
+        Add(m._noneOf, indices);
+        return m;
+    }
     Matcher NoneOf(std::initializer_list<Matcher> matchers) const;
 
     bool Matches(const Entity& entity) const;
@@ -36,7 +49,10 @@ class Matcher {
     const ComponentMask& noneOf() const { return _noneOf; }
     // Union of the three sets: the components whose changes can affect a match.
     ComponentMask indices() const;
-    std::uint64_t Hash() const;
+    std::uint64_t Hash() const {
+        return _allOf.Hash(0x9E3779B97F4A7C15ull) ^ _anyOf.Hash(0xC2B2AE3D27D4EB4Full) ^
+               _noneOf.Hash(0x165667B19E3779F9ull);
+    }
 
     // Names used only for display.
     void componentNames(const char* const* names) { _componentNames = names; }
@@ -47,7 +63,14 @@ class Matcher {
     }
 
   private:
-    static void Add(ComponentMask& into, std::initializer_list<int> indices);
+    static void Add(ComponentMask& into, std::initializer_list<int> indices) {
+        for (int i : indices) {
+            if (unsigned(i) >= unsigned(ComponentMask::kMaxComponents)) [[unlikely]]
+                ThrowIndex(i);
+            into.Set(i);
+        }
+    }
+    [[noreturn]] static void ThrowIndex(int index);
 
     ComponentMask _allOf;
     ComponentMask _anyOf;

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/Audio.hpp"
+#include "engine/UrlOpener.hpp"
 
 namespace engine {
 
@@ -24,6 +25,7 @@ HeadlessBackend::HeadlessBackend() {
     _pending.reserve(32);
     _releaseNext.reserve(8);
     _releaseLater.reserve(8);
+    _voices.reserve(64);
 }
 
 void HeadlessBackend::SetFrameDelta(double seconds) {
@@ -31,10 +33,11 @@ void HeadlessBackend::SetFrameDelta(double seconds) {
     if (seconds >= 0.0 && std::isfinite(seconds)) _frameDelta = seconds;
 }
 
-void HeadlessBackend::SetPointer(float x, float y, bool down) {
+void HeadlessBackend::SetPointer(float x, float y, bool down, PointerKind kind) {
     PlatformEvent move;
     move.type = PlatformEvent::Type::PointerMove;
     move.position = Float2(x, y);
+    move.pointer = kind;
     _pending.push_back(move);
     if (down != _pointerDown) {
         PlatformEvent press = move;
@@ -113,8 +116,12 @@ VoiceId HeadlessBackend::Play(const AudioClip& clip, float volume, bool loop) {
     // Forget voices that ran out, so long runs keep the list short.
     std::erase_if(_voices, [&](const Voice& v) { return v.endTime >= 0.0 && _realTime >= v.endTime; });
     const VoiceId id = _nextVoice++;
+    // Room for every kept record at once and one copy of each name, so a long run's sounds allocate nothing.
+    if (_played.capacity() < 2 * KeptRecords) _played.reserve(2 * KeptRecords);
     _playedDropped += Trim(_played);
-    _played.push_back(AudioRecord{clip.name, volume, loop, _realTime, id});
+    auto name = _clipNames.find(clip.name);
+    if (name == _clipNames.end()) name = _clipNames.insert(clip.name).first;
+    _played.push_back(AudioRecord{*name, volume, loop, _realTime, id});
     const double end = loop || clip.length <= 0.0f ? -1.0 : _realTime + clip.length;
     _voices.push_back(Voice{id, end});
     return id;
@@ -126,6 +133,7 @@ void HeadlessBackend::Stop(VoiceId voice) {
     const bool playing = it->endTime < 0.0 || _realTime < it->endTime;
     _voices.erase(it);
     if (!playing) return;  // a voice that ran out was not stopped
+    if (_stopped.capacity() < 2 * KeptRecords) _stopped.reserve(2 * KeptRecords);
     Trim(_stopped);
     _stopped.push_back(voice);
 }
@@ -135,14 +143,34 @@ bool HeadlessBackend::IsPlaying(VoiceId voice) const {
     return it != _voices.end() && (it->endTime < 0.0 || _realTime < it->endTime);
 }
 
+void HeadlessBackend::PlayMusic(const AudioClip& track) {
+    _music.track = track.name;
+    _music.paused = false;
+    ++_music.starts;
+}
+
+void HeadlessBackend::StopMusic() {
+    _music.track.clear();
+    _music.paused = false;
+}
+
 void HeadlessBackend::Rumble(float intensity, float seconds) {
     Trim(_rumbles);
     _rumbles.push_back(RumbleRecord{intensity, seconds, _realTime});
 }
 
-void HeadlessBackend::OpenUrl(std::string url) {
+bool HeadlessBackend::OpenUrl(std::string_view url) {
+    if (!UrlOpener::IsAllowed(url)) return false;
     Trim(_openedUrls);
-    _openedUrls.push_back(std::move(url));
+    _openedUrls.emplace_back(url);
+    return true;
+}
+
+bool HeadlessBackend::OpenFile(const std::filesystem::path& file) {
+    if (!UrlOpener::IsAllowedFile(file)) return false;
+    Trim(_openedUrls);
+    _openedUrls.push_back(file.string());
+    return true;
 }
 
 }  // namespace engine

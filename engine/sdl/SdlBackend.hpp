@@ -7,6 +7,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/Backend.hpp"
@@ -68,8 +69,14 @@ class SdlBackend final : public Backend {
     VoiceId Play(const AudioClip& clip, float volume, bool loop) override;
     void Stop(VoiceId voice) override;
     bool IsPlaying(VoiceId voice) const override;
+    void PlayMusic(const AudioClip& track) override;
+    void StopMusic() override;
+    void SetMusicVolume(float volume) override;
+    void PauseMusic(bool paused) override;
     void Rumble(float intensity, float seconds) override;
     bool CanRumble() const override;
+    bool OpenUrl(std::string_view url) override;
+    bool OpenFile(const std::filesystem::path& file) override;
     // A sprite for every icon file the store does not have yet (RegisterIconSprites).
     void AddResources(ResourceStore& store) override;
 
