@@ -82,12 +82,13 @@ void Image::AppendRounded(std::vector<UiVertex>& out, Float2 uvMin, Float2 uvMax
         c.a = base.a;
         return c;
     };
-    // One rounded shape from y0 to y1: a fan from its middle, then a pixel-wide ring fading out.
+    // One rounded shape from y0 to y1: a fan from its middle, and a pixel-wide ring fading out round its
+    // corners.
     const auto shape = [&](float y0, float y1, float scale) {
         const Float2 lo(0.0f, y0), hi(size.x, y1);
         const float r = std::min(_surface.radius * perUnit, 0.5f * std::min(hi.x - lo.x, hi.y - lo.y));
-        const int steps = std::clamp(int(r / 4.0f), 2, 8);  // per quarter turn
-        constexpr int kMaxPoints = 4 * 9;
+        const int steps = std::clamp(int(r / 6.0f), 2, 6);  // per quarter turn: under half a pixel off
+        constexpr int kMaxPoints = 4 * 7;
         std::array<Float2, kMaxPoints> rim{}, normal{};
         int n = 0;
         const Float2 centres[4] = {
@@ -110,8 +111,12 @@ void Image::AppendRounded(std::vector<UiVertex>& out, Float2 uvMin, Float2 uvMax
         for (int i = 0; i < n; ++i) {
             const int j = (i + 1) % n;
             const UiVertex a = vertex(rim[i], 1.0f), b = vertex(rim[j], 1.0f);
+            out.insert(out.end(), {centre, a, b});
+            // Only the corners are softened: the straight sides run along the pixel grid, and every
+            // triangle costs a software rasteriser even where nothing is redrawn.
+            if (i % (steps + 1) == steps) continue;
             const UiVertex fa = vertex(rim[i] + normal[i], 0.0f), fb = vertex(rim[j] + normal[j], 0.0f);
-            out.insert(out.end(), {centre, a, b, a, fa, fb, a, fb, b});
+            out.insert(out.end(), {a, fa, fb, a, fb, b});
         }
     };
     if (lip > 0.5f) shape(0.0f, size.y - lip, 0.62f);

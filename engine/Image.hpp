@@ -10,7 +10,7 @@ namespace engine {
 
 // How a plain-colour image is shaped: rounded corners (in canvas units), a shade from a lighter top to a
 // darker bottom (0 flat, 1 strong), and a darker lip of `lip` canvas units along the bottom, as a pressable
-// button has. Its edges are softened over a pixel, so they do not stair-step.
+// button has. Its corners are softened over a pixel, so they do not stair-step.
 struct Surface {
     float radius = 0.0f;
     float shade = 0.0f;

@@ -1,6 +1,8 @@
 #include "engine/gl/Glyphs.hpp"
 
+#include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdio>
 
 #include "engine/Utf8.hpp"
@@ -12,8 +14,31 @@ namespace {
 constexpr std::array<int, 20> kRasterSizes = {10, 12, 14, 16, 20,  24,  28,  32,  40,  48,
                                               56, 64, 80, 96, 112, 128, 160, 192, 224, 256};
 
-std::uint64_t GlyphKey(int font, int size, char32_t cp) {
-    return (std::uint64_t(font) << 40) | (std::uint64_t(size) << 24) | std::uint64_t(cp);
+std::uint64_t GlyphKey(int font, int size, char32_t cp, int rim) {
+    return (std::uint64_t(rim) << 56) | (std::uint64_t(font) << 40) | (std::uint64_t(size) << 24) |
+           std::uint64_t(cp);
+}
+
+// Grows a white premultiplied glyph by `rim` pixels: each pixel takes the strongest ink within the rim's
+// disc, fading over the disc's last pixel so the grown edge stays smooth.
+void Grow(const std::vector<std::uint8_t>& rgba, int w, int h, int rim, std::vector<std::uint8_t>& out) {
+    const int gw = w + 2 * rim, gh = h + 2 * rim;
+    out.assign(std::size_t(gw) * std::size_t(gh) * 4, 0);
+    const float reach = float(rim) + 0.5f;
+    for (int dy = -rim; dy <= rim; ++dy)
+        for (int dx = -rim; dx <= rim; ++dx) {
+            const float weight = std::clamp(reach - std::sqrt(float(dx * dx + dy * dy)), 0.0f, 1.0f);
+            if (weight <= 0.0f) continue;
+            for (int y = 0; y < h; ++y)
+                for (int x = 0; x < w; ++x) {
+                    const std::uint8_t a = rgba[(std::size_t(y) * std::size_t(w) + std::size_t(x)) * 4 + 3];
+                    if (!a) continue;
+                    const auto v = std::uint8_t(float(a) * weight + 0.5f);
+                    std::uint8_t* p =
+                        &out[(std::size_t(y + rim + dy) * std::size_t(gw) + std::size_t(x + rim + dx)) * 4];
+                    if (v > p[3]) p[0] = p[1] = p[2] = p[3] = v;
+                }
+        }
 }
 
 }  // namespace
@@ -45,13 +70,14 @@ int Glyphs::RasterSize(float pixelSize) {
     return kRasterSizes.back();
 }
 
-const Glyph& Glyphs::GetGlyph(int font, int size, char32_t cp) {
+const Glyph& Glyphs::GetGlyph(int font, int size, char32_t cp, int rim) {
     static const Glyph kNone;
     if (_atlasResets != _atlas.Resets()) {
         _glyphs.clear();  // their atlas regions are gone
         _atlasResets = _atlas.Resets();
     }
-    const std::uint64_t key = GlyphKey(font, size, cp);
+    rim = std::clamp(rim, 0, kMaxRim);
+    const std::uint64_t key = GlyphKey(font, size, cp, rim);
     const std::uint64_t atlasKey = key | (std::uint64_t(1) << 62);
     if (auto it = _glyphs.find(key); it != _glyphs.end()) {
         Glyph& cached = it->second;
@@ -72,6 +98,13 @@ const Glyph& Glyphs::GetGlyph(int font, int size, char32_t cp) {
             return _glyphs.emplace(key, Glyph{}).first->second;
         case GlyphRaster::Inked:
             break;
+    }
+    if (rim > 0) {
+        Grow(_pixels, w, h, rim, _grown);
+        _pixels.swap(_grown);
+        w += 2 * rim;
+        h += 2 * rim;
+        glyph.offset -= Float2(float(rim));
     }
     glyph.region = _atlas.Add(atlasKey, w, h, _pixels.data());
     if (!glyph.region) return kNone;  // no room this frame; try again in the next

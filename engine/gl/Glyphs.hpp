@@ -40,13 +40,17 @@ class Glyphs {
 
     // The raster size glyphs for `pixelSize` come from.
     static int RasterSize(float pixelSize);
-    const Glyph& GetGlyph(int font, int rasterSize, char32_t cp);
+    // `rim` > 0: the glyph grown by that many raster pixels all round, for a text's outline and its shadow,
+    // rastered once like the glyph itself.
+    const Glyph& GetGlyph(int font, int rasterSize, char32_t cp, int rim = 0);
+    static constexpr int kMaxRim = 16;
 
   private:
     GlyphSource& _source;
     Atlas& _atlas;
     std::unordered_map<std::uint64_t, Glyph> _glyphs;
     std::vector<std::uint8_t> _pixels;
+    std::vector<std::uint8_t> _grown;
     long _atlasResets = -1;
 };
 

@@ -20,7 +20,8 @@ struct TextPlacement {
     float screenPixels = 16.0f;  // the same size in screen pixels, to pick the raster size
 };
 
-// The shadow first, then the rim, then the glyphs, so no glyph's rim covers its neighbour's face.
+// The shadow (of the rim, when there is one) first, then the rim, then the glyphs, so no glyph's rim covers
+// its neighbour's face.
 void PaintTextLine(QuadBatch& batch, Glyphs& fonts, int font, std::string_view text, const TextPlacement& at,
                    Color color, const TextEffects& effects = {});
 
