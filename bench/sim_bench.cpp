@@ -104,14 +104,18 @@ void BM_FramesWhileAutoplaying(benchmark::State& state) {
 }
 BENCHMARK(BM_FramesWhileAutoplaying)->MinTime(2.0);
 
-// One decision on a board a few moves into a level: every placement, the switch and the look-ahead.
+// One decision on a board a few moves into a level: every placement, the switch and the look-ahead;
+// allocations per decision once warm.
 void BM_AutoplayerDecision(benchmark::State& state) {
     Game game(int(state.range(0)));
     game.player->PlayMoves(6, 60 * 60);
     while (!game.player->Ready())
         game.session->RunFrames(1);
+    benchmark::DoNotOptimize(game.player->Decide());  // warm
+    const long before = bench::AllocationCount();
     for (auto _ : state)
         benchmark::DoNotOptimize(game.player->Decide());
+    state.counters["allocations"] = double(bench::AllocationCount() - before) / double(state.iterations());
     state.SetItemsProcessed(state.iterations());
     state.SetLabel("decisions");
 }
@@ -150,7 +154,8 @@ std::filesystem::path AssetsWithOpenBoard(int side) {
     return folder;
 }
 
-// How a decision grows with the board: open boards of 8 to 20 cells a side, a few moves in.
+// How a decision grows with the board: open boards of 4 to 20 cells a side, a few moves in; allocations
+// per decision once warm.
 void BM_AutoplayerDecisionScaling(benchmark::State& state) {
     const int side = int(state.range(0));
     const auto assets = AssetsWithOpenBoard(side);
@@ -159,8 +164,11 @@ void BM_AutoplayerDecisionScaling(benchmark::State& state) {
         game.player->PlayMoves(6, 60 * 60);
         while (!game.player->Ready())
             game.session->RunFrames(1);
+        benchmark::DoNotOptimize(game.player->Decide());  // warm
+        const long before = bench::AllocationCount();
         for (auto _ : state)
             benchmark::DoNotOptimize(game.player->Decide());
+        state.counters["allocations"] = double(bench::AllocationCount() - before) / double(state.iterations());
     }
     std::filesystem::remove_all(assets);
     state.counters["cells"] = side * side;
