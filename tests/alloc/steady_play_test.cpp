@@ -14,13 +14,29 @@ using testing_support::Game;
 using testing_support::HoldFifthPink;
 
 // One round: a run of five completed in each of four rows in turn, each followed by its explosion, combo
-// and refill running out, then the pause menu opened and closed from the keyboard.
+// and refill running out; the main block dragged over the board with its landing preview and dropped off
+// it, so it flies home; then the pause menu opened and closed from the keyboard.
 void PlayRound(Game& game) {
     for (int row = 1; row <= 4; ++row) {
         HoldFifthPink(game, row);
         game.Frames(200);
         EXPECT_EQ(CubesInRow(game, row), 0) << "row " << row << " did not explode";
     }
+    GameEntity* main = game.contexts().game.mainBlockEntity();
+    ASSERT_NE(main, nullptr);
+    const engine::Float2 from = game.ScreenOf(main->position().Value);
+    const engine::Float2 to = game.FingerFor({6, 6});
+    const engine::Float2 away = game.GroundScreenOf({-9.0f, 0.0f, 1.0f});
+    game.Pointer(from, true);
+    game.Frames(2);
+    for (int i = 0; i < 50; ++i) {
+        game.Pointer(from + (to - from) * (float(i) / 50.0f), true);
+        game.Frames(1);
+    }
+    game.Pointer(away, true);
+    game.Frames(1);
+    game.Pointer(away, false);
+    game.Frames(90);
     for (int i = 0; i < 2; ++i) {
         game.headless->PressKey(engine::Key::Escape);
         game.Frames(60);
