@@ -13,7 +13,6 @@
 #include "engine/Scene.hpp"
 #include "engine/Tween.hpp"
 #include "engine/Ui.hpp"
-#include "engine/UrlOpener.hpp"
 #include "engine/VirtualCamera.hpp"
 #include "engine/headless/HeadlessBackend.hpp"
 
@@ -274,19 +273,11 @@ void Application::Quit() {
 }
 
 bool Engine::OpenFile(const std::filesystem::path& file) {
-    auto* headless = BackendAs<HeadlessBackend>();
-    if (!headless) return UrlOpener::OpenFile(file);
-    if (!UrlOpener::IsAllowedFile(file)) return false;
-    headless->OpenUrl(file.string());
-    return true;
+    return GetPlatform().OpenFile(file);
 }
 
 bool Engine::OpenUrl(std::string_view url) {
-    auto* headless = BackendAs<HeadlessBackend>();
-    if (!headless) return UrlOpener::Open(url);
-    if (!UrlOpener::IsAllowed(url)) return false;
-    headless->OpenUrl(std::string(url));
-    return true;
+    return GetPlatform().OpenUrl(url);
 }
 
 }  // namespace engine

@@ -92,11 +92,12 @@ class Engine {
     void SetCanvas(UiSystem* canvas) { _canvas = canvas; }
     // The console a shown debug console lists; DebugConsole::Global() unless set.
     void SetConsole(DebugConsole* console) { _console = console; }
-    // A web address for the user's browser. Scripted runs never start other programs: the headless backend
-    // notes the address instead (HeadlessBackend::OpenedUrls). False when refused or not started.
+    // A web address for the user's browser, through the platform. Scripted runs never start other programs:
+    // the headless backend notes the address instead (HeadlessBackend::OpenedUrls). False when refused or
+    // not started.
     bool OpenUrl(std::string_view url);
     // A local document of the game's (its privacy page) for the desktop's viewer; noted, not opened, when
-    // headless, like OpenUrl.
+    // scripted, like OpenUrl.
     bool OpenFile(const std::filesystem::path& file);
     // The backend as type B, or nullptr. Asked for the HeadlessBackend, a drawing backend that runs on a
     // scripted one answers with that.

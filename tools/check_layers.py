@@ -8,8 +8,30 @@ import os
 import re
 import sys
 
-# Game layers by rank: a file may include its own layer and those below it, and the engine.
-GAME = ["core", "ecs", "config", "systems", "views", "ui", "game", "automation", "app"]
+# Game layers and the layers each builds on, as their CMake targets link them (each target's include
+# surface is the same set): a file may include its own layer, those below it, and the engine.
+BUILDS_ON = {
+    "core": [],
+    "ecs": ["core"],
+    "config": ["core"],
+    "systems": ["ecs", "config"],
+    "views": ["systems"],
+    "ui": ["views"],
+    "game": ["ui"],
+    "automation": ["game"],
+    "app": ["automation"],
+}
+GAME = list(BUILDS_ON)
+
+
+def below(layer):
+    """The layer and every layer under it."""
+    seen = {layer}
+    for lower in BUILDS_ON[layer]:
+        seen |= below(lower)
+    return seen
+
+
 # Engine parts and the parts each may include. The engine includes no game layer at all.
 ENGINE = {
     "engine": {"engine", "engine/platform", "engine/headless"},
@@ -48,7 +70,7 @@ def allowed(source, target):
         return False
     if target in ENGINE or target == "ecs/framework":
         return target not in PLATFORM_PARTS or target in COMPOSERS.get(source, set())
-    return GAME.index(target) <= GAME.index(source)
+    return target in below(source)
 
 
 def main():

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/Audio.hpp"
+#include "engine/UrlOpener.hpp"
 
 namespace engine {
 
@@ -140,9 +141,18 @@ void HeadlessBackend::Rumble(float intensity, float seconds) {
     _rumbles.push_back(RumbleRecord{intensity, seconds, _realTime});
 }
 
-void HeadlessBackend::OpenUrl(std::string url) {
+bool HeadlessBackend::OpenUrl(std::string_view url) {
+    if (!UrlOpener::IsAllowed(url)) return false;
     Trim(_openedUrls);
-    _openedUrls.push_back(std::move(url));
+    _openedUrls.emplace_back(url);
+    return true;
+}
+
+bool HeadlessBackend::OpenFile(const std::filesystem::path& file) {
+    if (!UrlOpener::IsAllowedFile(file)) return false;
+    Trim(_openedUrls);
+    _openedUrls.push_back(file.string());
+    return true;
 }
 
 }  // namespace engine

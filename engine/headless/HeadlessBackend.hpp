@@ -1,7 +1,9 @@
 #pragma once
 // Backend without a window: a virtual clock, scripted input, and records of what was drawn and played.
 
+#include <filesystem>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/Backend.hpp"
@@ -52,9 +54,11 @@ class HeadlessBackend final : public Backend {
     // Voices stopped while still playing.
     const std::vector<VoiceId>& StoppedAudio() const { return _stopped; }
     const std::vector<RumbleRecord>& Rumbles() const { return _rumbles; }
-    // What the game asked to open in a browser: headless runs never start other programs.
+    // What the game asked to open (addresses and files UrlOpener allows): headless runs never start
+    // other programs.
     const std::vector<std::string>& OpenedUrls() const { return _openedUrls; }
-    void OpenUrl(std::string url);
+    bool OpenUrl(std::string_view url) override;
+    bool OpenFile(const std::filesystem::path& file) override;
     long DrawCount() const { return _drawCount; }
     const Camera* LastDrawCamera() const { return _lastCamera; }
     void ClearRecords();

@@ -1,10 +1,13 @@
 #pragma once
 // What the engine asks of the machine it runs on: events, time and pacing, the screen, rumble.
 
+#include <filesystem>
+#include <string_view>
 #include <vector>
 
 #include "engine/Input.hpp"
 #include "engine/Screen.hpp"
+#include "engine/UrlOpener.hpp"
 
 namespace engine {
 
@@ -54,6 +57,12 @@ class Platform {
     // Whether Rumble can be felt now (a desktop needs a controller with a motor); the headless backend
     // keeps every request, so it says yes.
     virtual bool CanRumble() const { return true; }
+
+    // A web address for the user's browser, or a local document of the game's for the desktop's viewer;
+    // false when refused or not started. UrlOpener decides what may be opened, and a platform's services
+    // library how it opens.
+    virtual bool OpenUrl(std::string_view url) { return UrlOpener::Open(url); }
+    virtual bool OpenFile(const std::filesystem::path& file) { return UrlOpener::OpenFile(file); }
 
     // Adds what the platform brings to a new engine's resource store (sprites for its icon files), before any
     // game code looks things up there.

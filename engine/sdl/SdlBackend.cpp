@@ -454,6 +454,14 @@ bool SdlBackend::CanRumble() const {
     return m.controller && SDL_GameControllerHasRumble(m.controller);
 }
 
+bool SdlBackend::OpenUrl(std::string_view url) {
+    return _impl->headless ? _impl->headless->OpenUrl(url) : Backend::OpenUrl(url);
+}
+
+bool SdlBackend::OpenFile(const std::filesystem::path& file) {
+    return _impl->headless ? _impl->headless->OpenFile(file) : Backend::OpenFile(file);
+}
+
 void SdlBackend::AddResources(ResourceStore& store) {
     RegisterIconSprites(store, _impl->assets);
 }

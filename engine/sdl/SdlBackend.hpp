@@ -7,6 +7,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/Backend.hpp"
@@ -70,6 +71,8 @@ class SdlBackend final : public Backend {
     bool IsPlaying(VoiceId voice) const override;
     void Rumble(float intensity, float seconds) override;
     bool CanRumble() const override;
+    bool OpenUrl(std::string_view url) override;
+    bool OpenFile(const std::filesystem::path& file) override;
     // A sprite for every icon file the store does not have yet (RegisterIconSprites).
     void AddResources(ResourceStore& store) override;
 

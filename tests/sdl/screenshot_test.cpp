@@ -11,6 +11,7 @@
 #include "common/SessionFixture.hpp"
 #include "common/TempDir.hpp"
 #include "config/Registry.hpp"
+#include "engine/UrlOpener.hpp"
 #include "engine/sdl/SdlBackend.hpp"
 
 namespace {
@@ -98,6 +99,23 @@ TEST_F(ScreenshotTest, ShotWritesThePngOfTheLastFrameIntoNewFolders) {
     EXPECT_EQ(h.height, kHeight);
     // The scripted run is the headless one: the scripted backend is still the one the runner drives.
     EXPECT_EQ(session->engine().BackendAs<engine::HeadlessBackend>(), headless);
+}
+
+TEST_F(ScreenshotTest, AScriptedWindowNotesWhatItIsAskedToOpenAndStartsNothing) {
+    Start(true);
+    if (IsSkipped()) return;
+    bool spawned = false;
+    engine::UrlOpener::SetSpawner([&](const std::vector<std::string>&) { return spawned = true; });
+    auto& engine = session->engine();
+    EXPECT_TRUE(engine.OpenUrl("https://example.org/hueblocks"));
+    EXPECT_FALSE(engine.OpenUrl("file:///etc/passwd"));
+    const auto page = std::filesystem::absolute(__FILE__);  // a regular file of the game's
+    EXPECT_TRUE(engine.OpenFile(page));
+    EXPECT_FALSE(engine.OpenFile("relative.md"));
+    engine::UrlOpener::SetSpawner({});
+    EXPECT_FALSE(spawned);
+    EXPECT_EQ(headless->OpenedUrls(),
+              (std::vector<std::string>{"https://example.org/hueblocks", page.string()}));
 }
 
 TEST_F(ScreenshotTest, ShotWithoutDrawnFramesIsAScriptFault) {
