@@ -4,6 +4,8 @@
 //
 //   render_bench [--benchmark_...]    HB_RENDER_BENCH_MINUTES (default 10): length of the long run
 //                                     HB_RENDER_BENCH_SHOT=FILE: a picture of the explosion frames
+//                                     HB_RENDER_BENCH_FRAMES=DIR: every timed frame of the last round as
+//                                     DIR/frame-NN.png, with frames.txt listing each one's figures
 
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
@@ -81,6 +83,32 @@ void BM_TimeToFirstFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_TimeToFirstFrame)->Unit(benchmark::kMillisecond)->Iterations(3);
 
+// Plays the last round's explosion again, untimed, keeping each frame's picture and figures.
+void SaveFrames(RenderedGame& game, const std::string& dir) {
+    game.runner->Execute("debug Restart");
+    game.runner->Frames(2);
+    game.runner->Settle();
+    game.runner->Drag({7, 0});
+    std::FILE* list = std::fopen((dir + "/frames.txt").c_str(), "w");
+    if (!list) return;
+    std::fprintf(list, "frame ms cpu_ms redrawn_pct rects draw_calls\n");
+    for (int i = 0; i < kExplosionFrames; ++i) {
+        const auto start = Clock::now();
+        const double cpuStart = ProcessCpuMilliseconds();
+        game.session->RunFrames(1);
+        game.sdl->Finish();
+        const double ms = Milliseconds(Clock::now() - start);
+        const double cpu = ProcessCpuMilliseconds() - cpuStart;
+        const auto& f = game.sdl->LastFrame();
+        std::fprintf(list, "%d %.2f %.2f %.1f %d %d\n", i, ms, cpu, 100.0 * f.redrawnShare, f.redrawnRects,
+                     f.drawCalls);
+        char name[32];
+        std::snprintf(name, sizeof name, "/frame-%02d.png", i);
+        game.sdl->SaveScreenshot(dir + name);
+    }
+    std::fclose(list);
+}
+
 // The explosion frames: after the drop, the row bursts cube by cube with particles, smoke and "+N" texts.
 // Argument 1 draws every pixel of every frame instead of only what changed.
 void BM_FullBoardExplosionFrame(benchmark::State& state) {
@@ -112,6 +140,7 @@ void BM_FullBoardExplosionFrame(benchmark::State& state) {
         }
         cpu += ProcessCpuMilliseconds() - cpuStart;
     }
+    if (const char* dir = std::getenv("HB_RENDER_BENCH_FRAMES")) SaveFrames(game, dir);
     // HB_RENDER_BENCH_SHOT=FILE keeps a picture of the last timed frame, to see what was measured.
     if (const char* shot = std::getenv("HB_RENDER_BENCH_SHOT")) game.sdl->SaveScreenshot(shot);
     std::sort(times.begin(), times.end());

@@ -22,7 +22,8 @@ class Camera final : public Component {
           nearClipPlane(other.nearClipPlane),
           farClipPlane(other.farClipPlane),
           backgroundColor(other.backgroundColor),
-          depth(other.depth) {}
+          depth(other.depth),
+          screenShift(other.screenShift) {}
 
     bool orthographic = false;
     float fieldOfView = 60.0f;
@@ -31,6 +32,9 @@ class Camera final : public Component {
     float farClipPlane = 1000.0f;
     Color backgroundColor{0.19f, 0.3f, 0.47f, 1.0f};
     int depth = 0;  // draw order among cameras, lower first
+    // Moves the scene's picture (not the UI's) by this much, in screen heights, x right and y up: a shake
+    // that keeps the picture itself, so its pixels can be reused. Drawn in whole pixels; input ignores it.
+    Float2 screenShift{0.0f};
 
     // Width over height of the current screen.
     float Aspect() const;

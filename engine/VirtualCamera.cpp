@@ -48,12 +48,14 @@ Quat VirtualCamera::BaseRotation(Float3 position) const {
 }
 
 Float3 VirtualCamera::NoisePosition() const {
+    if (noise.onScreen) return Float3(0.0f);
     const float t = _noiseTime;
     return noise.amplitudeGain * noise.positionAmplitude *
            Float3(Wobble(t, 0.3f), Wobble(t, 2.1f), Wobble(t, 4.4f));
 }
 
 Float3 VirtualCamera::NoiseRotation() const {
+    if (noise.onScreen) return Float3(0.0f);
     const float t = _noiseTime;
     return noise.amplitudeGain * noise.rotationAmplitude *
            Float3(Wobble(t, 1.1f), Wobble(t, 3.3f), Wobble(t, 5.2f));
@@ -69,6 +71,12 @@ Float3 VirtualCamera::StatePosition() const {
 Quat VirtualCamera::StateRotation() const {
     const Float3 p = BasePosition();
     return BaseRotation(p) * EulerToQuat(NoiseRotation());
+}
+
+Float2 VirtualCamera::StateScreenShift() const {
+    if (!noise.onScreen) return Float2(0.0f);
+    const float t = _noiseTime;
+    return noise.amplitudeGain * noise.screenAmplitude * Float2(Wobble(t, 3.3f), Wobble(t, 1.1f));
 }
 
 void VirtualCamera::AdvanceNoise(float dt) {
@@ -146,6 +154,7 @@ void CameraBrain::UpdateBrain(float dt) {
     t->SetPosition(position);
     t->SetRotation(rotation);
     if (camera) {
+        camera->screenShift = _live->StateScreenShift();
         camera->fieldOfView = lens.fieldOfView;
         camera->orthographicSize = lens.orthographicSize;
         camera->nearClipPlane = lens.nearClipPlane;

@@ -33,6 +33,9 @@ struct NoiseSettings {
     Float3 positionAmplitude{0.1f, 0.1f, 0.0f};  // world units at gain 1
     Float3 rotationAmplitude{0.5f, 0.5f, 0.5f};  // degrees at gain 1
     float frequency = 10.0f;                     // Hz at gain 1
+    // Shakes the picture on the screen (Camera::screenShift) instead of moving and turning the camera.
+    bool onScreen = false;
+    Float2 screenAmplitude{0.005f, 0.005f};  // screen heights at gain 1
 };
 
 // A candidate camera placement. Its own transform places it unless follow / lookAt are set.
@@ -53,6 +56,8 @@ class VirtualCamera final : public Component {
     // Placement this camera asks for now, noise included.
     Float3 StatePosition() const;
     Quat StateRotation() const;
+    // The picture's shift this camera asks for now (zero unless its noise is on the screen).
+    Float2 StateScreenShift() const;
     // Advances the noise clock (the brain does it for its live camera).
     void AdvanceNoise(float dt);
     // Order among equal priorities: the most recently enabled wins.

@@ -1,5 +1,7 @@
 #include "views/GameCameraBehaviour.hpp"
 
+#include <cmath>
+
 #include "ecs/Contexts.hpp"
 #include "engine/Engine.hpp"
 #include "engine/VirtualCamera.hpp"
@@ -42,13 +44,18 @@ void GameCameraBehaviour::FrameForScreen() {
     if (aspect == _framedAspect) return;
     _framedAspect = aspect;
     const CameraFraming framing = FrameBoard(*framingConfig, aspect);
+    // Screen heights per unit of tangent through the lens.
+    const float lens = 1.0f / (2.0f * std::tan(glm::radians(framing.fieldOfView) * 0.5f));
     // The first camera frames the board; the others are closer versions of it.
     float reach = 1.0f;
     for (engine::VirtualCamera* camera : virtualCameras) {
         camera->followOffset = engine::Float3(0.0f, framing.height * reach, framing.z);
         camera->lens.fieldOfView = framing.fieldOfView;
-        // A shake turns the camera; from far away the same angle would throw the board a whole tile.
-        camera->noise.rotationAmplitude = engine::Float3(ShakeDegreesAtEleven * 11.0f / framing.height);
+        // The shake moves the picture by about what turning the camera by a small angle did (from far away
+        // the same angle would throw the board a whole tile), without drawing it again.
+        const float turn = std::tan(glm::radians(ShakeDegreesAtEleven * 11.0f / framing.height)) * lens;
+        camera->noise.onScreen = true;
+        camera->noise.screenAmplitude = engine::Float2(turn);
         reach = 0.8f;
     }
 }

@@ -7,11 +7,44 @@ namespace engine::gl {
 
 namespace {
 
-constexpr std::uint64_t kEmptyTile = 0x2545F4914F6CDD1Dull;
 // Past this share of the frame, clearing everything costs less than readying the changed tiles one by one.
 constexpr float kWholeShare = 0.75f;
 
+// Folds an item into a tile, depending on the order items come in.
+void Fold(std::uint64_t& tile, std::uint64_t hash) {
+    const std::uint64_t t = (tile ^ hash) * 0xC4CEB9FE1A85EC53ull;
+    tile = t ^ (t >> 29);
+}
+
 }  // namespace
+
+void Cluster(const std::vector<PixelRect>& rects, std::size_t most, long slack, std::vector<PixelRect>& out) {
+    constexpr std::size_t kMostPairsTried = 48;
+    const auto join = [](const PixelRect& a, const PixelRect& b) {
+        const int x0 = std::min(a.x, b.x), y0 = std::min(a.y, b.y);
+        const int x1 = std::max(a.x + a.width, b.x + b.width), y1 = std::max(a.y + a.height, b.y + b.height);
+        return PixelRect{x0, y0, x1 - x0, y1 - y0};
+    };
+    out.assign(rects.begin(), rects.end());
+    if (out.size() > kMostPairsTried) {
+        for (std::size_t i = 1; i < out.size(); ++i)
+            out[0] = join(out[0], out[i]);
+        out.resize(1);
+    }
+    while (out.size() > 1) {
+        std::size_t bi = 0, bj = 1;
+        long best = -1;
+        for (std::size_t i = 0; i < out.size(); ++i)
+            for (std::size_t j = i + 1; j < out.size(); ++j) {
+                const long added = join(out[i], out[j]).Area() - out[i].Area() - out[j].Area();
+                if (best < 0 || added < best) best = added, bi = i, bj = j;
+            }
+        if (out.size() <= most && best > slack) break;
+        out[bi] = join(out[bi], out[bj]);
+        out[bj] = out.back();
+        out.pop_back();
+    }
+}
 
 void DamageTracker::Begin(int width, int height, std::uint64_t frameKey) {
     width = std::max(width, 1);
@@ -51,8 +84,19 @@ void DamageTracker::Add(float x0, float y0, float x1, float y1, std::uint64_t ha
     for (int r = span.y0; r <= span.y1; ++r) {
         std::uint64_t* row = _tiles.data() + std::size_t(r) * std::size_t(_cols);
         for (int c = span.x0; c <= span.x1; ++c) {
-            std::uint64_t t = (row[c] ^ hash) * 0xC4CEB9FE1A85EC53ull;
-            row[c] = t ^ (t >> 29);
+            Fold(row[c], hash);
+        }
+    }
+}
+
+void DamageTracker::AddPixels(int x0, int y0, int x1, int y1, std::uint64_t hash) {
+    x0 = std::max(x0, 0), y0 = std::max(y0, 0);
+    x1 = std::min(x1, _width), y1 = std::min(y1, _height);
+    if (x1 <= x0 || y1 <= y0) return;
+    for (int r = y0 / kTile; r <= (y1 - 1) / kTile; ++r) {
+        std::uint64_t* row = _tiles.data() + std::size_t(r) * std::size_t(_cols);
+        for (int c = x0 / kTile; c <= (x1 - 1) / kTile; ++c) {
+            Fold(row[c], hash);
         }
     }
 }
@@ -140,6 +184,14 @@ bool DamageTracker::Touches(const PixelBounds& b) const {
             if (row[c]) return true;
     }
     return false;
+}
+
+bool DamageTracker::TouchesBounds(const PixelBounds& b) const {
+    if (_whole) return !b.Empty();
+    if (_changed.empty() || b.Empty()) return false;
+    constexpr float m = PixelBounds::kMargin;
+    return b.x1 + m >= float(_bounds.x) && b.x0 - m < float(_bounds.x + _bounds.width) &&
+           b.y1 + m >= float(_bounds.y) && b.y0 - m < float(_bounds.y + _bounds.height);
 }
 
 void DamageTracker::Cover(const std::vector<std::uint8_t>& mask, std::vector<PixelRect>& out) {

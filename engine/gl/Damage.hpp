@@ -51,9 +51,16 @@ class Hasher {
     std::uint64_t _h;
 };
 
+// Covers disjoint `rects` with at most `most` rectangles (or one, past a few dozen), merging first the
+// pairs whose union adds the fewest pixels, and any pair that adds at most `slack`: each is then redrawn
+// whole as one scissored pass. `out` is reused.
+void Cluster(const std::vector<PixelRect>& rects, std::size_t most, long slack, std::vector<PixelRect>& out);
+
 class DamageTracker {
   public:
     static constexpr int kTile = 16;
+    // The fold of a tile no item reaches.
+    static constexpr std::uint64_t kEmptyTile = 0x2545F4914F6CDD1Dull;
 
     // Starts a frame of width x height pixels. `frameKey` stands for everything that changes every pixel at
     // once (size, clear colour, atlas contents); a different key from the last frame's redraws everything.
@@ -63,6 +70,11 @@ class DamageTracker {
     // The same for the hull of up to 8 points through `viewProjection`, clipped at the near plane; returns
     // the bounds it added.
     PixelBounds AddProjected(const Mat4& viewProjection, const Float3* points, int count, std::uint64_t hash);
+    // An item covering exactly the whole pixels [x0, x1) x [y0, y1), such as a copy of other pixels: no
+    // margin, since nothing is rasterised.
+    void AddPixels(int x0, int y0, int x1, int y1, std::uint64_t hash);
+    // This frame is drawn whole after all (what it would keep was lost); between Begin and Finish.
+    void RedrawWhole() { _whole = true; }
     // Decides what this frame redraws; the accessors below describe it until the next Begin.
     void Finish();
     // The next frame is drawn whole (the target lost its pixels, or a caller wants a clean frame).
@@ -78,6 +90,11 @@ class DamageTracker {
     PixelRect Bounds() const { return _bounds; }
     // Whether an item within `b` reaches a tile this frame redraws.
     bool Touches(const PixelBounds& b) const;
+    // Whether an item within `b` reaches Bounds(), for a frame redrawn as that one rectangle.
+    bool TouchesBounds(const PixelBounds& b) const;
+    // This frame's fold of every tile, row by row from the bottom (kEmptyTile where no item lies).
+    const std::vector<std::uint64_t>& Folds() const { return _previous; }
+    int Columns() const { return _cols; }
 
     int Width() const { return _width; }
     int Height() const { return _height; }

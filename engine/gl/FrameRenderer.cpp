@@ -1,5 +1,7 @@
 #include "engine/gl/FrameRenderer.hpp"
 
+#include <algorithm>
+#include <cmath>
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/Camera.hpp"
@@ -11,6 +13,23 @@ namespace {
 
 // Sets the UI's items apart from scene items with the same triangles.
 constexpr std::uint64_t kUiSalt = 0x5D1A3B7C11E0F00Dull;
+// Sets the copies of the layer's tiles apart from everything else.
+constexpr std::uint64_t kLayerSalt = 0x3C6EF372FE94F82Bull;
+
+// The camera's shake in whole pixels of a frame `height` tall; nonsense is no shake.
+int ShiftPixels(float screenHeights, int height) {
+    if (!std::isfinite(screenHeights)) return 0;
+    return int(std::lround(std::clamp(screenHeights, -1.0f, 1.0f) * float(height)));
+}
+
+// Whole frame pixels an item within `b` may reach.
+PixelRect Reach(const PixelBounds& b) {
+    if (b.Empty()) return {};
+    constexpr float m = PixelBounds::kMargin;
+    const int x0 = int(std::floor(b.x0 - m)), y0 = int(std::floor(b.y0 - m));
+    const int x1 = int(std::ceil(b.x1 + m)) + 1, y1 = int(std::ceil(b.y1 + m)) + 1;
+    return {x0, y0, x1 - x0, y1 - y0};
+}
 
 }  // namespace
 
@@ -27,16 +46,36 @@ void FrameRenderer::Draw(FrameTarget& target, const Scene& s, const Camera* came
     const int w = target.Width(), h = target.Height();
     const Color clear = camera ? camera->backgroundColor : Color(0.19f, 0.3f, 0.47f, 1.0f);
     ++_frames;
-    // What changes every pixel at once.
-    Hasher key;
-    key.Floats(&clear.r, 3);
-    key.Word(std::uint64_t(camera != nullptr));
-    key.Word(std::uint64_t(_atlas.Resets()));
-    key.Word(wholeFrame ? _frames : 0);
-    _damage.Begin(w, h, key.Value());
-
-    _batch.Clear();
-    if (camera) _scene.Prepare(s, *camera, w, h, _damage);
+    const int shiftX = camera ? ShiftPixels(camera->screenShift.x, h) : 0;
+    const int shiftY = camera ? ShiftPixels(camera->screenShift.y, h) : 0;
+    // Multisampled frames would need a multisampled layer; they draw their meshes directly.
+    bool layered = camera && !target.Multisampled() && !_layer.Refused();
+    const auto prepare = [&] {
+        // What changes every pixel at once.
+        Hasher key;
+        key.Floats(&clear.r, 3);
+        key.Word(std::uint64_t(camera != nullptr) | std::uint64_t(layered) << 1);
+        key.Word(std::uint64_t(_atlas.Resets()));
+        key.Word(wholeFrame ? _frames : 0);
+        _damage.Begin(w, h, key.Value());
+        if (layered) _layerDamage.Begin(w, h, key.Value());
+        _batch.Clear();
+        if (camera)
+            _scene.Prepare(s, *camera, w, h, _damage, layered ? &_layerDamage : nullptr,
+                           Float2(float(shiftX), float(shiftY)));
+    };
+    prepare();
+    if (layered) {
+        if (_layer.Fit(Reach(_scene.OpaqueBounds()), w, h)) _layerDamage.RedrawWhole();
+        if (!_layer.Ready()) {
+            layered = false;
+            prepare();
+        }
+    }
+    if (layered) {
+        _layerDamage.Finish();
+        AddLayerTiles(shiftX, shiftY);
+    }
     int uiSegment = -1;
     if (canvas) {
         _ui.Paint(*canvas, _batch);
@@ -48,23 +87,28 @@ void FrameRenderer::Draw(FrameTarget& target, const Scene& s, const Camera* came
     _batch.Cull(_damage);
     _batch.Upload();
     if (camera) {
-        _scene.Cull(_damage);
+        _scene.Cull(_damage, layered ? &_layerDamage : nullptr);
         _scene.Upload();
     }
-    if (_damage.Whole()) {
-        glDisable(GL_SCISSOR_TEST);
-        glDepthMask(GL_TRUE);
-        glClearColor(clear.r, clear.g, clear.b, 1.0f);
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    } else if (!_damage.Changed().empty()) {
-        _stats.maskCalls = _mask.Prepare(_damage, clear);
-        // The rasteriser then skips its bins outside the changed tiles' bounds outright.
-        const PixelRect b = _damage.Bounds();
-        glEnable(GL_SCISSOR_TEST);
-        glScissor(b.x, b.y, b.width, b.height);
-    }
+    if (layered && !_layerDamage.Changed().empty()) DrawLayer(target, clear);
     if (!_damage.Changed().empty()) {
-        if (camera) _stats.sceneCalls = _scene.Execute();
+        if (layered) {
+            _stats.maskCalls = _mask.Prepare(_damage, clear, &_layer, shiftX, shiftY);
+        } else if (_damage.Whole()) {
+            glDisable(GL_SCISSOR_TEST);
+            glDepthMask(GL_TRUE);
+            glClearColor(clear.r, clear.g, clear.b, 1.0f);
+            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        } else {
+            _stats.maskCalls = _mask.Prepare(_damage, clear);
+        }
+        if (!_damage.Whole()) {
+            // The rasteriser then skips its bins outside the changed tiles' bounds outright.
+            const PixelRect b = _damage.Bounds();
+            glEnable(GL_SCISSOR_TEST);
+            glScissor(b.x, b.y, b.width, b.height);
+        }
+        if (camera) _stats.sceneCalls += _scene.Execute(false);
         if (uiSegment >= 0) {
             glEnable(GL_BLEND);
             glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
@@ -83,6 +127,45 @@ void FrameRenderer::Draw(FrameTarget& target, const Scene& s, const Camera* came
     _stats.drawCalls = _stats.maskCalls + _stats.sceneCalls + _stats.uiCalls;
     _stats.redrawnRects = int(_damage.Changed().size());
     _stats.redrawnShare = _damage.RedrawnShare();
+    _stats.layerShare = layered ? _layerDamage.RedrawnShare() : 0.0f;
+}
+
+void FrameRenderer::DrawLayer(FrameTarget& target, Color clear) {
+    // Each box is cleared and drawn again whole, which keeps the depth of every pixel true for what the
+    // frame draws over the copy; a few boxes around scattered changes cost less than their bounds.
+    constexpr std::size_t kMostBoxes = 6;
+    constexpr long kSlack = 64 * 64;
+    Cluster(_layerDamage.Changed(), kMostBoxes, kSlack, _layerBoxes);
+    _layer.Bind();
+    glDepthMask(GL_TRUE);
+    glClearColor(clear.r, clear.g, clear.b, 1.0f);
+    const PixelRect r = _layer.Rect();
+    glEnable(GL_SCISSOR_TEST);
+    for (const PixelRect& b : _layerBoxes) {
+        glScissor(b.x - r.x, b.y - r.y, b.width, b.height);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        _stats.sceneCalls += _scene.Execute(true);
+    }
+    glDisable(GL_SCISSOR_TEST);
+    target.Bind(target.Width(), target.Height());
+}
+
+void FrameRenderer::AddLayerTiles(int shiftX, int shiftY) {
+    const std::vector<std::uint64_t>& folds = _layerDamage.Folds();
+    const auto cols = std::size_t(std::max(_layerDamage.Columns(), 1));
+    const std::uint64_t shift = std::uint64_t(std::uint32_t(shiftX)) | std::uint64_t(std::uint32_t(shiftY))
+                                                                           << 32;
+    constexpr int t = DamageTracker::kTile;
+    for (std::size_t i = 0; i < folds.size(); ++i) {
+        if (folds[i] == DamageTracker::kEmptyTile) continue;
+        // Where the tile lies goes into its copy's hash too: equal folds may hold different pixels.
+        Hasher hash(kLayerSalt);
+        hash.Word(folds[i]);
+        hash.Word(i);
+        hash.Word(shift);
+        const int x = int(i % cols) * t + shiftX, y = int(i / cols) * t + shiftY;
+        _damage.AddPixels(x, y, x + t, y + t, hash.Value());
+    }
 }
 
 }  // namespace engine::gl

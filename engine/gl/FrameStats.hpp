@@ -12,6 +12,7 @@ struct FrameStats {
     int consoleCalls = 0;
     int redrawnRects = 0;       // rectangles of changed tiles; 0: nothing had changed
     float redrawnShare = 0.0f;  // of the frame's pixels, 0..1
+    float layerShare = 0.0f;    // of the frame's pixels, redrawn in the scene layer
 };
 
 }  // namespace engine::gl

@@ -30,6 +30,7 @@ class FrameTarget {
     // and latency.
     void Throttle();
     int Width() const { return _width; }
+    bool Multisampled() const { return _msaaFbo != 0; }
     int Height() const { return _height; }
     // The last finished frame as RGBA rows, bottom row first; false before the first frame.
     bool ReadFrame(std::vector<std::uint8_t>& rgba, int& width, int& height) const;

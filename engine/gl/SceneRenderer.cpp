@@ -118,7 +118,7 @@ void SceneRenderer::Collect(const Scene& scene) {
 }
 
 void SceneRenderer::Prepare(const Scene& scene, const Camera& camera, int width, int height,
-                            DamageTracker& damage) {
+                            DamageTracker& damage, DamageTracker* layer, Float2 shift) {
     if ((++_frame & 63) == 0) _meshes.Collect();
     Setup(camera, width, height);
     Collect(scene);
@@ -126,25 +126,28 @@ void SceneRenderer::Prepare(const Scene& scene, const Camera& camera, int width,
     salt.Floats(glm::value_ptr(_viewProj), 16);
     salt.Floats(&_cameraPos.x, 3);
     _salt = salt.Value();
+    // A move in clip space, w times the move in normalised device coordinates.
+    const Float2 ndc = shift * Float2(2.0f / float(std::max(width, 1)), 2.0f / float(std::max(height, 1)));
+    _shiftedViewProj = glm::translate(Mat4(1.0f), Float3(ndc, 0.0f)) * _viewProj;
+    salt.Floats(&shift.x, 2);
+    _shiftedSalt = salt.Value();
     _instances.clear();
     _bounds.clear();
     _runs.clear();
     _steps.clear();
-    _culled = false;
-    PrepareOpaque(damage);
+    _opaqueBounds = {};
+    PrepareOpaque(layer ? *layer : damage, layer != nullptr);
     PrepareSeeThrough(damage);
 }
 
-void SceneRenderer::Cull(const DamageTracker& damage) {
-    _culled = !damage.Whole();
-    if (!_culled) return;
+void SceneRenderer::Cull(const DamageTracker& damage, const DamageTracker* layer) {
     _culledInstances.clear();
     _culledRuns.clear();
     for (std::size_t k = 0; k < _runs.size(); ++k) {
         const MeshRun& run = _runs[k];
         const std::size_t first = _culledInstances.size() / kInstanceFloats;
         for (std::size_t i = run.firstInstance; i < run.firstInstance + std::size_t(run.instances); ++i)
-            if (damage.Touches(_bounds[i]))
+            if (run.layer && layer ? layer->TouchesBounds(_bounds[i]) : damage.Touches(_bounds[i]))
                 _culledInstances.insert(_culledInstances.end(),
                                         _instances.begin() + std::ptrdiff_t(i * kInstanceFloats),
                                         _instances.begin() + std::ptrdiff_t((i + 1) * kInstanceFloats));
@@ -154,19 +157,19 @@ void SceneRenderer::Cull(const DamageTracker& damage) {
 }
 
 void SceneRenderer::Upload() {
-    const std::vector<float>& instances = _culled ? _culledInstances : _instances;
-    if (!instances.empty())
-        StreamArrayBuffer(_instanceVbo, _instanceCapacity, instances.data(),
-                          instances.size() * sizeof(float));
+    if (!_culledInstances.empty())
+        StreamArrayBuffer(_instanceVbo, _instanceCapacity, _culledInstances.data(),
+                          _culledInstances.size() * sizeof(float));
 }
 
-int SceneRenderer::Execute() const {
+int SceneRenderer::Execute(bool layer) const {
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glDepthRangef(kSceneDepthFloor, 1.0f);
     glFrontFace(GL_CW);  // the engine's meshes wind clockwise seen from the front
     int calls = 0;
     for (const Step& step : _steps) {
+        if (step.layer != layer) continue;
         if (!step.quads) {
             calls += DrawRuns(step);
             continue;
@@ -193,10 +196,10 @@ int SceneRenderer::Execute() const {
     return calls;
 }
 
-void SceneRenderer::PrepareMeshes(const MeshItem* items, std::size_t count, bool blended,
+void SceneRenderer::PrepareMeshes(const MeshItem* items, std::size_t count, bool blended, bool layer,
                                   DamageTracker& damage) {
     if (count == 0) return;
-    Step step{false, blended, _runs.size(), _runs.size(), -1};
+    Step step{false, layer, blended, _runs.size(), _runs.size(), -1};
     for (std::size_t begin = 0; begin < count;) {
         std::size_t end = begin + 1;
         while (end < count && items[end].material == items[begin].material &&
@@ -216,7 +219,8 @@ void SceneRenderer::PrepareMeshes(const MeshItem* items, std::size_t count, bool
             }
             tex = _icons.Get(mat.texture, std::min(pixels, kMaxMaterialPixels));
         }
-        MeshRun run{&_shader.Get(!mat.unlit, mesh.beveled, tex != nullptr),
+        MeshRun run{layer,
+                    &_shader.Get(!mat.unlit, mesh.beveled, tex != nullptr),
                     mat.color,
                     tex ? tex->page : -1,
                     tex ? Float4(tex->uv0, tex->uv1) : Float4(0.0f),
@@ -224,7 +228,7 @@ void SceneRenderer::PrepareMeshes(const MeshItem* items, std::size_t count, bool
                     &mesh,
                     _instances.size() / kInstanceFloats,
                     GLsizei(end - begin)};
-        Hasher look(_salt);
+        Hasher look(layer ? _salt : _shiftedSalt);
         look.Pointer(run.shader);
         look.Floats(&run.color.r, 4);
         look.Word(std::uint64_t(run.page + 1));
@@ -246,7 +250,19 @@ void SceneRenderer::PrepareMeshes(const MeshItem* items, std::size_t count, bool
                 Float3(m * Float4(lo.x, hi.y, lo.z, 1)), Float3(m * Float4(hi.x, hi.y, lo.z, 1)),
                 Float3(m * Float4(lo.x, lo.y, hi.z, 1)), Float3(m * Float4(hi.x, lo.y, hi.z, 1)),
                 Float3(m * Float4(lo.x, hi.y, hi.z, 1)), Float3(m * Float4(hi.x, hi.y, hi.z, 1))};
-            _bounds.push_back(damage.AddProjected(_viewProj, corners, 8, h.Value()));
+            const PixelBounds b = damage.AddProjected(ViewProjection(layer), corners, 8, h.Value());
+            _bounds.push_back(b);
+            if (!blended) {
+                // What lies off the frame needs no pixels.
+                const PixelBounds c{std::max(b.x0, 0.0f), std::max(b.y0, 0.0f),
+                                    std::min(b.x1, float(damage.Width())),
+                                    std::min(b.y1, float(damage.Height()))};
+                PixelBounds& o = _opaqueBounds;
+                if (!c.Empty())
+                    o = o.Empty() ? c
+                                  : PixelBounds{std::min(o.x0, c.x0), std::min(o.y0, c.y0),
+                                                std::max(o.x1, c.x1), std::max(o.y1, c.y1)};
+            }
         }
         _runs.push_back(run);
         begin = end;
@@ -268,19 +284,12 @@ int SceneRenderer::DrawRuns(const Step& step) const {
     }
     int calls = 0;
     const MeshProgram* program = nullptr;
-    if (_culled) {
-        // Culled runs are in run order, so this step's lie together.
-        auto c = std::lower_bound(_culledRuns.begin(), _culledRuns.end(), step.first,
-                                  [](const CulledRun& r, std::size_t run) { return r.run < run; });
-        for (; c != _culledRuns.end() && c->run < step.end; ++c) {
-            DrawRun(_runs[c->run], c->firstInstance, c->instances, program);
-            ++calls;
-        }
-    } else {
-        for (std::size_t i = step.first; i < step.end; ++i) {
-            DrawRun(_runs[i], _runs[i].firstInstance, _runs[i].instances, program);
-            ++calls;
-        }
+    // Culled runs are in run order, so this step's lie together.
+    auto c = std::lower_bound(_culledRuns.begin(), _culledRuns.end(), step.first,
+                              [](const CulledRun& r, std::size_t run) { return r.run < run; });
+    for (; c != _culledRuns.end() && c->run < step.end; ++c) {
+        DrawRun(_runs[c->run], c->firstInstance, c->instances, program);
+        ++calls;
     }
     glBindVertexArray(0);
     return calls;
@@ -298,7 +307,7 @@ void SceneRenderer::DrawRun(const MeshRun& run, std::size_t firstInstance, GLsiz
     if (&shader != program) {
         program = &shader;
         glUseProgram(shader.program.Id());
-        glUniformMatrix4fv(shader.viewProj, 1, GL_FALSE, glm::value_ptr(_viewProj));
+        glUniformMatrix4fv(shader.viewProj, 1, GL_FALSE, glm::value_ptr(ViewProjection(run.layer)));
         glUniform3fv(shader.lightDir, 1, glm::value_ptr(kLightDir));
         glUniform3fv(shader.cameraPos, 1, glm::value_ptr(_cameraPos));
         glUniform1i(shader.texture, 0);
@@ -322,7 +331,7 @@ void SceneRenderer::DrawRun(const MeshRun& run, std::size_t firstInstance, GLsiz
     glDrawElementsInstanced(GL_TRIANGLES, run.mesh->indexCount, GL_UNSIGNED_INT, nullptr, instances);
 }
 
-void SceneRenderer::PrepareOpaque(DamageTracker& damage) {
+void SceneRenderer::PrepareOpaque(DamageTracker& damage, bool layer) {
     std::sort(_opaque.begin(), _opaque.end(), [](const MeshItem& a, const MeshItem& b) {
         return a.material != b.material ? a.material < b.material : a.mesh < b.mesh;
     });
@@ -344,14 +353,14 @@ void SceneRenderer::PrepareOpaque(DamageTracker& damage) {
     for (const Batch& b : _batches)
         _ordered.insert(_ordered.end(), _opaque.begin() + std::ptrdiff_t(b.begin),
                         _opaque.begin() + std::ptrdiff_t(b.end));
-    PrepareMeshes(_ordered.data(), _ordered.size(), false, damage);
+    PrepareMeshes(_ordered.data(), _ordered.size(), false, layer, damage);
 }
 
 void SceneRenderer::CloseQuads(DamageTracker& damage) {
-    const int segment = _batch.EndSegment(_viewProj);
+    const int segment = _batch.EndSegment(_shiftedViewProj);
     if (segment < 0) return;
-    _batch.Survey(segment, damage, _salt);
-    _steps.push_back({true, true, 0, 0, segment});
+    _batch.Survey(segment, damage, _shiftedSalt);
+    _steps.push_back({true, false, true, 0, 0, segment});
 }
 
 void SceneRenderer::PrepareSeeThrough(DamageTracker& damage) {
@@ -366,7 +375,7 @@ void SceneRenderer::PrepareSeeThrough(DamageTracker& damage) {
                 CloseQuads(damage);
                 const auto* r = static_cast<const MeshRenderer*>(s.item);
                 const MeshItem item{r->sharedMaterial.get(), s.mesh, r};
-                PrepareMeshes(&item, 1, true, damage);
+                PrepareMeshes(&item, 1, true, false, damage);
                 break;
             }
             case Kind::Sprite:
@@ -436,7 +445,7 @@ void SceneRenderer::AddText(const Text& text) {
         const float width = _fonts.Width(part, text.fontName, text.fontSize) / 100.0f;
         const float x = column == 0 ? 0.0f : column == 1 ? -width * 0.5f : -width;
         at.top = origin + right * x + up * (top - lineHeight * float(line));
-        PaintTextLine(_batch, _fonts, font, part, at, text.color);
+        PaintTextLine(_batch, _fonts, font, part, at, text.color, text.effects);
         start = stop + 1;
     }
 }

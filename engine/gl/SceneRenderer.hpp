@@ -2,7 +2,8 @@
 // Draws the 3D scene through one camera: opaque meshes instanced per (mesh, material), then everything
 // see-through back to front (sprites, world texts, particles, transparent meshes) through the quad batch.
 // A frame is prepared (what to draw, folded into the damage tiles), culled to the tiles it redraws,
-// uploaded and executed once.
+// uploaded and executed once. The opaque meshes may go to a layer of their own (SceneLayer), drawn at
+// rest, while the rest is drawn moved by the camera's shake.
 
 #include <vector>
 
@@ -34,15 +35,20 @@ class SceneRenderer {
     SceneRenderer& operator=(const SceneRenderer&) = delete;
 
     // Works out the frame of width x height pixels: collects and orders what is drawn, fills the quad
-    // batch's segments and adds every item to `damage`.
-    void Prepare(const Scene& scene, const Camera& camera, int width, int height, DamageTracker& damage);
-    // Keeps only the instances that reach a tile `damage` redraws (all of them in a whole frame).
-    void Cull(const DamageTracker& damage);
+    // batch's segments and adds every item to `damage`, moved by `shift` pixels. With a `layer` tracker the
+    // opaque meshes are added to that instead, at rest.
+    void Prepare(const Scene& scene, const Camera& camera, int width, int height, DamageTracker& damage,
+                 DamageTracker* layer, Float2 shift);
+    // Frame pixels the opaque meshes may reach, at rest.
+    const PixelBounds& OpaqueBounds() const { return _opaqueBounds; }
+    // Keeps only the instances that reach a tile `damage` redraws (all of them in a whole frame), and of
+    // the layer's, those within the rectangle `layer` redraws.
+    void Cull(const DamageTracker& damage, const DamageTracker* layer);
     // Sends the prepared instances; once, after Cull and before any Execute.
     void Upload();
     // Draws the prepared frame into the bound framebuffer, readied by the caller (cleared, or masked by a
-    // TileMask), after the quad batch was uploaded; returns draw calls.
-    int Execute() const;
+    // TileMask), after the quad batch was uploaded: the layer's meshes, or all the rest. Returns draw calls.
+    int Execute(bool layer) const;
 
   private:
     struct MeshItem {
@@ -57,6 +63,7 @@ class SceneRenderer {
     };
     // One instanced draw of a prepared frame.
     struct MeshRun {
+        bool layer;  // drawn at rest into the layer
         const MeshProgram* shader;
         Color color;
         int page;  // atlas page of the material's texture; -1: none
@@ -69,6 +76,7 @@ class SceneRenderer {
     // A prepared frame in draw order: instanced mesh runs, or a segment of the quad batch.
     struct Step {
         bool quads;
+        bool layer;              // drawn at rest into the layer
         bool blended;            // mesh runs: see-through
         std::size_t first, end;  // mesh runs
         int segment;             // quads
@@ -84,13 +92,15 @@ class SceneRenderer {
 
     void Setup(const Camera& camera, int width, int height);
     void Collect(const Scene& scene);
-    void PrepareOpaque(DamageTracker& damage);
+    void PrepareOpaque(DamageTracker& damage, bool layer);
     void PrepareSeeThrough(DamageTracker& damage);
-    void PrepareMeshes(const MeshItem* items, std::size_t count, bool blended, DamageTracker& damage);
+    void PrepareMeshes(const MeshItem* items, std::size_t count, bool blended, bool layer,
+                       DamageTracker& damage);
     void CloseQuads(DamageTracker& damage);
     int DrawRuns(const Step& step) const;
     void DrawRun(const MeshRun& run, std::size_t firstInstance, GLsizei instances,
                  const MeshProgram*& program) const;
+    const Mat4& ViewProjection(bool layer) const { return layer ? _viewProj : _shiftedViewProj; }
     void AddSprite(const SpriteRenderer& sprite);
     void AddText(const Text& text);
     void AddParticles(const ParticleSystem& system);
@@ -118,12 +128,13 @@ class SceneRenderer {
         std::size_t run, firstInstance;
         GLsizei instances;
     };
-    bool _culled = false;
     std::vector<float> _culledInstances;
     std::vector<CulledRun> _culledRuns;
-    std::uint64_t _salt = 0;  // the camera's part of every item's hash
+    // The camera's part of every item's hash, at rest and moved.
+    std::uint64_t _salt = 0, _shiftedSalt = 0;
+    PixelBounds _opaqueBounds;
 
-    Mat4 _viewProj{1.0f};
+    Mat4 _viewProj{1.0f}, _shiftedViewProj{1.0f};
     Float3 _cameraPos{0.0f}, _cameraForward{0, 0, 1}, _cameraRight{1, 0, 0}, _cameraUp{0, 1, 0};
     float _pixelsPerUnitAtOne = 1.0f;  // perspective: at distance 1; orthographic: everywhere
     bool _orthographic = false;

@@ -1,5 +1,7 @@
 #include "engine/gl/TileMask.hpp"
 
+#include <algorithm>
+
 namespace engine::gl {
 
 namespace {
@@ -40,14 +42,22 @@ TileMask::~TileMask() {
     glDeleteVertexArrays(1, &_vao);
 }
 
-int TileMask::Prepare(const DamageTracker& damage, Color clear) {
+int TileMask::Prepare(const DamageTracker& damage, Color clear, const SceneLayer* layer, int shiftX,
+                      int shiftY) {
     // Both sets of quads go up in one buffer, drawn as two ranges.
     _vertices.clear();
     AddQuads(damage.Released(), damage.Width(), damage.Height());
     const auto released = GLsizei(_vertices.size());
-    AddQuads(damage.Changed(), damage.Width(), damage.Height());
-    const auto changed = GLsizei(_vertices.size()) - released;
     glDisable(GL_SCISSOR_TEST);
+    if (layer) {
+        // Copied first: a copy waits for the drawing queued before it.
+        _outside.clear();
+        CopyLayer(damage.Changed(), *layer, shiftX, shiftY);
+        AddQuads(_outside, damage.Width(), damage.Height());
+    } else {
+        AddQuads(damage.Changed(), damage.Width(), damage.Height());
+    }
+    const auto changed = GLsizei(_vertices.size()) - released;
     glDisable(GL_BLEND);
     glDisable(GL_CULL_FACE);
     glEnable(GL_DEPTH_TEST);
@@ -75,6 +85,33 @@ int TileMask::Prepare(const DamageTracker& damage, Color clear) {
     glBindVertexArray(0);
     glDepthFunc(GL_LEQUAL);
     return calls;
+}
+
+void TileMask::CopyLayer(const std::vector<PixelRect>& rects, const SceneLayer& layer, int shiftX,
+                         int shiftY) {
+    const PixelRect& l = layer.Rect();
+    const int lx0 = l.x + shiftX, ly0 = l.y + shiftY, lx1 = lx0 + l.width, ly1 = ly0 + l.height;
+    GLint frame = 0;
+    glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &frame);
+    layer.BindForReading();
+    for (const PixelRect& r : rects) {
+        const int x0 = std::max(r.x, lx0), y0 = std::max(r.y, ly0);
+        const int x1 = std::min(r.x + r.width, lx1), y1 = std::min(r.y + r.height, ly1);
+        if (x1 <= x0 || y1 <= y0) {
+            _outside.push_back(r);
+            continue;
+        }
+        // Same size and formats: the driver copies the pixels as they are.
+        glBlitFramebuffer(x0 - lx0, y0 - ly0, x1 - lx0, y1 - ly0, x0, y0, x1, y1,
+                          GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT, GL_NEAREST);
+        // What lies beyond the layer: below, above, then left and right of the copy.
+        const int rx1 = r.x + r.width, ry1 = r.y + r.height;
+        if (r.y < y0) _outside.push_back({r.x, r.y, r.width, y0 - r.y});
+        if (y1 < ry1) _outside.push_back({r.x, y1, r.width, ry1 - y1});
+        if (r.x < x0) _outside.push_back({r.x, y0, x0 - r.x, y1 - y0});
+        if (x1 < rx1) _outside.push_back({x1, y0, rx1 - x1, y1 - y0});
+    }
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, GLuint(frame));
 }
 
 void TileMask::AddQuads(const std::vector<PixelRect>& rects, int width, int height) {

@@ -1,5 +1,8 @@
 #include "engine/VirtualCamera.hpp"
 
+#include <algorithm>
+#include <cmath>
+
 #include "EngineFixture.hpp"
 #include "engine/Camera.hpp"
 
@@ -92,6 +95,29 @@ TEST_F(VirtualCameraTest, OffsetAndDeterministicNoise) {
     for (int i = 0; i < 5; ++i)
         engine->RunFrame();
     ExpectVecNear(c->StatePosition(), camera->GetTransform()->Position(), 1e-5f);
+}
+
+TEST_F(VirtualCameraTest, NoiseOnTheScreenShiftsThePictureAndLeavesTheCameraStill) {
+    a->noise.onScreen = true;
+    a->noise.screenAmplitude = {0.02f, 0.01f};
+    engine->RunFrame();
+    const Float3 rest = camera->GetTransform()->Position();
+    const Quat restRotation = camera->GetTransform()->Rotation();
+    a->noise.amplitudeGain = a->noise.frequencyGain = 1.0f;
+    float largest = 0.0f;
+    for (int i = 0; i < 20; ++i) {
+        engine->RunFrame();
+        ExpectVecNear(camera->GetTransform()->Position(), rest);
+        EXPECT_NEAR(std::abs(glm::dot(camera->GetTransform()->Rotation(), restRotation)), 1.0f, 1e-6f);
+        const Float2 shift = camera->screenShift;
+        EXPECT_LE(std::abs(shift.x), 0.02f + 1e-6f);
+        EXPECT_LE(std::abs(shift.y), 0.01f + 1e-6f);
+        largest = std::max(largest, glm::length(shift));
+    }
+    EXPECT_GT(largest, 0.005f);
+    a->noise.amplitudeGain = a->noise.frequencyGain = 0.0f;
+    engine->RunFrame();
+    EXPECT_EQ(camera->screenShift, Float2(0.0f));
 }
 
 }  // namespace

@@ -223,4 +223,62 @@ TEST(DamageTest, ProjectedShapesAreClippedAtTheEye) {
     EXPECT_LT(Area(sliver), long(kW) * kH);
 }
 
+TEST(DamageTest, CopiedPixelsRedrawOnlyTheTilesTheyCoverAndFoldsShowWhatLiesWhere) {
+    DamageTracker d;
+    const auto frame = [&](std::uint64_t look) {
+        d.Begin(kW, kH, 1);
+        d.AddPixels(2 * kTile, kTile, 3 * kTile, 2 * kTile, look);  // exactly one tile, no margin
+        d.AddPixels(-40, -40, kTile + 1, 5, look);                  // clipped to the frame
+        d.Finish();
+        return d.Changed();
+    };
+    frame(1);
+    const auto changed = frame(2);
+    EXPECT_EQ(Area(changed), 3L * kTile * kTile);
+    EXPECT_TRUE(Covered(changed, 2 * kTile, kTile));
+    EXPECT_FALSE(Covered(changed, 3 * kTile, kTile));
+    // The frame's folds tell covered tiles from empty ones, and stay as they were while nothing changes.
+    const auto cols = std::size_t(d.Columns());
+    const std::uint64_t covered = d.Folds()[cols + 2];
+    EXPECT_NE(covered, DamageTracker::kEmptyTile);
+    EXPECT_EQ(d.Folds()[cols + 3], DamageTracker::kEmptyTile);
+    EXPECT_TRUE(frame(2).empty());
+    EXPECT_EQ(d.Folds()[cols + 2], covered);
+}
+
+TEST(DamageTest, ClusteredRectanglesCoverEveryChangeInFewBoxes) {
+    struct Case {
+        std::vector<PixelRect> rects;
+        std::size_t most;
+        std::size_t boxes;  // expected
+    };
+    const std::vector<Case> cases = {
+        {{}, 4, 0},
+        {{{0, 0, 16, 16}}, 4, 1},
+        // Neighbours merge for nothing; far-apart changes stay apart while few.
+        {{{0, 0, 16, 16}, {16, 0, 16, 16}, {400, 400, 16, 16}}, 4, 2},
+        // More far-apart changes than boxes allowed: the closest merge first.
+        {{{0, 0, 16, 16}, {200, 0, 16, 16}, {0, 400, 16, 16}, {600, 400, 16, 16}, {40, 0, 16, 16}}, 3, 3},
+    };
+    std::vector<PixelRect> out;
+    for (const Case& c : cases) {
+        engine::gl::Cluster(c.rects, c.most, 64 * 64, out);
+        EXPECT_EQ(out.size(), c.boxes);
+        for (const PixelRect& r : c.rects)
+            for (int y = r.y; y < r.y + r.height; y += 4)
+                for (int x = r.x; x < r.x + r.width; x += 4)
+                    EXPECT_TRUE(Covered(out, x, y)) << x << ", " << y;
+    }
+    // The two at the top left are the ones joined.
+    EXPECT_TRUE(Covered(out, 20, 5));
+    EXPECT_FALSE(Covered(out, 100, 300));
+    // Past a few dozen, one box holds them all.
+    std::vector<PixelRect> many;
+    for (int i = 0; i < 60; ++i)
+        many.push_back({(i % 10) * 64, (i / 10) * 64, 16, 16});
+    engine::gl::Cluster(many, 6, 0, out);
+    ASSERT_EQ(out.size(), 1u);
+    EXPECT_EQ(out[0].Area(), long(9 * 64 + 16) * long(5 * 64 + 16));
+}
+
 }  // namespace

@@ -1,7 +1,10 @@
 // The 3D scene through the main camera: clear colour, lit cubes in their material colours, shared
 // materials, sprites, world texts and particles.
 
+#include <algorithm>
+#include <cstdlib>
 #include <tuple>
+#include <vector>
 
 #include "RenderFixture.hpp"
 #include "engine/MeshRenderer.hpp"
@@ -142,6 +145,43 @@ TEST_F(SceneRenderTest, DrawsPlainSpritesWorldTextsAndParticles) {
 }  // namespace
 
 namespace {
+
+TEST_F(SceneRenderTest, AScreenShiftMovesTheWholeScenePictureByWholePixels) {
+    AddCube("Cube", Float3(0, 0, 0), engine::MakeMaterial("Y", Color(1.0f, 0.85f, 0.2f, 1)));
+    // See-through items are drawn over the copied meshes; they must move with them and stay in front.
+    AddCube("Glass", Float3(0.6f, 0.5f, -1.0f), engine::MakeMaterial("G", Color(0.3f, 0.8f, 0.35f, 0.5f)));
+    auto* sprite = engine::GameObject::Create("Sprite");
+    sprite->GetTransform()->SetPosition(Float3(-0.8f, -0.6f, -0.8f));
+    engine::Sprite plain;
+    plain.name = "NoSuchIcon";
+    plain.rect = engine::Rect{0, 0, 60, 60};
+    sprite->AddComponent<engine::SpriteRenderer>(std::make_shared<const engine::Sprite>(plain))->color =
+        Color(0.9f, 0.2f, 0.2f, 0.8f);
+    Render();
+    const std::vector<std::uint8_t> rest = frame;
+    constexpr int dx = 12, dy = -7;
+    camera->screenShift = {float(dx) / float(kHeight), float(dy) / float(kHeight)};
+    Render();
+    const std::vector<std::uint8_t> shaken = frame;
+    int differing = 0;
+    for (int y = 0; y < kHeight; ++y)
+        for (int x = 0; x < kWidth; ++x) {
+            const int sx = std::clamp(x - dx, 0, kWidth - 1), sy = std::clamp(y - dy, 0, kHeight - 1);
+            const std::uint8_t* a = &shaken[(std::size_t(y) * kWidth + std::size_t(x)) * 4];
+            const std::uint8_t* b = &rest[(std::size_t(sy) * kWidth + std::size_t(sx)) * 4];
+            bool same = true;
+            for (int c = 0; c < 3; ++c)
+                same = same && std::abs(int(a[c]) - int(b[c])) <= 3;
+            differing += !same;
+        }
+    // Rasterised at moved positions, an edge pixel may round the other way.
+    EXPECT_LE(differing, 40);
+    EXPECT_FAMILY(Family::Yellow, FamilyAt(float(kWidth / 2 + dx), float(kHeight / 2 + dy)));
+    // Back at rest, the frame is the first one again.
+    camera->screenShift = {0.0f, 0.0f};
+    Render();
+    EXPECT_EQ(frame, rest);
+}
 
 TEST_F(SceneRenderTest, ParticlesOnTheCanvasAreDrawnFlatInScreenPixels) {
     // Particles on a UI rectangle live in canvas units; seen through the scene camera they would lie far
