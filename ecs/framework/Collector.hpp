@@ -37,7 +37,12 @@ class Collector final {
         if (_isCollected[id]) return;
         _isCollected[id] = 1;
         _collected.push_back(&entity);
-        entity.Retain(this);
+        entity.RetainUnchecked(this);  // the set holds each entity once
+    }
+
+    // Room for ids below `capacity`, so that new entities up to it cost nothing.
+    void ReserveIds(std::size_t capacity) {
+        if (_isCollected.size() < capacity) _isCollected.resize(capacity, 0);
     }
 
   private:

@@ -15,7 +15,7 @@ Context::Context(int totalComponents, int startCreationIndex, ContextInfo info, 
       _groupTable(16),
       _groupsForIndex(std::size_t(totalComponents)),
       _componentPools(std::size_t(totalComponents)),
-      _columns(std::size_t(totalComponents)) {
+      _arenas(std::size_t(totalComponents)) {
     // Room to take back what a board's worth of entities gives up, so removing a component in play does not
     // grow its pool.
     for (auto& pool : _componentPools)
@@ -31,12 +31,12 @@ Context::~Context() {
     _entityIndices.clear();
     _groups.clear();
     _allEntityObjects.clear();
-    for (auto& column : _columns)
-        for (auto* c : column)
-            if (c && !c->isSharedInstance()) delete c;
+    // The instances live in the arenas, which go with the context.
+    for (auto* c : _slotTable.slots)
+        if (c && !c->isSharedInstance()) c->~IComponent();
     for (auto& pool : _componentPools)
         for (auto* c : pool)
-            delete c;
+            c->~IComponent();
 }
 
 bool Context::HasEntity(const Entity& entity) const {
@@ -53,15 +53,14 @@ Entity* Context::CreateEntityBase() {
     } else {
         entity = _factory();
         _allEntityObjects.emplace_back(entity);
-        for (auto& column : _columns)
-            column.push_back(nullptr);
+        if (_allEntityObjects.size() > _slotTable.capacity) GrowSlotTable();
         entity->Initialize(this, int(_allEntityObjects.size()) - 1, _creationIndex++, _totalComponents);
         _entityPosition.push_back(-1);
         _retainedPosition.push_back(-1);
     }
     _entityPosition[std::size_t(entity->Id())] = int(_entities.size());
     _entities.push_back(entity);
-    entity->Retain(this);
+    entity->RetainUnchecked(this);  // a fresh or fully released entity has no owners
     return entity;
 }
 
@@ -121,6 +120,7 @@ Group& Context::CreateGroup(Matcher matcher, std::uint64_t hash) {
                                "The context has " + std::to_string(_totalComponents) + " components.");
     });
     auto group = std::make_unique<Group>(matcher);
+    group->ReserveIds(_slotTable.capacity);
     for (auto* e : _entities)
         group->HandleEntitySilently(*e);
     Group* raw = group.get();
@@ -135,6 +135,20 @@ Group& Context::CreateGroup(Matcher matcher, std::uint64_t hash) {
     PlaceGroup(hash, raw);
     matcher.indices().ForEach([&](int index) { _groupsForIndex[std::size_t(index)].push_back(raw); });
     return *raw;
+}
+
+void Context::GrowSlotTable() {
+    // Whole blocks of ids at a time, and every group and collector made ready for them at once: a world
+    // allocates only when it holds more entities than ever before, in steps of doubling.
+    const std::size_t capacity = std::max<std::size_t>(256, _slotTable.capacity * 2);
+    std::vector<IComponent*> slots(std::size_t(_totalComponents) * capacity, nullptr);
+    for (std::size_t index = 0; index < std::size_t(_totalComponents); ++index)
+        for (std::size_t id = 0; id < _slotTable.capacity; ++id)
+            slots[index * capacity + id] = _slotTable.slots[index * _slotTable.capacity + id];
+    _slotTable.slots.swap(slots);
+    _slotTable.capacity = capacity;
+    for (auto& [matcher, group] : _groups)
+        group->ReserveIds(capacity);
 }
 
 void Context::PlaceGroup(std::uint64_t hash, Group* group) {

@@ -89,6 +89,7 @@ class Context {
     void OnComponentAddedOrRemovedInMany(Entity& entity, int index, IComponent* component);
     Group& CreateGroup(Matcher matcher, std::uint64_t hash);
     void PlaceGroup(std::uint64_t hash, Group* group);
+    void GrowSlotTable();
     // The top bits: the matcher hash mixes every component bit into them.
     std::size_t GroupHome(std::uint64_t hash) const { return std::size_t(hash >> _groupShift); }
     void OnEntityReleased(Entity& entity);
@@ -116,7 +117,8 @@ class Context {
     int _groupShift = 60;                // 64 - log2 of the table's size
     std::vector<std::vector<Group*>> _groupsForIndex;
     std::vector<std::vector<IComponent*>> _componentPools;
-    std::vector<std::vector<IComponent*>> _columns;  // every entity's slots: by component index, by id
+    std::vector<ComponentArena> _arenas;
+    SlotTable _slotTable;
     std::vector<std::unique_ptr<IEntityIndex>> _entityIndices;
 
     // Changes of components that more groups watch than fit on the stack, one buffer per nesting level.

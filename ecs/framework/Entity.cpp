@@ -10,8 +10,9 @@ Entity::~Entity() = default;
 
 void Entity::Initialize(Context* context, int id, int creationIndex, int totalComponents) {
     _context = context;
-    _columns = context->_columns.data();
+    _table = &context->_slotTable;
     _pools = context->_componentPools.data();
+    _arenas = context->_arenas.data();
     _id = id;
     _totalComponents = totalComponents;
     // The context, groups' indices, collectors and a view's link: room for them up front, so retaining
@@ -27,6 +28,24 @@ void Entity::Reactivate(int creationIndex) {
 
 std::string Entity::ToString() const {
     return "Entity_" + std::to_string(_creationIndex);
+}
+
+// Inlined into every caller: a replacement is the commonest change of play.
+[[gnu::always_inline]] inline void Entity::Replace(int index, IComponent* replacement) {
+    IComponent* previous = Slot(index);
+    if (replacement == previous) {
+        _context->OnComponentReplaced(*this, index, previous, replacement);
+        return;
+    }
+    Slot(index) = replacement;
+    if (replacement) {
+        _context->OnComponentReplaced(*this, index, previous, replacement);
+    } else {
+        _mask.Clear(index);
+        --_componentCount;
+        _context->OnComponentAddedOrRemoved(*this, index, previous);
+    }
+    ReturnToPool(index, previous);
 }
 
 void Entity::AddComponent(int index, IComponent* component) {
@@ -75,32 +94,23 @@ void Entity::RemoveComponent(int index) {
 }
 
 void Entity::ReplaceComponent(int index, IComponent* component) {
+    if (_isEnabled && HasComponent(index)) [[likely]] {
+        Replace(index, component);
+        return;
+    }
     if (!_isEnabled) {
         Reject(index, component);
         throw EcsException("Cannot replace component on " + ToString() + "!", "The entity is destroyed.");
     }
-    if (HasComponent(index)) {
-        Replace(index, component);
-    } else if (component) {
-        AddComponent(index, component);
-    }
+    if (component) AddComponent(index, component);
 }
 
-void Entity::Replace(int index, IComponent* replacement) {
-    IComponent* previous = Slot(index);
-    if (replacement == previous) {
-        _context->OnComponentReplaced(*this, index, previous, replacement);
-        return;
-    }
-    Slot(index) = replacement;
-    if (replacement) {
-        _context->OnComponentReplaced(*this, index, previous, replacement);
-    } else {
-        _mask.Clear(index);
-        --_componentCount;
-        _context->OnComponentAddedOrRemoved(*this, index, previous);
-    }
-    ReturnToPool(index, previous);
+void ComponentArena::NewChunk(std::size_t size) {
+    // Room for 64 instances; a component that grows past that gets another chunk of the same size.
+    _chunkSize = size * 64;
+    _chunks.push_back(std::make_unique<std::byte[]>(_chunkSize));
+    _chunk = _chunks.back().get();
+    _used = 0;
 }
 
 void Entity::Reject(int index, IComponent* component) {

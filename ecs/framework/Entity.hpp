@@ -3,6 +3,9 @@
 // in the context, one column per component index by entity id, so walking one component of many entities
 // reads one dense array instead of a row of every slot per entity.
 
+#include <cstddef>
+#include <memory>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -12,6 +15,34 @@
 namespace ecs {
 
 class Context;
+
+// Every entity's slots in one block: a column of `capacity` entity ids per component index.
+struct SlotTable {
+    std::vector<IComponent*> slots;
+    std::size_t capacity = 0;
+};
+
+// The instances of one component index, made a chunk at a time so that they sit together in memory.
+class ComponentArena {
+  public:
+    void* Allocate(std::size_t size, std::size_t align) {
+        std::size_t at = (_used + align - 1) & ~(align - 1);
+        if (!_chunk || at + size > _chunkSize) {
+            NewChunk(size);
+            at = 0;
+        }
+        _used = at + size;
+        return _chunk + at;
+    }
+
+  private:
+    void NewChunk(std::size_t size);
+
+    std::vector<std::unique_ptr<std::byte[]>> _chunks;
+    std::byte* _chunk = nullptr;
+    std::size_t _chunkSize = 0;
+    std::size_t _used = 0;
+};
 
 class Entity {
   public:
@@ -45,7 +76,11 @@ class Entity {
     template <class T>
     T* CreateComponent(int index) {
         auto& pool = GetComponentPool(index);
-        if (pool.empty()) return new T();
+        // Every instance comes from here (or is a flag's shared one); the context destroys them.
+        if (pool.empty()) {
+            static_assert(alignof(T) <= alignof(std::max_align_t));
+            return new (_arenas[std::size_t(index)].Allocate(sizeof(T), alignof(T))) T();
+        }
         auto* component = static_cast<T*>(pool.back());
         pool.pop_back();
         return component;
@@ -105,6 +140,9 @@ class Entity {
         }
         ThrowNotRetained();
     }
+    // For owners whose own bookkeeping already rules out holding an entity twice (the context, groups,
+    // collectors and indices): the same as Retain without the search.
+    void RetainUnchecked(const void* owner) { _owners.push_back(owner); }
     int RetainCount() const { return int(_owners.size()); }
     bool IsRetainedBy(const void* owner) const {
         for (const void* o : _owners)
@@ -124,7 +162,9 @@ class Entity {
     void Reactivate(int creationIndex);
     void InternalDestroy();
     void Replace(int index, IComponent* replacement);
-    IComponent*& Slot(int index) const { return _columns[std::size_t(index)][std::size_t(_id)]; }
+    IComponent*& Slot(int index) const {
+        return _table->slots[std::size_t(index) * _table->capacity + std::size_t(_id)];
+    }
     void ReturnToPool(int index, IComponent* component) {
         if (!component->isSharedInstance()) _pools[std::size_t(index)].push_back(component);
     }
@@ -135,11 +175,12 @@ class Entity {
     [[noreturn]] void ThrowNotRetained() const;
 
     // What every change reads first, together at the front.
-    std::vector<IComponent*>* _columns = nullptr;  // the context's slots, by component index
+    SlotTable* _table = nullptr;  // the context's
     int _id = -1;
     bool _isEnabled = false;
     ComponentMask _mask;                         // the filled slots
     std::vector<IComponent*>* _pools = nullptr;  // the context's, by component index
+    ComponentArena* _arenas = nullptr;           // the context's, by component index
     Context* _context = nullptr;
     int _creationIndex = 0;
     int _componentCount = 0;

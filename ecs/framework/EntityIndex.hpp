@@ -108,7 +108,7 @@ class PrimaryEntityIndex final : public IEntityIndex, public IGroupObserver {
         if ((_count + 1) * 2 > _slots.size()) Grow();
         Place(Slot{key, entity});
         ++_count;
-        entity->Retain(this);
+        entity->RetainUnchecked(this);  // one key per member of the group
     }
     void Place(Slot slot) {
         std::size_t at = Home(slot.key);

@@ -16,6 +16,13 @@ void Group::GrowSlots(std::size_t id) {
     _slot.resize(std::max(id + 1, _slot.size() * 2), -1);
 }
 
+void Group::ReserveIds(std::size_t capacity) {
+    if (_slot.size() < capacity) _slot.resize(capacity, -1);
+    for (auto* list : {&_onAdded, &_onRemoved})
+        for (const Listener& l : *list)
+            if (l.collector) l.collector->ReserveIds(capacity);
+}
+
 void Group::CloseGaps() const {
     std::size_t kept = 0;
     for (Entity* e : _entities) {
@@ -65,6 +72,7 @@ void Group::RemoveObserver(IGroupObserver* observer) {
 
 void Group::AddCollector(Collector* collector, GroupEvent event) {
     Add({nullptr, collector}, event);
+    collector->ReserveIds(_slot.size());
 }
 
 void Group::RemoveCollector(Collector* collector) {

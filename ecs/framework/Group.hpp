@@ -56,6 +56,10 @@ class Group {
     void AddCollector(Collector* collector, GroupEvent event);
     void RemoveCollector(Collector* collector);
 
+    // Room for ids below `capacity` here and in the collectors told, so that new entities up to it cost
+    // nothing.
+    void ReserveIds(std::size_t capacity);
+
     // Membership changes, split so that the context can update every group before telling anyone.
     enum class Change : std::uint8_t { None, Added, Removed };
     Change HandleEntitySilently(Entity& entity) {
@@ -97,7 +101,7 @@ class Group {
             CloseGaps();
         _slot[id] = int(_entities.size());
         _entities.push_back(&entity);
-        entity.Retain(this);
+        entity.RetainUnchecked(this);  // the slot table holds each member once
         return true;
     }
     bool RemoveSilently(Entity& entity) {

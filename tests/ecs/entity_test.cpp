@@ -155,3 +155,33 @@ TEST_F(EntityTest, DestroyedEntityIsReusedOnlyAfterEveryOwnerReleasedIt) {
     EXPECT_TRUE(reused->GetComponents().empty());
     EXPECT_EQ(reused->CreationIndex(), 3);  // a fresh creation index, never the old one
 }
+
+// The slots of every entity live in one table that grows in blocks; growing it mid-play (here past two
+// blocks, with a group and a collector made before) keeps every instance, membership and collected entity.
+TEST_F(EntityTest, SlotsGroupsAndCollectorsKeepEverythingAsTheWorldGrows) {
+    auto& group = game().GetGroup(GameMatcher::AllOf({L::Tile, L::Position}));
+    auto collector = game().CreateCollector(GameMatcher::Position());
+    std::vector<GameEntity*> all;
+    std::vector<const PositionComponent*> instances;
+    for (int i = 0; i < 700; ++i) {
+        auto* e = game().CreateEntity();
+        e->AddPosition({float(i), 0.f, 0.f});
+        if (i % 2 == 0) e->AddTile({i, 0});
+        all.push_back(e);
+        instances.push_back(&e->position());
+    }
+    EXPECT_EQ(group.count(), 350);
+    EXPECT_EQ(collector->count(), 700);
+    for (std::size_t i = 0; i < all.size(); ++i) {
+        ASSERT_EQ(&all[i]->position(), instances[i]);
+        EXPECT_EQ(all[i]->position().Value.x, float(i));
+        EXPECT_EQ(all[i]->HasComponent(L::Tile), i % 2 == 0);
+        EXPECT_EQ(group.ContainsEntity(*all[i]), i % 2 == 0);
+        EXPECT_TRUE(all[i]->IsRetainedBy(collector.get()));
+    }
+    collector->ClearCollectedEntities();
+    all[0]->ReplacePosition({-1.f, 0.f, 0.f});
+    all[699]->Destroy();
+    EXPECT_EQ(collector->collectedEntities(), std::vector<ecs::Entity*>{all[0]});
+    EXPECT_EQ(game().count(), 699);
+}

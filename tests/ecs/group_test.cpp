@@ -135,8 +135,12 @@ TEST_F(GroupTest, GetSingleEntityGivesNothingTheOneMemberOrAnError) {
     auto* e = game().CreateEntity();
     e->isRainbow(true);
     EXPECT_EQ(group.GetSingleEntity(), e);
-    game().CreateEntity()->isRainbow(true);
+    auto* second = game().CreateEntity();
+    second->isRainbow(true);
     EXPECT_THROW(group.GetSingleEntity(), ecs::EcsException);
+    // The first leaving empties its slot; the one left is still the single member, not an error or nothing.
+    e->isRainbow(false);
+    EXPECT_EQ(group.GetSingleEntity(), second);
 }
 
 TEST_F(GroupTest, ReplacingAComponentOutsideTheMatcherIsNotReported) {
