@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <span>
 
-#include "automation/AutoplayerBoard.hpp"
+#include "automation/AutoplayerValuation.hpp"
 #include "automation/ScriptRunner.hpp"
 #include "config/BlockConfig.hpp"
 #include "config/BoosterConfig.hpp"
@@ -82,24 +82,18 @@ struct Best {
 
 void BestPlacement(Best& best, const AutoplayerBoard& board, const AutoBlock& block,
                    std::span<const AutoBlock> waiting, const AutoRules& rules, std::span<const Int2> excluded,
-                   AutoplayerBoard& scratch, std::int64_t bonus = 0) {
+                   MoveValuer& valuer, std::int64_t bonus = 0) {
     best.valid = false;
     best.value = 0;
     best.cells.clear();
     best.points.clear();
-    // What the next block scores at each anchor of this board, for the boards the tries leave.
-    static thread_local DropPoints nextDrops;
-    const DropPoints* next = nullptr;
-    if (!waiting.empty()) {
-        FillDropPoints(board, waiting.front(), rules, nextDrops);
-        next = &nextDrops;
-    }
+    valuer.Prepare(board, waiting, rules);
     const Int2 size = board.Size();
     for (int y = 0; y < size.y; ++y)
         for (int x = 0; x < size.x; ++x) {
             const Int2 anchor(x, y);
             if (std::find(excluded.begin(), excluded.end(), anchor) != excluded.end()) continue;
-            const MoveOutcome outcome = TryPlacement(board, block, anchor, waiting, rules, scratch, next);
+            const MoveOutcome outcome = valuer.Try(block, anchor);
             if (outcome.valid) best.Offer(outcome.value + bonus, anchor, outcome.points);
         }
 }
@@ -109,8 +103,8 @@ void BestPlacement(Best& best, const AutoplayerBoard& board, const AutoBlock& bl
 // What a decision works on, kept from one decision to the next so that deciding allocates nothing once warm.
 struct Autoplayer::Scratch {
     AutoplayerBoard board;
-    AutoplayerBoard tried;  // a placement tried on a copy of the board
     AutoplayerBoard after;  // the board after a booster
+    MoveValuer valuer;
     AutoBlock main;
     std::vector<AutoBlock> others;  // the first `otherCount` are this decision's
     std::size_t otherCount = 0;
@@ -194,7 +188,7 @@ std::optional<Autoplayer::Decision> Autoplayer::Decide() {
     Scratch& k = *_scratch;
     k.board.Read(c);
     const AutoplayerBoard& board = k.board;
-    AutoplayerBoard& scratch = k.tried;
+    MoveValuer& valuer = k.valuer;
     AutoRules rules;
     rules.blockConfig = c.config.hasBlockConfig() ? c.config.blockConfig().value : nullptr;
     rules.canChangeColorLevel2 = rules.blockConfig && rules.blockConfig->CanChangeColorLevel2();
@@ -221,7 +215,7 @@ std::optional<Autoplayer::Decision> Autoplayer::Decide() {
     }
 
     Best& best = k.best;
-    BestPlacement(best, board, mainBlock, others, rules, _refusedCells, scratch);
+    BestPlacement(best, board, mainBlock, others, rules, _refusedCells, valuer);
     Decision decision;
     std::int64_t bestValue = best.value;
     bool have = best.valid;
@@ -234,7 +228,7 @@ std::optional<Autoplayer::Decision> Autoplayer::Decide() {
             k.waiting[i] = others[i];
         const std::span<const AutoBlock> waiting(k.waiting.data(), others.size());
         const Best& second = k.second;
-        BestPlacement(k.second, board, others.front(), waiting, rules, {}, scratch);
+        BestPlacement(k.second, board, others.front(), waiting, rules, {}, valuer);
         if (second.valid && (!have || second.value > bestValue + kSwitchMargin)) {
             decision.kind = Kind::Switch;
             bestValue = second.value;
@@ -277,7 +271,7 @@ std::optional<Autoplayer::Decision> Autoplayer::Decide() {
                             value = ValueBoard(after, points, exploded, others, rules).value;
                         } else {
                             const Best& next = k.next;
-                            BestPlacement(k.next, after, mainBlock, others, paintedRules, {}, scratch,
+                            BestPlacement(k.next, after, mainBlock, others, paintedRules, {}, valuer,
                                           100 * points);
                             if (!next.valid) continue;
                             value = next.value;
@@ -285,7 +279,7 @@ std::optional<Autoplayer::Decision> Autoplayer::Decide() {
                     }
                     if (kind == Kind::Hammer) {
                         const Best& next = k.next;
-                        BestPlacement(k.next, after, mainBlock, others, rules, {}, scratch);
+                        BestPlacement(k.next, after, mainBlock, others, rules, {}, valuer);
                         if (!next.valid) continue;
                         value = next.value;
                     }

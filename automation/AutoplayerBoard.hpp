@@ -3,12 +3,12 @@
 // (systems/DropRule.hpp, systems/LineRule.hpp, BlockExplodeSystem::CubeScore), so it never disagrees
 // with the game about what a drop does.
 
-#include <cstdint>
 #include <span>
 #include <vector>
 
 #include "core/Types.hpp"
 #include "systems/DropRule.hpp"
+#include "systems/LineRule.hpp"
 
 class Contexts;
 class IBlockConfig;
@@ -30,20 +30,16 @@ struct AutoRules {
     int targetScore = 0;
 };
 
-// What one tried move did.
-struct MoveOutcome {
-    bool valid = false;
-    int points = 0;    // the score its explosions add
-    int exploded = 0;  // cubes exploded
-    bool wins = false;
-    std::int64_t value = 0;  // higher is better; integral so ties are exact
+// Which rows and columns of a board hold a run of the line rule.
+struct LineRuns {
+    std::span<const char> rows, columns;
+    bool Has(bool vertical, int line) const { return (vertical ? columns : rows)[std::size_t(line)] != 0; }
 };
 
 class AutoplayerBoard {
   public:
-    // The board of the running level; cubes still flagged Destroyed are left out.
-    static AutoplayerBoard Of(Contexts& contexts);
-    // The same, into this board, reusing its storage.
+    // Reads the board of the running level into this one, reusing its storage; cubes still flagged
+    // Destroyed are left out.
     void Read(Contexts& contexts);
     // Puts back the cells of `original` (the board this one was copied from) that a Place and Explode with
     // the last `placed` cells can have changed, so one copy serves many tries.
@@ -56,8 +52,12 @@ class AutoplayerBoard {
     Int2 Size() const { return _size; }
     bool Inside(Int2 p) const { return p.x >= 0 && p.y >= 0 && p.x < _size.x && p.y < _size.y; }
     // Outside the grid: a cell without a tile.
-    const CellState& At(Int2 p) const;
-    CellState& At(Int2 p);
+    const CellState& At(Int2 p) const { return Inside(p) ? _cells[IndexOf(p)] : _outside; }
+    CellState& At(Int2 p) {
+        if (Inside(p)) return _cells[IndexOf(p)];
+        _outside = CellState{};
+        return _outside;
+    }
     // The board as the drop rule reads it.
     const CellState& operator()(Int2 p) const { return At(p); }
 
@@ -65,7 +65,10 @@ class AutoplayerBoard {
     // the cells in landing order.
     bool Place(const AutoBlock& block, Int2 anchor, bool canChangeColorLevel2, std::vector<Int2>& placed);
     // Explodes every run through the placed cells' rows and columns; returns the points and counts cubes.
-    int Explode(const std::vector<Int2>& placed, const IBlockConfig* config, int comboCounter, int& exploded);
+    // `before`, when given, tells which lines held a run before the placement: the others are scanned
+    // only across the stretch of cubes through the placed cell.
+    int Explode(const std::vector<Int2>& placed, const IBlockConfig* config, int comboCounter, int& exploded,
+                const LineRuns* before = nullptr);
     // The hammer's strike: wood broken, or the cube smashed; the tile is free afterwards.
     void Hammer(Int2 cell);
     // The brush: a rainbow cube in the cell (painted over the cube there).
@@ -79,6 +82,8 @@ class AutoplayerBoard {
     int TileCount() const;
 
   private:
+    std::size_t IndexOf(Int2 p) const { return std::size_t(p.y) * std::size_t(_size.x) + std::size_t(p.x); }
+
     Int2 _size{0};
     std::vector<CellState> _cells;
     CellState _outside;
@@ -86,25 +91,22 @@ class AutoplayerBoard {
     std::vector<Int2> _explodeCells;  // cells collected for one placement
 };
 
-// What one drop of a block scores at every anchor of one board (-1 where it cannot land). A drop's points
-// depend only on the rows and columns its cubes lie in, so the board a move leaves takes these over for
-// every anchor whose rows and columns the move did not change.
-struct DropPoints {
-    const AutoplayerBoard* board = nullptr;
-    std::vector<int> points;  // by anchor, row by row
-};
-void FillDropPoints(const AutoplayerBoard& board, const AutoBlock& block, const AutoRules& rules,
-                    DropPoints& out);
-// Tries `block` at `anchor` on a copy of `board` and values the result; `waiting` are the other offered
-// blocks (the next to be played first). `next`, when given, holds FillDropPoints of waiting.front() on
-// `board` with the same rules.
-MoveOutcome TryPlacement(const AutoplayerBoard& board, const AutoBlock& block, Int2 anchor,
-                         std::span<const AutoBlock> waiting, const AutoRules& rules, AutoplayerBoard& scratch,
-                         const DropPoints* next = nullptr);
-// The most points one drop of the block can score on the board.
-int BestPoints(const AutoplayerBoard& board, const AutoBlock& block, const AutoRules& rules);
-// Values a board after a move that scored `points` (already applied) and whose explosions counted
-// `exploded` cubes. `nextPoints`: BestPoints of waiting.front() on `after`, when the caller already knows it
-// (else -1).
-MoveOutcome ValueBoard(const AutoplayerBoard& after, int points, int exploded,
-                       std::span<const AutoBlock> waiting, const AutoRules& rules, int nextPoints = -1);
+// A cube of `block` lands on `cell` (which the drop rule accepted).
+void LandOn(CellState& cell, const AutoBlock& block);
+
+// The line rule over the stretch of cubes through position `at` of a line of `length` cells (`isCube(i)`,
+// `cellAt(i)` the LineCell): the runs a cube there can join, which are all the line can explode when its
+// other stretches hold no run (each stretch is judged alone). Returns the stretch as [x, y).
+template <class IsCube, class CellAt, class Collect>
+Int2 ScanStretch(int length, int at, IsCube&& isCube, CellAt&& cellAt, std::vector<int>& run,
+                 Collect&& collect) {
+    int from = at, to = at + 1;
+    while (from > 0 && isCube(from - 1))
+        --from;
+    while (to < length && isCube(to))
+        ++to;
+    if (to - from >= 3)
+        ScanLine(
+            to - from, [&](int i) { return cellAt(from + i); }, run, [&](int i) { collect(from + i); });
+    return {from, to};
+}

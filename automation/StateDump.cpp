@@ -258,7 +258,7 @@ json DumpState(GameSession& session, DumpCursor& cursor) {
         const auto& played = headless->PlayedAudio();
         const std::size_t total = headless->PlayedAudioTotal(), first = total - played.size();
         for (std::size_t n = std::max(cursor.soundsSeen, first); n < total; ++n)
-            sounds.push_back(played[n - first].clip);
+            sounds.push_back(std::string(played[n - first].clip));
         cursor.soundsSeen = total;
     }
     d["sounds"] = sounds;

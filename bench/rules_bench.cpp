@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "bench/AllocationCounter.hpp"
-#include "common/TestConfigs.hpp"
+#include "common/EightByEightGame.hpp"
 #include "config/ConfigBundle.hpp"
 #include "config/Registry.hpp"
 #include "ecs/Contexts.hpp"
@@ -25,86 +25,10 @@
 
 namespace {
 
-constexpr int Size = 8;
-
-std::unique_ptr<ConfigBundle> EightByEight() {
-    auto configs = std::make_unique<ConfigBundle>();
-    std::vector<ScriptableLevelConfig> levels(1);
-    ScriptableLevelConfig& level = levels[0];
-    level.GridSize({Size, Size});
-    level.TargetScore(1 << 30);  // never won: the level goes on for the whole run
-    std::vector<Tile> tiles;
-    for (int y = 0; y < Size; ++y)
-        for (int x = 0; x < Size; ++x) {
-            Tile t;
-            t.Position = {x, y};
-            tiles.push_back(t);
-        }
-    level.Tiles(std::move(tiles));
-    level.LevelDifficultyCurve(engine::AnimationCurve({{0.0f, 0.3f, 1.0f, 1.0f}, {1.0f, 1.0f, 0.0f, 0.0f}}));
-    configs->levelSet.LevelConfigs(std::move(levels));
-
-    testing_support::PlayableScene(configs->gameConfig);
-    ScriptableBlockConfig& block = configs->blockConfig;
-    block.PinkScore(1);
-    block.ComboTime(3.0f);
-    testing_support::NamedBlockMaterials(block);
-    return configs;
-}
-
-// A running game on the headless engine, in play on the 8 × 8 level.
-struct Game {
-    engine::MemoryPreferenceStore store;
-    engine::HeadlessBackend* headless = nullptr;
-    std::unique_ptr<GameSession> session;
-
-    explicit Game(std::unique_ptr<ConfigBundle> configs = EightByEight()) {
-        SessionSettings settings;
-        settings.configs = std::move(configs);
-        settings.store = &store;
-        auto backend = std::make_unique<engine::HeadlessBackend>();
-        headless = backend.get();
-        settings.backend = std::move(backend);
-        session = std::make_unique<GameSession>(std::move(settings));
-        Frames(40);  // menu, board, both slots filled and grown
-    }
-    Contexts& contexts() { return session->contexts(); }
-    void Frames(int n) { session->RunFrames(n); }
-
-    GameEntity* AddCube(Int2 cell, Int3 composition) {
-        GameEntity* tile = contexts().GetEntityWithTilePosition(cell);
-        tile->isEmpty(false);
-        GameEntity* e = contexts().game.CreateEntity();
-        e->AddBlockColor(composition);
-        e->AddTile(cell);
-        e->AddPosition(tile->position().Value);
-        e->AddScale(tile->scale().Value);
-        e->AddAsset("Block");
-        return e;
-    }
-    engine::Float2 ScreenOf(Float3 world) {
-        return engine::Float2(engine::Camera::Main()->WorldToScreenPoint(world));
-    }
-    // The screen point whose ground lies under the world point.
-    engine::Float2 GroundScreenOf(Float3 world) {
-        const IGameConfig& config = *contexts().config.gameConfig().value;
-        engine::RaycastHit hit;
-        engine::Physics::Raycast(engine::Ray({world.x, 50.0f, world.z}, {0.0f, -1.0f, 0.0f}), hit,
-                                 config.GroundLayerMask());
-        return ScreenOf(hit.point);
-    }
-    // The screen point that puts the held block's cube over the cell.
-    engine::Float2 FingerFor(Int2 cell) {
-        const IGameConfig& config = *contexts().config.gameConfig().value;
-        const Float3 p = contexts().GetEntityWithTilePosition(cell)->position().Value;
-        engine::RaycastHit hit;
-        const engine::Ray down({p.x - config.FingerOffset().x, 50.0f, p.z - config.FingerOffset().z},
-                               {0.0f, -1.0f, 0.0f});
-        engine::Physics::Raycast(down, hit, config.GroundLayerMask());
-        return ScreenOf(hit.point);
-    }
-    void Pointer(engine::Float2 at, bool down) { headless->SetPointer(at.x, at.y, down); }
-};
+using testing_support::BoardSide;
+using testing_support::CubesInRow;
+using testing_support::Game;
+using testing_support::HoldFifthPink;
 
 double ThreadCpuSeconds() {
     timespec t{};
@@ -117,7 +41,7 @@ void BM_BlockGenerate8x8(benchmark::State& state) {
     Game game;
     Contexts& contexts = game.contexts();
     for (int i = 0; i < 26; ++i)
-        game.AddCube({(i * 5) % Size, (i * 5) / Size % Size}, Int3(1 + i % 2, i % 3 == 0, 0));
+        game.AddCube({(i * 5) % BoardSide, (i * 5) / BoardSide % BoardSide}, Int3(1 + i % 2, i % 3 == 0, 0));
     game.Frames(1);
     // The session's own offered blocks step aside; this pass regenerates on its own.
     std::vector<GameEntity*> offered;
@@ -151,7 +75,7 @@ BENCHMARK(BM_BlockGenerate8x8)->Unit(benchmark::kMicrosecond);
 void BM_IdleUpdateFrame8x8(benchmark::State& state) {
     Game game;
     for (int i = 0; i < 26; ++i)
-        game.AddCube({(i * 5) % Size, (i * 5) / Size % Size}, Int3(1, 0, 0));
+        game.AddCube({(i * 5) % BoardSide, (i * 5) / BoardSide % BoardSide}, Int3(1, 0, 0));
     game.Frames(120);
     UpdateSystems& update = game.session->controller().updateSystems();
     for (auto _ : state) {
@@ -169,33 +93,6 @@ void BM_IdleSessionFrame8x8(benchmark::State& state) {
         game.Frames(1);
 }
 BENCHMARK(BM_IdleSessionFrame8x8)->Unit(benchmark::kMicrosecond);
-
-// Lays four pinks in the row and picks the main block up, recoloured pink, over the fifth cell; the next
-// pointer release completes a run of five.
-void HoldFifthPink(Game& game, int row) {
-    Contexts& contexts = game.contexts();
-    for (int x = 0; x < 4; ++x)
-        game.AddCube({x, row}, Int3(1, 0, 0));
-    GameEntity* main = contexts.game.mainBlockEntity();
-    // As a pink single draw would have made it.
-    main->ReplaceBlockColor(Int3(1, 0, 0));
-    if (main->hasBlockGroup()) main->RemoveBlockGroup();
-    main->isRainbow(false);
-    game.Frames(1);
-    game.Pointer(game.ScreenOf(main->position().Value), true);
-    game.Frames(1);
-    const engine::Float2 finger = game.FingerFor({4, row});
-    game.Pointer(finger, true);
-    game.Frames(1);
-    game.Pointer(finger, false);
-}
-
-int CubesInRow(Game& game, int row) {
-    int cubes = 0;
-    for (int x = 0; x < 5; ++x)
-        cubes += game.contexts().GetEntityWithBlockInTile({x, row}) ? 1 : 0;
-    return cubes;
-}
 
 // One placement completing a run of five: thread CPU time of the frames from the release to the frame of
 // the last explosion. Picking up and dragging happen before the clock starts.

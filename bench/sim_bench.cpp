@@ -21,6 +21,7 @@
 #include "engine/MemoryPreferenceStore.hpp"
 #include "engine/Ui.hpp"
 #include "game/GameSession.hpp"
+#include "views/PoolController.hpp"
 
 namespace {
 
@@ -103,14 +104,18 @@ void BM_FramesWhileAutoplaying(benchmark::State& state) {
 }
 BENCHMARK(BM_FramesWhileAutoplaying)->MinTime(2.0);
 
-// One decision on a board a few moves into a level: every placement, the switch and the look-ahead.
+// One decision on a board a few moves into a level: every placement, the switch and the look-ahead;
+// allocations per decision once warm.
 void BM_AutoplayerDecision(benchmark::State& state) {
     Game game(int(state.range(0)));
     game.player->PlayMoves(6, 60 * 60);
     while (!game.player->Ready())
         game.session->RunFrames(1);
+    benchmark::DoNotOptimize(game.player->Decide());  // warm
+    const long before = bench::AllocationCount();
     for (auto _ : state)
         benchmark::DoNotOptimize(game.player->Decide());
+    state.counters["allocations"] = double(bench::AllocationCount() - before) / double(state.iterations());
     state.SetItemsProcessed(state.iterations());
     state.SetLabel("decisions");
 }
@@ -149,7 +154,8 @@ std::filesystem::path AssetsWithOpenBoard(int side) {
     return folder;
 }
 
-// How a decision grows with the board: open boards of 8 to 20 cells a side, a few moves in.
+// How a decision grows with the board: open boards of 4 to 20 cells a side, a few moves in; allocations
+// per decision once warm.
 void BM_AutoplayerDecisionScaling(benchmark::State& state) {
     const int side = int(state.range(0));
     const auto assets = AssetsWithOpenBoard(side);
@@ -158,8 +164,11 @@ void BM_AutoplayerDecisionScaling(benchmark::State& state) {
         game.player->PlayMoves(6, 60 * 60);
         while (!game.player->Ready())
             game.session->RunFrames(1);
+        benchmark::DoNotOptimize(game.player->Decide());  // warm
+        const long before = bench::AllocationCount();
         for (auto _ : state)
             benchmark::DoNotOptimize(game.player->Decide());
+        state.counters["allocations"] = double(bench::AllocationCount() - before) / double(state.iterations());
     }
     std::filesystem::remove_all(assets);
     state.counters["cells"] = side * side;
@@ -198,17 +207,26 @@ struct AllocationFigure {
     long allocations = 0;
     long worst = 0;
     long worstFrame = -1;
-    void Add(long frame, long count, long framesRun = 1) {
+    long allocating = 0;  // frames (steps) that allocated at all
+    long topUps = 0;      // of them, level starts of a bigger board than any before, which fill the pools
+    long worstElse = 0;   // the worst frame that is not one of those
+    void Add(long frame, long count, long framesRun = 1, bool poolsGrew = false) {
         frames += framesRun;
         allocations += count;
+        if (count > 0) ++allocating;
+        if (poolsGrew) ++topUps;
+        if (!poolsGrew) worstElse = std::max(worstElse, count);
         if (count > worst) {
             worst = count;
             worstFrame = frame;
         }
     }
     void Print(const char* what) const {
-        std::printf("allocations per frame, %s: mean %.3f, worst %ld (frame %ld) over %ld frames\n", what,
-                    frames ? double(allocations) / double(frames) : 0.0, worst, worstFrame, frames);
+        std::printf(
+            "allocations per frame, %s: mean %.3f, worst %ld (frame %ld), %ld allocating, over %ld frames; "
+            "%ld view pool top-ups at level starts, worst frame apart from them %ld\n",
+            what, frames ? double(allocations) / double(frames) : 0.0, worst, worstFrame, allocating, frames,
+            topUps, worstElse);
     }
 };
 
@@ -220,18 +238,26 @@ void PrintAllocationsPerFrame() {
     const unsigned seed = 20261223;
     const long frames = 10 * 60 * 60;
     const long warmUp = 60;
+    // HB_ALLOC_SITES=N prints the N most frequent call stacks of the counted allocations (needs a build
+    // with debug information, e.g. RelWithDebInfo, to name files and lines).
+    const char* sites = std::getenv("HB_ALLOC_SITES");
+    auto& siteLog = bench::AllocationSites::Instance();
     AllocationFigure autoplayed;
     {
         Game game(8, seed);
         const long start = game.player->FramesRun();
         while (game.player->FramesRun() - start < frames) {
             const long frame = game.player->FramesRun() - start;
+            if (sites && frame >= warmUp) siteLog.Start();
+            const std::size_t made = PoolController::ObjectsMade();
             const long before = bench::AllocationCount();
             game.player->Step();
+            const long count = bench::AllocationCount() - before;
+            siteLog.Stop();
             // A step is one frame, or a decision and the frames of its gesture; the worst is per step.
             if (frame >= warmUp)
-                autoplayed.Add(frame, bench::AllocationCount() - before,
-                               game.player->FramesRun() - start - frame);
+                autoplayed.Add(frame, count, game.player->FramesRun() - start - frame,
+                               PoolController::ObjectsMade() != made);
         }
     }
     {
@@ -244,14 +270,19 @@ void PrintAllocationsPerFrame() {
         const Recording recording = LoadRecording(file.string());
         Game game(8, seed);
         for (std::size_t i = 0; i < recording.frames.size(); ++i) {
+            if (sites && long(i) >= warmUp) siteLog.Start();
+            const std::size_t made = PoolController::ObjectsMade();
             const long before = bench::AllocationCount();
             ReplayFrame(game.session->engine(), recording.frames[i]);
-            if (long(i) >= warmUp) replayed.Add(long(i), bench::AllocationCount() - before);
+            const long count = bench::AllocationCount() - before;
+            siteLog.Stop();
+            if (long(i) >= warmUp) replayed.Add(long(i), count, 1, PoolController::ObjectsMade() != made);
         }
     }
     std::filesystem::remove(file);
     replayed.Print("replayed play");
     autoplayed.Print("autoplayed play (worst: one step)");
+    if (sites) siteLog.Print(std::atoi(sites));
 }
 
 }  // namespace

@@ -27,6 +27,10 @@ class Gradient {
 
     void SetKeys(std::vector<GradientColorKey> colorKeys, std::vector<GradientAlphaKey> alphaKeys);
     const std::vector<GradientColorKey>& ColorKeys() const { return _colorKeys; }
+    // Recolours one key in place (its time, and so the order, stays).
+    void SetKeyColor(std::size_t index, Color color) {
+        if (index < _colorKeys.size()) _colorKeys[index].color = color;
+    }
     const std::vector<GradientAlphaKey>& AlphaKeys() const { return _alphaKeys; }
     Color Evaluate(float time) const;
 

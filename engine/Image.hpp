@@ -8,6 +8,15 @@
 
 namespace engine {
 
+// How a plain-colour image is shaped: rounded corners (in canvas units), a shade from a lighter top to a
+// darker bottom (0 flat, 1 strong), and a darker lip of `lip` canvas units along the bottom, as a pressable
+// button has. Its edges are softened over a pixel, so they do not stair-step.
+struct Surface {
+    float radius = 0.0f;
+    float shade = 0.0f;
+    float lip = 0.0f;
+};
+
 // Filled images show fillAmount (0..1) of themselves: a bar growing from one side, or a pie sweeping from
 // an edge. Origins: horizontal 0 left / 1 right; vertical 0 bottom / 1 top; radial 0 bottom, 1 right, 2 top,
 // 3 left.
@@ -32,12 +41,18 @@ class Image final : public Graphic {
     // Clamped to 0..1; NaN counts as 0.
     void SetFillAmount(float amount);
 
+    const Surface& GetSurface() const { return _surface; }
+    void SetSurface(const Surface& surface) { _surface = surface; }
+
     void AppendGeometry(std::vector<UiVertex>& triangles) const override;
     std::unique_ptr<Component> Clone() const override;
 
   private:
     Image(const Image& other) = default;
     void AppendRadial(std::vector<UiVertex>& out) const;
+    bool Rounded() const { return _surface.radius > 0.0f && !_sprite; }
+    // The part uvMin..uvMax of the rectangle as a rounded, shaded shape with its lip.
+    void AppendRounded(std::vector<UiVertex>& out, Float2 uvMin, Float2 uvMax) const;
 
     SpritePtr _sprite;
     Type _type = Type::Simple;
@@ -45,6 +60,7 @@ class Image final : public Graphic {
     int _fillOrigin = 0;
     bool _fillClockwise = true;
     float _fillAmount = 1.0f;
+    Surface _surface;
 };
 
 }  // namespace engine

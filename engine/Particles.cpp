@@ -47,15 +47,26 @@ void ParticleSystem::SetMaxParticles(int capacity) {
     _count = std::min(_count, n);
 }
 
+namespace {
+
+// Depth first over `object` and its children, inactive ones too, without a list: effects start and stop
+// in play.
+template <class F>
+void VisitSystems(const GameObject& object, const ParticleSystem* skip, F& f) {
+    for (const auto& component : object.Components()) {
+        if (auto* system = ComponentAs<ParticleSystem>(component.get()); system && system != skip) f(*system);
+    }
+    for (const Transform* child : object.GetTransform()->Children())
+        VisitSystems(*child->GetGameObject(), skip, f);
+}
+
+}  // namespace
+
 template <class F>
 void ParticleSystem::ForEachInChildren(bool withChildren, F f) {
     f(*this);
     if (!withChildren || !GetGameObject()) return;
-    std::vector<ParticleSystem*> all;
-    GetGameObject()->GetComponentsInChildren(all, true);
-    for (ParticleSystem* p : all) {
-        if (p != this) f(*p);
-    }
+    VisitSystems(*GetGameObject(), this, f);
 }
 
 void ParticleSystem::Play(bool withChildren) {

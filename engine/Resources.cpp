@@ -11,7 +11,7 @@ namespace engine {
 namespace {
 
 template <class Map>
-auto Lookup(const Map& map, const std::string& name, const char* kind) {
+const typename Map::mapped_type& Lookup(const Map& map, const std::string& name, const char* kind) {
     auto it = map.find(name);
     if (it == map.end()) throw std::out_of_range(std::string("Unknown ") + kind + ": \"" + name + "\"");
     return it->second;
@@ -95,6 +95,9 @@ void Resources::RegisterTemplate(const std::string& name, TemplateFactory factor
 }
 GameObject* Resources::Instantiate(const std::string& name, Transform* parent) {
     return Engine::Current().GetResources().Instantiate(name, parent);
+}
+bool Resources::HasTemplate(const std::string& name) {
+    return Engine::Current().GetResources().HasTemplate(name);
 }
 std::shared_ptr<const Mesh> Resources::GetMesh(const std::string& name) {
     return Engine::Current().GetResources().GetMesh(name);

@@ -65,6 +65,7 @@ class Resources {
   public:
     static void RegisterTemplate(const std::string& name, TemplateFactory factory);
     static GameObject* Instantiate(const std::string& name, Transform* parent = nullptr);
+    static bool HasTemplate(const std::string& name);
     static std::shared_ptr<const Mesh> GetMesh(const std::string& name);
     static MaterialPtr GetMaterial(const std::string& name);
     static SpritePtr GetSprite(const std::string& name);

@@ -35,7 +35,11 @@ BlockExplodeSystem::BlockExplodeSystem(Contexts& contexts)
           GameMatcher::AllOf({GameComponentsLookup::Tile}).NoneOf({GameComponentsLookup::Destroyed}))),
       _notPlacedBlockGroup(contexts.game.GetGroup(
           GameMatcher::AllOf({GameComponentsLookup::BlockColor})
-              .NoneOf({GameComponentsLookup::Tile, GameComponentsLookup::Destroyed}))) {}
+              .NoneOf({GameComponentsLookup::Tile, GameComponentsLookup::Destroyed}))) {
+    // Room for a whole large board going off at once.
+    _pendingExplosions.reserve(512);
+    _freeExplosionSlots.reserve(512);
+}
 
 std::unique_ptr<ecs::Collector> BlockExplodeSystem::GetTrigger(GameContext& context) {
     return context.CreateCollector(GameMatcher::LastPlacedBlockPosition(), ecs::GroupEvent::Added);
@@ -177,15 +181,42 @@ Int2 BlockExplodeSystem::FindClosestPosition(Int2 position, const std::vector<In
     return closest;
 }
 
+int BlockExplodeSystem::TakeExplosionSlot() {
+    if (_freeExplosionSlots.empty()) {
+        for (std::size_t i = 0; i < _pendingExplosions.size(); ++i) {
+            PendingExplosion& slot = _pendingExplosions[i];
+            if (slot.cube &&
+                (!slot.carrier->IsEnabled() || slot.carrier->CreationIndex() != slot.carrierCreation ||
+                 !slot.carrier->hasDoAction())) {
+                slot.cube = nullptr;
+                _freeExplosionSlots.push_back(int(i));
+            }
+        }
+    }
+    if (_freeExplosionSlots.empty()) {
+        _pendingExplosions.emplace_back();
+        return int(_pendingExplosions.size() - 1);
+    }
+    const int slot = _freeExplosionSlots.back();
+    _freeExplosionSlots.pop_back();
+    return slot;
+}
+
 void BlockExplodeSystem::CreateExplodeAction(GameEntity* explodeBlock, float delay) {
-    const int creationIndex = explodeBlock->CreationIndex();
-    _contexts.game.CreateEntity()->AddDoAction(delay, [this, explodeBlock, creationIndex] {
+    const int slot = TakeExplosionSlot();
+    GameEntity* carrier = _contexts.game.CreateEntity();
+    _pendingExplosions[std::size_t(slot)] =
+        PendingExplosion{explodeBlock, explodeBlock->CreationIndex(), carrier, carrier->CreationIndex()};
+    carrier->AddDoAction(delay, [this, slot] {
+        const PendingExplosion pending = _pendingExplosions[std::size_t(slot)];
+        _pendingExplosions[std::size_t(slot)].cube = nullptr;
+        _freeExplosionSlots.push_back(slot);
         // A cube is exploded and scored once: a later placement may have collected it again, and a hammer or
         // a level reset may have taken it meanwhile (its entity object then serves someone else).
-        if (!explodeBlock->IsEnabled() || explodeBlock->CreationIndex() != creationIndex ||
-            explodeBlock->isDestroyed())
+        GameEntity* cube = pending.cube;
+        if (!cube || !cube->IsEnabled() || cube->CreationIndex() != pending.creation || cube->isDestroyed())
             return;
-        ExplodeBlock(explodeBlock);
+        ExplodeBlock(cube);
     });
 }
 

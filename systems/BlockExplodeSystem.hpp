@@ -51,6 +51,7 @@ class BlockExplodeSystem final : public ecs::ReactiveSystem<GameEntity> {
     void HandleMultipleBlockExplosion(float delay, const std::vector<Int2>& mainPosition);
     static Int2 FindClosestPosition(Int2 position, const std::vector<Int2>& mainPosition);
     void CreateExplodeAction(GameEntity* explodeBlock, float delay);
+    int TakeExplosionSlot();
     void ExplodeBlock(GameEntity* explodeBlock);
     void CreateExplosionParticle(GameEntity* explodeBlock);
     static int GetExplosionParticleColorIndex(Int3 blockColor);
@@ -82,4 +83,15 @@ class BlockExplodeSystem final : public ecs::ReactiveSystem<GameEntity> {
     std::vector<int> _run;
     std::vector<std::pair<BlockColor, int>> _colorTally;
     std::vector<GameEntity*> _neighbours;
+    // Explosions waiting for their delay. The delayed action names its slot here rather than carrying the
+    // cube, so its capture stays small enough to be stored without an allocation. A slot is free when its
+    // action ran or its carrier is gone (a level reset clears the actions).
+    struct PendingExplosion {
+        GameEntity* cube = nullptr;  // null: free
+        int creation = 0;
+        GameEntity* carrier = nullptr;
+        int carrierCreation = 0;
+    };
+    std::vector<PendingExplosion> _pendingExplosions;
+    std::vector<int> _freeExplosionSlots;
 };

@@ -192,8 +192,7 @@ void BlockGenerateSystem::ApplyRandomBlock(GameEntity* entity) {
     }
 
     if (level != 0) {
-        Offsets offsets;
-        if (CreateCubeGroup(level, offsets)) entity->AddBlockGroup(std::move(offsets));
+        if (CreateCubeGroup(level, _offsets)) entity->AddBlockGroup(_offsets);
     }
     entity->isRainbow(false);
 }

@@ -64,4 +64,5 @@ class BlockGenerateSystem final : public ecs::IExecuteSystem {
         {Int2(0, -1), Int2(-1, 0)},  // BottomLeft
     }};
     std::vector<int> _indices;  // reusable buffer for the selection walks
+    Offsets _offsets;           // and for a new block's group
 };

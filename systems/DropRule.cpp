@@ -36,7 +36,6 @@ DropOutcome DropRule(const GameEntity* tile, const GameEntity* cube, Int3 held, 
 }
 
 DropOutcome DropRule(const CellState& cell, Int3 held, bool canChangeColorLevel2) {
-    const bool heldIsMain = Extentions::IsMainColor(held);
     if (!cell.tile || cell.locked || cell.wooden || cell.target) return DropOutcome::Rejected;
     if (cell.empty) return DropOutcome::Accepted;
     if (!cell.cube) return DropOutcome::Rejected;
@@ -44,6 +43,7 @@ DropOutcome DropRule(const CellState& cell, Int3 held, bool canChangeColorLevel2
     if (Extentions::IsBlack(existing)) return DropOutcome::Rejected;
     if (!Extentions::TwoOfTheSameColor(existing, cell.rainbow)) return DropOutcome::Accepted;
 
+    const bool heldIsMain = Extentions::IsMainColor(held);
     const bool cubeIsMain = Extentions::IsMainColor(existing);
     bool accepted = false;
     if (cubeIsMain && heldIsMain) {

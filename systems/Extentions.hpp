@@ -4,6 +4,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/Types.hpp"
@@ -64,8 +65,8 @@ class Extentions {
 
     static GameEntity* CreateGameEntity(Contexts& contexts, Float3 position, Float3 rotation, Float3 scale);
     // Null while sound is switched off; the entity removes itself after 1.5 s.
-    static GameEntity* CreateSoundEntity(Contexts& contexts, Float3 position, const std::string& name);
-    static GameEntity* CreateParticleEntity(Contexts& contexts, Float3 position, const std::string& name);
+    static GameEntity* CreateSoundEntity(Contexts& contexts, Float3 position, std::string_view name);
+    static GameEntity* CreateParticleEntity(Contexts& contexts, Float3 position, std::string_view name);
     static void RequestHaptic(Contexts& contexts, engine::HapticPreset preset);
 
     // --- Utilities.

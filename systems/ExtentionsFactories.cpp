@@ -17,7 +17,7 @@ GameEntity* Extentions::CreateGameEntity(Contexts& contexts, Float3 position, Fl
     return entity;
 }
 
-GameEntity* Extentions::CreateSoundEntity(Contexts& contexts, Float3 position, const std::string& name) {
+GameEntity* Extentions::CreateSoundEntity(Contexts& contexts, Float3 position, std::string_view name) {
     if (!Registry::SoundOn()) return nullptr;
     auto* entity = contexts.game.CreateEntity();
     entity->AddPosition(position);
@@ -27,7 +27,7 @@ GameEntity* Extentions::CreateSoundEntity(Contexts& contexts, Float3 position, c
     return entity;
 }
 
-GameEntity* Extentions::CreateParticleEntity(Contexts& contexts, Float3 position, const std::string& name) {
+GameEntity* Extentions::CreateParticleEntity(Contexts& contexts, Float3 position, std::string_view name) {
     auto* entity = contexts.game.CreateEntity();
     entity->AddPosition(position);
     entity->AddRotation({0, 0, 0});

@@ -138,8 +138,8 @@ void ProcessInputSystem::PlaceBlock(const std::vector<GameEntity*>& tiles) {
     GameContext& game = _contexts.game;
     const Int3 c = block->blockColor().Value;
     const bool rainbow = block->isRainbow();
-    std::vector<Int2> placed;
-    placed.reserve(tiles.size());
+    std::vector<Int2>& placed = _placedCells;
+    placed.clear();
     for (GameEntity* tile : tiles) {
         if (!tile || !tile->hasTile()) continue;
         const Int2 position = tile->tile().Position;
@@ -159,7 +159,7 @@ void ProcessInputSystem::PlaceBlock(const std::vector<GameEntity*>& tiles) {
         game.ReplaceCameraShake(1);
         placed.push_back(position);
     }
-    game.ReplaceLastPlacedBlockPosition(std::move(placed));
+    game.ReplaceLastPlacedBlockPosition(placed);
     if (rainbow) {
         game.ReplaceComboCounter(0);
         game.ReplaceComboTimer(0.0f);

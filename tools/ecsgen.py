@@ -21,7 +21,8 @@ CONFIGS = {"IBlockConfig", "IBoosterConfig", "IGameConfig", "ILevelConfig", "ILe
 SCALARS = {"int": "int", "float": "float", "bool": "bool", "string": "std::string", "Int2": "::Int2",
            "Int3": "::Int3", "Float2": "::Float2", "Float3": "::Float3", "Color": "::Color",
            "callback": "std::function<void()>", "collider": "engine::BoxCollider*",
-           "sprite": "const engine::Sprite*", "IView": "::IView*", "HapticPreset": "engine::HapticPreset"}
+           "sprite": "const engine::Sprite*", "IView": "::IView*", "HapticPreset": "engine::HapticPreset",
+           "PointerKind": "engine::PointerKind"}
 EVENT_KINDS = ("self", "self-removed", "any", "any-removed")
 KIND_WORDS = {"data", "flag", "unique", "listener", "listener-any", "cleanup", "nosuffix"}
 
@@ -176,17 +177,34 @@ def event_names(c, ev):
             "Any%sRemovedEventSystem" % c.name)
 
 
+def param_type(t):
+    # Text and lists are copied into the pooled component's own storage, which keeps its capacity, so
+    # adding or replacing them allocates nothing once warm.
+    if t == "std::string":
+        return "std::string_view"
+    if t.startswith("std::vector<"):
+        return "const %s&" % t
+    return t
+
+
 def params(fields, prefix="new"):
     out = []
     for fname, ftype in fields:
         pname = prefix + fname if prefix else lower_first(fname)
-        out.append(("%s %s" % (ftype, pname)) if is_cheap(ftype) else ("%s %s" % (ftype, pname)))
+        out.append("%s %s" % (param_type(ftype), pname))
     return ", ".join(out)
 
 
+def assign_one(f, t):
+    if t == "std::string":
+        return "c->%s.assign(new%s);" % (f, f)
+    if t.startswith("std::vector<"):
+        return "c->%s = new%s;" % (f, f)
+    return "c->%s = %s;" % (f, ("std::move(new%s)" % f) if not is_cheap(t) else "new" + f)
+
+
 def assign(fields):
-    return " ".join("c->%s = %s;" % (f, ("std::move(new%s)" % f) if not is_cheap(t) else "new" + f)
-                    for f, t in fields)
+    return " ".join(assign_one(f, t) for f, t in fields)
 
 
 HEADER = "// Generated from ecs/components.catalog by tools/ecsgen.py. Do not edit.\n#pragma once\n"
@@ -221,7 +239,7 @@ def gen_components(contexts, order):
                "// implement a listener; the full classes are in Contexts.hpp.\n"
                "\n#include <functional>\n#include <string>\n#include <vector>\n\n#include \"core/Types.hpp\"\n"
                "\nnamespace engine {\nclass BoxCollider;\nstruct Sprite;\n"
-               "enum class HapticPreset : int;\n}  // namespace engine\nnamespace ecs {\nclass Group;\n}  // namespace ecs\n"
+               "enum class HapticPreset : int;\nenum class PointerKind : int;\n}  // namespace engine\nnamespace ecs {\nclass Group;\n}  // namespace ecs\n"
                "class IView;\n" + cfg + "\nclass Contexts;\n" + fwd
                + comps + "\n" + "\n".join(ifaces))
     components = (HEADER + "\n#include \"ecs/Forward.hpp\"\n#include \"ecs/framework/Component.hpp\"\n\n"
@@ -243,7 +261,7 @@ SHARED_IFACES = {
 
 def gen_context_header(ctx, comps):
     E, L, M, C = ctx + "Entity", ctx + "ComponentsLookup", ctx + "Matcher", ctx + "Context"
-    out = [HEADER, '\n#include <string>\n#include <vector>\n\n#include "ecs/Components.hpp"\n#include "ecs/SharedEntities.hpp"\n'
+    out = [HEADER, '\n#include <string>\n#include <string_view>\n#include <vector>\n\n#include "ecs/Components.hpp"\n#include "ecs/SharedEntities.hpp"\n'
            '#include "ecs/framework/Context.hpp"\n#include "ecs/framework/Errors.hpp"\n\n']
     # Lookup
     out.append("// Component indices of the %s context, in catalogue order.\nstruct %s {\n" % (ctx, L))
@@ -310,7 +328,8 @@ def gen_context_header(ctx, comps):
                        % (c.name, c.camel, c.name))
             continue
         p = params(c.fields)
-        args = ", ".join(("new" + f) if is_cheap(t) else "std::move(new%s)" % f for f, t in c.fields)
+        args = ", ".join(("new" + f) if is_cheap(t) or param_type(t) != t else "std::move(new%s)" % f
+                         for f, t in c.fields)
         out.append("    %s& %s() { return Carrier%s()->%s(); }\n" % (c.cls, c.camel, c.name, c.camel))
         out.append("    bool has%s() { return %sEntity() != nullptr; }\n" % (c.name, c.camel))
         out.append("    %s* Set%s(%s) {\n        if (has%s()) {\n            throw ecs::EcsException(\n"

@@ -12,10 +12,9 @@ void ComboVisualSetup::SetColor(Color c) const {
     if (Glow != nullptr) Glow->SetColor(Color(c.r, c.g, c.b, Glow->Alpha()));
     for (auto* particles : Particles) {
         if (particles == nullptr) continue;
-        auto colorKeys = particles->colorOverLifetime.ColorKeys();
-        for (auto& key : colorKeys) {
-            if (key.time < 0.1f) key.color = c;
+        engine::Gradient& gradient = particles->colorOverLifetime;
+        for (std::size_t i = 0; i < gradient.ColorKeys().size(); ++i) {
+            if (gradient.ColorKeys()[i].time < 0.1f) gradient.SetKeyColor(i, c);
         }
-        particles->colorOverLifetime.SetKeys(std::move(colorKeys), particles->colorOverLifetime.AlphaKeys());
     }
 }

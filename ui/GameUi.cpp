@@ -26,11 +26,13 @@ namespace ui {
 
 engine::RectTransform* BuildCoinCounter(GameUi& ui, int slot, engine::RectTransform* parent,
                                         std::vector<Widget*>& widgets) {
-    auto* counter =
-        MakeImage("CoinCounter", parent, Place::At(kTopRight, {-170.0f, -90.0f}, {300.0f, 96.0f}), kPanelDark)
-            ->GetRectTransform();
+    auto* counter = Shaped(MakeImage("CoinCounter", parent,
+                                     Place::At(kTopRight, {-170.0f, -90.0f}, {300.0f, 96.0f}), kPanelDark),
+                           kChipSurface)
+                        ->GetRectTransform();
     MakeImage("CoinIcon", counter, Place::At({0.0f, 0.5f}, {30.0f, 0.0f}, {76.0f, 76.0f}), kGold, "ui_coin");
-    auto* text = MakeText("CoinText", counter, Place::At(kCenter, {30.0f, 0.0f}, {220.0f, 90.0f}), "$0", 56);
+    auto* text =
+        Bold(MakeText("CoinText", counter, Place::At(kCenter, {30.0f, 0.0f}, {220.0f, 90.0f}), "$0", 56));
     auto* coins = text->GetGameObject()->AddComponent<CoinTextBehaviour>();
     coins->text = text;
     ui.coinTexts[std::size_t(slot)] = coins;
@@ -40,10 +42,25 @@ engine::RectTransform* BuildCoinCounter(GameUi& ui, int slot, engine::RectTransf
 
 namespace {
 
+// An end panel's card: its top `fromTop` under the screen's top edge, its bottom `belowCentre` under the
+// centre, as the panel's texts hang from the top and its buttons from the centre.
+engine::Image* EndCard(engine::RectTransform* panel, float fromTop, float belowCentre) {
+    const float height = belowCentre - fromTop;  // beyond the half screen between the two anchors
+    return Shaped(MakeImage("Card", panel,
+                            Place{{0.5f, 0.5f},
+                                  {0.5f, 1.0f},
+                                  {0.0f, -belowCentre + height / 2},
+                                  {1000.0f, height},
+                                  {0.5f, 0.5f}},
+                            kPanel),
+                  kCardSurface);
+}
+
 void BuildMainMenu(GameUi& ui, engine::RectTransform* root, std::vector<Widget*>& widgets) {
     auto* panel = MakeImage("MainMenuPanel", root, Place::Fill(), kBackdrop, {}, true)->GetRectTransform();
     ui.panels[std::size_t(PanelType::MainMenu)] = panel->GetGameObject();
-    MakeText("Title", panel, Place::At(kTop, {0.0f, -430.0f}, {960.0f, 200.0f}), "Hue Blocks", 128, kWhite);
+    Headline(MakeText("Title", panel, Place::At(kTop, {0.0f, -430.0f}, {960.0f, 200.0f}), "Hue Blocks", 128,
+                      kWhite));
     MakeText("Subtitle", panel, Place::At(kTop, {0.0f, -570.0f}, {960.0f, 80.0f}),
              "Mix the colours, clear the lines", 48, Color(0.8f, 0.82f, 0.95f, 1.0f));
 
@@ -81,8 +98,9 @@ void BuildLevelComplete(GameUi& ui, engine::RectTransform* root, std::vector<Wid
     ui.levelComplete = behaviour;
 
     BuildCoinCounter(ui, 1, panel, widgets);
-    MakeText("Header", panel, Place::At(kTop, {0.0f, -460.0f}, {960.0f, 160.0f}), "LEVEL COMPLETE!", 96,
-             kGold);
+    EndCard(panel, 140.0f, 370.0f);
+    Headline(MakeText("Header", panel, Place::At(kTop, {0.0f, -460.0f}, {960.0f, 160.0f}), "LEVEL COMPLETE!",
+                      96, kGold));
     MakeText("Praise", panel, Place::At(kTop, {0.0f, -590.0f}, {960.0f, 80.0f}), "Well played!", 52, kWhite);
     behaviour->summaryText =
         MakeText("Summary", panel, Place::At(kTop, {0.0f, -680.0f}, {960.0f, 70.0f}), "", 46, kWhite);
@@ -96,8 +114,8 @@ void BuildLevelComplete(GameUi& ui, engine::RectTransform* root, std::vector<Wid
 
     const Float2 rewardCoin{-90.0f, 150.0f};
     MakeImage("RewardCoin", panel, Place::At(kCenter, rewardCoin, {130.0f, 130.0f}), kGold, "ui_coin");
-    behaviour->_coinText = MakeText("RewardText", panel,
-                                    Place::At(kCenter, {80.0f, 150.0f}, {220.0f, 140.0f}), "75", 110, kWhite);
+    behaviour->_coinText = Headline(MakeText(
+        "RewardText", panel, Place::At(kCenter, {80.0f, 150.0f}, {220.0f, 140.0f}), "75", 110, kWhite));
 
     auto* claim = MakeButton("claim", panel, Place::At(kCenter, {0.0f, -250.0f}, {520.0f, 170.0f}), kGreen,
                              "CLAIM", 72);
@@ -122,9 +140,10 @@ void BuildLevelFail(GameUi& ui, engine::RectTransform* root, std::vector<Widget*
     ui.panels[std::size_t(PanelType::LevelFail)] = panel->GetGameObject();
     auto* behaviour = panel->GetGameObject()->AddComponent<LevelFailPanel>();
     ui.levelFail = behaviour;
+    EndCard(panel, 340.0f, 420.0f);
 
-    MakeText("Header", panel, Place::At(kTop, {0.0f, -460.0f}, {960.0f, 160.0f}), "OUT OF MOVES", 96,
-             kAccent);
+    Headline(MakeText("Header", panel, Place::At(kTop, {0.0f, -460.0f}, {960.0f, 160.0f}), "OUT OF MOVES", 96,
+                      kAccent));
     MakeText("Reason", panel, Place::At(kTop, {0.0f, -590.0f}, {960.0f, 80.0f}),
              "No block fits on the board.", 52, kWhite);
     behaviour->summaryText =
@@ -154,10 +173,12 @@ engine::RectTransform* MenuWindow(engine::RectTransform* root, const std::string
                                   const std::string& header) {
     auto* panel =
         MakeImage(name, root, Place::Fill(), Color(0.0f, 0.0f, 0.0f, 0.6f), {}, true)->GetRectTransform();
-    auto* window =
-        MakeImage("Window", panel, Place::At(kCenter, {0.0f, 0.0f}, {820.0f, height}), kPanel, {}, true)
-            ->GetRectTransform();
-    MakeText("Header", window, Place::At(kTop, {0.0f, -100.0f}, {760.0f, 120.0f}), header, 80, kWhite);
+    auto* window = Shaped(MakeImage("Window", panel, Place::At(kCenter, {0.0f, 0.0f}, {820.0f, height}),
+                                    kPanel, {}, true),
+                          kCardSurface)
+                       ->GetRectTransform();
+    Headline(
+        MakeText("Header", window, Place::At(kTop, {0.0f, -100.0f}, {760.0f, 120.0f}), header, 80, kWhite));
     panel->GetGameObject()->SetActive(false);
     return window;
 }
@@ -227,12 +248,16 @@ void BuildSettings(GameUi& ui, engine::RectTransform* root, const GameUiOptions&
     behaviour->Url = options.privacyPolicyUrl;
     behaviour->File = options.privacyPolicyFile;
     ui.settingsPanel = behaviour;
-    auto* window =
-        MakeImage("Window", panel, Place::At(kCenter, {0.0f, 0.0f}, {820.0f, 900.0f}), kPanel, {}, true)
-            ->GetRectTransform();
-    MakeText("Header", window, Place::At(kTop, {0.0f, -100.0f}, {760.0f, 120.0f}), "SETTINGS", 80, kWhite);
+    auto* window = Shaped(MakeImage("Window", panel, Place::At(kCenter, {0.0f, 0.0f}, {820.0f, 1000.0f}),
+                                    kPanel, {}, true),
+                          kCardSurface)
+                       ->GetRectTransform();
+    Headline(MakeText("Header", window, Place::At(kTop, {0.0f, -100.0f}, {760.0f, 120.0f}), "SETTINGS", 80,
+                      kWhite));
 
-    auto makeSwitch = [&](const char* name, const char* label, float y, bool vibration) {
+    using Setting = SettingsSwitchBehaviour::Setting;
+    auto makeSwitch = [&](const char* name, const char* label, float y, Setting kind) {
+        const bool vibration = kind == Setting::Vibration;
         auto* text = MakeText(std::string(name) + "Label", window,
                               Place::At(kTop, {-150.0f, y}, {400.0f, 100.0f}), label, 56);
         if (vibration) behaviour->vibrationRow.push_back(text->GetGameObject());
@@ -243,14 +268,15 @@ void BuildSettings(GameUi& ui, engine::RectTransform* root, const GameUiOptions&
         sw->On = on;
         sw->Off = off;
         sw->Toggle = toggle;
-        sw->Vibration = vibration;
+        sw->Kind = kind;
         toggle->OnValueChanged().AddListener([sw](bool) { sw->Switch(); });
         if (vibration) behaviour->vibrationRow.push_back(toggle->GetGameObject());
         widgets.push_back(sw);
         return sw;
     };
-    ui.soundSwitch = makeSwitch("sound", "Sound", -280.0f, false);
-    ui.vibrationSwitch = makeSwitch("vibration", "Vibration", -430.0f, true);
+    ui.soundSwitch = makeSwitch("sound", "Sound", -270.0f, Setting::Sound);
+    ui.musicSwitch = makeSwitch("music", "Music", -400.0f, Setting::Music);
+    ui.vibrationSwitch = makeSwitch("vibration", "Vibration", -530.0f, Setting::Vibration);
 
     auto* privacy = MakeButton("privacy", window, Place::At(kBottom, {0.0f, 290.0f}, {620.0f, 130.0f}), kBlue,
                                "PRIVACY POLICY", 52);

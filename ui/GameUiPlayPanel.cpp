@@ -1,5 +1,6 @@
 // The play panel's part of the UI builder: HUD, boosters, colour reference, combo and tutorial.
 #include <string>
+#include <vector>
 
 #include "engine/Button.hpp"
 #include "engine/GameObject.hpp"
@@ -52,8 +53,10 @@ BoosterButtonBehaviour* MakeBoosterButton(const std::string& name, BoosterType t
     behaviour->boosterType = type;
     behaviour->button = button;
     if (shine != nullptr) {
-        auto* glow = MakeImage("Shine", rect, Place::At(kCenter, {0.0f, 0.0f}, place.size + Float2(60.0f)),
-                               Color(color.r, color.g, color.b, 0.45f));
+        auto* glow =
+            Shaped(MakeImage("Shine", rect, Place::At(kCenter, {0.0f, 0.0f}, place.size + Float2(60.0f)),
+                             Color(color.r, color.g, color.b, 0.45f)),
+                   {kButtonSurface.radius + 30.0f, 0.0f, 0.0f});
         glow->GetGameObject()->SetActive(false);
         *shine = glow->GetGameObject();
     }
@@ -66,21 +69,25 @@ BoosterButtonBehaviour* MakeBoosterButton(const std::string& name, BoosterType t
     if (type == BoosterType::ChangeSlots) return behaviour;
 
     auto* counter =
-        MakeImage("Counter", rect, Place::At(kTopRight, {-10.0f, -10.0f}, {70.0f, 70.0f}), kAccent);
+        Shaped(MakeImage("Counter", rect, Place::At(kTopRight, {-10.0f, -10.0f}, {70.0f, 70.0f}), kAccent),
+               {35.0f, 0.3f, 0.0f});
     behaviour->counterParent = counter->GetGameObject();
-    behaviour->countText = MakeText("Count", counter->GetRectTransform(), Place::Fill(), "1", 40);
+    behaviour->countText = Bold(MakeText("Count", counter->GetRectTransform(), Place::Fill(), "1", 40));
 
-    auto* price = MakeImage("Price", rect, Place::At(kBottom, {0.0f, -10.0f}, {170.0f, 60.0f}), kPanelDark);
+    auto* price =
+        Shaped(MakeImage("Price", rect, Place::At(kBottom, {0.0f, -10.0f}, {170.0f, 60.0f}), kPanelDark),
+               kChipSurface);
     behaviour->priceParent = price->GetGameObject();
     MakeImage("CoinIcon", price->GetRectTransform(), Place::At({0.0f, 0.5f}, {28.0f, 0.0f}, {44.0f, 44.0f}),
               kGold, "ui_coin");
-    behaviour->priceText = MakeText("PriceText", price->GetRectTransform(),
-                                    Place::At(kCenter, {20.0f, 0.0f}, {120.0f, 60.0f}), "", 38);
+    behaviour->priceText = Bold(MakeText("PriceText", price->GetRectTransform(),
+                                         Place::At(kCenter, {20.0f, 0.0f}, {120.0f, 60.0f}), "", 38));
 
     auto* reward = MakeRect("Reward", rect, Place::At(kBottom, {0.0f, -10.0f}, {170.0f, 60.0f}));
     behaviour->rewardParent = reward->GetGameObject();
 
-    auto* lock = MakeImage("Lock", rect, Place::Fill(), Color(0.05f, 0.05f, 0.1f, 0.75f));
+    auto* lock = Shaped(MakeImage("Lock", rect, Place::Fill(), Color(0.05f, 0.05f, 0.1f, 0.75f)),
+                        {kButtonSurface.radius, 0.0f, 0.0f});
     behaviour->lockParent = lock->GetGameObject();
     MakeImage("LockIcon", lock->GetRectTransform(), Place::At(kCenter, {0.0f, 25.0f}, {80.0f, 80.0f}), kWhite,
               "ui_lock");
@@ -97,31 +104,39 @@ void BuildColorInfo(PlayPanelBehaviour& play, engine::RectTransform* panel) {
     PlayPanelBehaviour* target = &play;
     backdrop->OnClick().AddListener([target] { target->ShowColorMergeInfoPanel(false); });
 
-    auto* chart =
-        MakeImage("ColorInfoPanel", panel, Place::At(kCenter, {0.0f, 100.0f}, {900.0f, 860.0f}), kPanel)
-            ->GetRectTransform();
+    auto* chart = Shaped(MakeImage("ColorInfoPanel", panel,
+                                   Place::At(kCenter, {0.0f, 100.0f}, {900.0f, 860.0f}), kPanel),
+                         kCardSurface)
+                      ->GetRectTransform();
     chart->GetTransform()->SetLocalScale(Float3(0.0f));
     play.colorInfoPanel = chart;
-    MakeText("Header", chart, Place::At(kTop, {0.0f, -80.0f}, {840.0f, 100.0f}), "COLOUR MIXING", 64, kWhite);
-    // Each row shows its cube with the colour's mark, so the chart reads without telling colours apart.
+    Headline(MakeText("Header", chart, Place::At(kTop, {0.0f, -80.0f}, {840.0f, 100.0f}), "COLOUR MIXING", 64,
+                      kWhite));
+    // Each row shows its colours as cubes with their marks, so the chart reads without telling colours apart:
+    // the mixed ones small on the left, the result beside them.
     struct Row {
         const char* text;
-        Color color;
         const char* icon;
+        std::vector<const char*> from;
     };
     const Row rows[] = {
-        {"Pink + Yellow = Red", Color(0.92f, 0.2f, 0.22f, 1.0f), "ui_cube_red"},
-        {"Pink + Blue = Purple", Color(0.6f, 0.3f, 0.9f, 1.0f), "ui_cube_purple"},
-        {"Yellow + Blue = Green", kGreen, "ui_cube_green"},
-        {"All three = Black", Color(0.1f, 0.1f, 0.1f, 1.0f), "ui_cube_black"},
-        {"Three in a row explode!", kGold, "ui_tutorial_colorsum"},
+        {"Pink + Yellow = Red", "ui_cube_red", {"ui_cube_pink", "ui_cube_yellow"}},
+        {"Pink + Blue = Purple", "ui_cube_purple", {"ui_cube_pink", "ui_cube_blue"}},
+        {"Yellow + Blue = Green", "ui_cube_green", {"ui_cube_yellow", "ui_cube_blue"}},
+        {"All three = Black", "ui_cube_black", {"ui_cube_pink", "ui_cube_yellow", "ui_cube_blue"}},
+        {"Three in a row explode!", "ui_tutorial_colorsum", {}},
     };
     float y = -220.0f;
     for (const auto& row : rows) {
-        const bool drawn = FindSprite(row.icon) != nullptr;
-        MakeImage("Swatch", chart, Place::At(kTopLeft, {110.0f, y}, {100.0f, 100.0f}),
-                  drawn ? kWhite : row.color, drawn ? row.icon : "");
-        MakeText("Row", chart, Place::At(kTopLeft, {500.0f, y}, {680.0f, 100.0f}), row.text, 48);
+        for (std::size_t i = 0; i < row.from.size(); ++i) {
+            const float x = 190.0f - 60.0f * float(row.from.size() - 1 - i);
+            MakeImage("Mixed", chart, Place::At(kTopLeft, {x, y}, {56.0f, 56.0f}), kWhite, row.from[i]);
+        }
+        MakeImage("Swatch", chart,
+                  Place::At(kTopLeft, {row.from.empty() ? 190.0f : 280.0f, y}, {96.0f, 96.0f}), kWhite,
+                  row.icon);
+        MakeText("Row", chart, Place::At(kTopLeft, {600.0f, y}, {540.0f, 100.0f}), row.text, 44)->alignment =
+            engine::TextAlignment::MiddleLeft;
         y -= 125.0f;
     }
 }
@@ -129,14 +144,15 @@ void BuildColorInfo(PlayPanelBehaviour& play, engine::RectTransform* panel) {
 void BuildTutorial(PlayPanelBehaviour& play, engine::RectTransform* panel) {
     auto* tutorial = MakeRect("TutorialPanel", panel, Place::Fill());
     play.tutorialPanel = tutorial->GetGameObject();
-    auto* card =
-        MakeImage("TutorialCard", tutorial, Place::At(kTop, {0.0f, -CardCentre}, {940.0f, 236.0f}), kPanel)
-            ->GetRectTransform();
+    auto* card = Shaped(MakeImage("TutorialCard", tutorial,
+                                  Place::At(kTop, {0.0f, -CardCentre}, {940.0f, 236.0f}), kPanel),
+                        kCardSurface)
+                     ->GetRectTransform();
     play.tutorialPanelBG = card;
     play.tutorialIcon =
         MakeImage("Icon", card, Place::At({0.0f, 0.5f}, {130.0f, 0.0f}, {180.0f, 180.0f}), kWhite);
     play.tutorialHeaderText =
-        MakeText("Header", card, Place::At(kTop, {110.0f, -45.0f}, {680.0f, 70.0f}), "", 52, kGold);
+        Bold(MakeText("Header", card, Place::At(kTop, {110.0f, -45.0f}, {680.0f, 70.0f}), "", 52, kGold));
     play.tutorialDescriptionText =
         MakeText("Description", card, Place::At(kTop, {110.0f, -155.0f}, {680.0f, 140.0f}), "", 40, kWhite);
     tutorial->GetGameObject()->SetActive(false);
@@ -144,8 +160,8 @@ void BuildTutorial(PlayPanelBehaviour& play, engine::RectTransform* panel) {
     play.tutorialArrow = MakeImage("TutorialArrow", panel, Place::At(kCenter, {0.0f, 0.0f}, {90.0f, 110.0f}),
                                    kGold, "ui_arrow")
                              ->GetRectTransform();
-    play.tutorialEndText = MakeText("TutorialEndText", panel,
-                                    Place::At(kTop, {0.0f, -CardCentre}, {960.0f, 200.0f}), "", 76, kGold);
+    play.tutorialEndText = Headline(MakeText(
+        "TutorialEndText", panel, Place::At(kTop, {0.0f, -CardCentre}, {960.0f, 200.0f}), "", 76, kGold));
 
     play.blackBlock = FindSprite("ui_black_block");
     play.blackBlockTutorialHeader = "Black cube";
@@ -163,21 +179,21 @@ void BuildPlayPanel(GameUi& ui, engine::RectTransform* root, std::vector<Widget*
     ui.playPanel = play;
 
     // Top: level, coins, score and the combo banner.
-    auto* level =
-        MakeText("LevelText", panel, Place::At(kTop, {0.0f, -90.0f}, {420.0f, 96.0f}), "Level 1", 64);
+    auto* level = Headline(
+        MakeText("LevelText", panel, Place::At(kTop, {0.0f, -90.0f}, {420.0f, 96.0f}), "Level 1", 64));
     ui.levelText = level->GetGameObject()->AddComponent<LevelTextBehaviour>();
     ui.levelText->text = level;
     BuildCoinCounter(ui, 0, panel, widgets);
 
-    auto* scoreBar =
-        MakeImage("ScorePanel", panel, Place::At(kTop, {0.0f, -215.0f}, {760.0f, 72.0f}), kPanelDark);
+    auto* scoreBar = Shaped(
+        MakeImage("ScorePanel", panel, Place::At(kTop, {0.0f, -215.0f}, {760.0f, 72.0f}), kPanelDark), kPill);
     auto* scoreRect = scoreBar->GetRectTransform();
     auto* score = scoreBar->GetGameObject()->AddComponent<ScorePanelBehaviour>();
-    score->fillImage = MakeImage("ScoreFill", scoreRect, Place::Fill(), kGreen);
+    score->fillImage = Shaped(MakeImage("ScoreFill", scoreRect, Place::Fill(), kGreen), kPill);
     score->fillImage->SetType(engine::Image::Type::Filled);
     score->fillImage->SetFillMethod(engine::Image::FillMethod::Horizontal);
     score->fillImage->SetFillAmount(0.0f);
-    score->scoreText = MakeText("ScoreText", scoreRect, Place::Fill(), "0/0", 44);
+    score->scoreText = Headline(MakeText("ScoreText", scoreRect, Place::Fill(), "0/0", 44));
     score->fillParticleStartPositionX = -370.0f;
     score->fillParticleEndPositionX = 370.0f;
     score->fillParticle = MakeParticles("ScoreSpark", scoreRect, {-370.0f, 0.0f}, kGold, 64);
@@ -186,14 +202,16 @@ void BuildPlayPanel(GameUi& ui, engine::RectTransform* root, std::vector<Widget*
     ui.scorePanel = score;
     play->scorePanel = scoreBar->GetGameObject();
 
-    auto* combo =
-        MakeImage("ComboPanel", panel, Place::At(kTop, {0.0f, -BannerCentre}, {540.0f, 110.0f}), kPanelDark);
+    auto* combo = Shaped(
+        MakeImage("ComboPanel", panel, Place::At(kTop, {0.0f, -BannerCentre}, {540.0f, 110.0f}), kPanelDark),
+        kCardSurface);
     auto* comboRect = combo->GetRectTransform();
     ui.comboPanel = combo->GetGameObject()->AddComponent<ComboPanelBehaviour>();
-    ui.comboPanel->scoreText = MakeText(
-        "ComboText", comboRect, Place::At(kCenter, {0.0f, 12.0f}, {520.0f, 80.0f}), "COMBO!", 60, kGold);
+    ui.comboPanel->scoreText = Headline(MakeText(
+        "ComboText", comboRect, Place::At(kCenter, {0.0f, 12.0f}, {520.0f, 80.0f}), "COMBO!", 60, kGold));
     ui.comboPanel->fillImage =
-        MakeImage("ComboFill", comboRect, Place::At(kBottom, {0.0f, 14.0f}, {480.0f, 16.0f}), kAccent);
+        Shaped(MakeImage("ComboFill", comboRect, Place::At(kBottom, {0.0f, 14.0f}, {480.0f, 16.0f}), kAccent),
+               kPill);
     ui.comboPanel->fillImage->SetType(engine::Image::Type::Filled);
     play->comboPanelBehaviour = ui.comboPanel;
 
@@ -243,9 +261,11 @@ void BuildPlayPanel(GameUi& ui, engine::RectTransform* root, std::vector<Widget*
                                           {0.0f, screen_bands::ControlsTop},
                                           {0.5f, 0.5f}},
                                     Color(0.05f, 0.05f, 0.12f, 0.6f), "ui_edge_glow_up");
-    auto* description = MakeImage("BoosterDescriptionPanel", layer,
-                                  Place::At(kTop, {0.0f, -CardCentre}, {760.0f, 220.0f}), kPanel, {}, true)
-                            ->GetRectTransform();
+    auto* description =
+        Shaped(MakeImage("BoosterDescriptionPanel", layer,
+                         Place::At(kTop, {0.0f, -CardCentre}, {760.0f, 220.0f}), kPanel, {}, true),
+               kCardSurface)
+            ->GetRectTransform();
     play->boosterDescriptionPanel = description;
     play->boosterDescriptionImage =
         MakeImage("Icon", description, Place::At({0.0f, 0.5f}, {75.0f, 0.0f}, {110.0f, 110.0f}), kWhite);
@@ -270,10 +290,11 @@ void BuildPlayPanel(GameUi& ui, engine::RectTransform* root, std::vector<Widget*
         MakeImage("Icon", colorRefRect, Place::At(kCenter, {0.0f, 0.0f}, {96.0f, 96.0f}), kWhite,
                   "ui_palette")
             ->GetRectTransform();
-    play->colorRefInfoImage = MakeImage("colorinfoBadge", colorRefRect,
-                                        Place::At(kTopRight, {-8.0f, -8.0f}, {40.0f, 40.0f}), kAccent)
+    play->colorRefInfoImage = Shaped(MakeImage("colorinfoBadge", colorRefRect,
+                                               Place::At(kTopRight, {-8.0f, -8.0f}, {40.0f, 40.0f}), kAccent),
+                                     kPill)
                                   ->GetRectTransform();
-    MakeText("Label", play->colorRefInfoImage, Place::Fill(), "!", 36);
+    Bold(MakeText("Label", play->colorRefInfoImage, Place::Fill(), "!", 36));
     colorRef->OnClick().AddListener([play] { play->ShowColorMergeInfoPanel(true); });
 
     ui.blockSwitch = MakeBoosterButton("switch", BoosterType::ChangeSlots, panel,
@@ -300,8 +321,9 @@ void BuildPlayPanel(GameUi& ui, engine::RectTransform* root, std::vector<Widget*
         shortcut->button = booster->button;
     }
 
-    BuildColorInfo(*play, panel);
+    // The chart opens on the player's asking, so it lies over the tutorial card.
     BuildTutorial(*play, panel);
+    BuildColorInfo(*play, panel);
 
     auto* finger = MakeRect("Finger", panel, Place::At(kCenter, {0.0f, 0.0f}, {120.0f, 120.0f}));
     ui.finger = finger->GetGameObject()->AddComponent<FingerBehaviour>();

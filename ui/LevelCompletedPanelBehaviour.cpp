@@ -1,5 +1,7 @@
 #include "ui/LevelCompletedPanelBehaviour.hpp"
 
+#include <algorithm>
+#include <cstdio>
 #include <string>
 
 #include "config/LevelConfig.hpp"
@@ -21,14 +23,15 @@ constexpr float kFlightTime = 1.0f;
 constexpr int kBreaths = 8;  // about the coins' flight
 }  // namespace
 
-std::string LevelSummary(Contexts& contexts) {
+void LevelSummary(Contexts& contexts, std::string& out) {
     const int level = contexts.data.hasLevelNumber() ? contexts.data.levelNumber().Number + 1 : 1;
     const int score = contexts.game.hasScore() ? contexts.game.score().Value : 0;
     const int target = contexts.config.hasLevelConfig() && contexts.config.levelConfig().value
                            ? contexts.config.levelConfig().value->TargetScore()
                            : 0;
-    return "Level " + std::to_string(level) + "   Score " + std::to_string(score) + " / " +
-           std::to_string(target);
+    char text[96];
+    const int n = std::snprintf(text, sizeof text, "Level %d   Score %d / %d", level, score, target);
+    out.assign(text, std::size_t(std::clamp(n, 0, int(sizeof text) - 1)));
 }
 
 void LevelCompletedPanelBehaviour::OnCreate() {
@@ -37,14 +40,19 @@ void LevelCompletedPanelBehaviour::OnCreate() {
 }
 
 void LevelCompletedPanelBehaviour::OnAnyLevelCompleted(GameEntity*) {
-    if (_contexts != nullptr && _contexts->game.isLevelCompleted()) _summary = LevelSummary(*_contexts);
+    if (_contexts != nullptr && _contexts->game.isLevelCompleted()) LevelSummary(*_contexts, _summary);
 }
 
 void LevelCompletedPanelBehaviour::OnShow() {
     _contexts = &Contexts::sharedInstance();
     if (_coinText != nullptr && _contexts->data.hasEarning())
         _coinText->text = std::to_string(_contexts->data.earning().Value);
-    if (summaryText != nullptr) summaryText->text = _summary.empty() ? LevelSummary(*_contexts) : _summary;
+    if (summaryText != nullptr) {
+        if (_summary.empty())
+            LevelSummary(*_contexts, summaryText->text);
+        else
+            summaryText->text = _summary;
+    }
     if (claimButton != nullptr) {
         engine::UiTween::Kill(claimButton);
         claimButton->GetTransform()->SetLocalScale(Float3(1.0f));
@@ -98,8 +106,9 @@ void LevelCompletedPanelBehaviour::Claim() {
         engine::UiTween::AnchorPos(coin, MoneyIconSetup.FinalAnchorPos, kFlightTime)
             .SetDelay(kScatterTime)
             .SetEase(engine::Ease::InOutSine)
-            .OnComplete([this, coin, first] {
-                if (first) LandFirstCoin();
+            .OnComplete([this, coin] {
+                // Two pointers: small enough for the callback to be kept without an allocation.
+                if (coin == _moneyImages.front()) LandFirstCoin();
                 coin->GetGameObject()->SetActive(false);
             });
     }

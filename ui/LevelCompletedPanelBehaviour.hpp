@@ -20,8 +20,9 @@ struct MoneyImageSetup {
 };
 
 // The level-complete panel: shows the reward and pays it with a coin flight, once per showing.
-// "Level N   Score S / T" for the end panels.
-std::string LevelSummary(Contexts& contexts);
+// "Level N   Score S / T" for the end panels, written into `out` (a kept string, so showing a panel
+// allocates nothing once warm).
+void LevelSummary(Contexts& contexts, std::string& out);
 
 class LevelCompletedPanelBehaviour final : public Widget, public IAnyLevelCompletedListener {
   public:

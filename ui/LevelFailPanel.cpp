@@ -9,7 +9,7 @@
 
 void LevelFailPanel::OnShow() {
     auto& contexts = Contexts::sharedInstance();
-    if (summaryText != nullptr) summaryText->text = LevelSummary(contexts);
+    if (summaryText != nullptr) LevelSummary(contexts, summaryText->text);
     int coins = contexts.data.hasCurrency() ? contexts.data.currency().Count : 0;
     // Prepared as if the offers existed, then hidden: only retry is shown.
     engine::Button* buttons[2] = {_extraTimeButton, _skipButton};

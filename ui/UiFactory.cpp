@@ -16,6 +16,25 @@ engine::SpritePtr FindSprite(const std::string& name) {
     return engine::Engine::Current().GetResources().FindSprite(name);
 }
 
+engine::Text* Bold(engine::Text* text) {
+    text->fontName = kBoldFont;
+    return text;
+}
+
+engine::Text* Headline(engine::Text* text) {
+    Bold(text);
+    text->effects.outlineColor = Color(0.06f, 0.05f, 0.14f, 0.9f);
+    text->effects.outline = 0.06f;
+    text->effects.shadowColor = Color(0.0f, 0.0f, 0.05f, 0.45f);
+    text->effects.shadow = Float2(0.03f, -0.07f);
+    return text;
+}
+
+engine::Image* Shaped(engine::Image* image, const engine::Surface& surface) {
+    image->SetSurface(surface);
+    return image;
+}
+
 engine::RectTransform* RectOf(engine::GameObject* object) {
     return object != nullptr ? object->GetComponent<engine::RectTransform>() : nullptr;
 }
@@ -52,8 +71,14 @@ engine::Text* MakeText(const std::string& name, engine::RectTransform* parent, c
 engine::Button* MakeButton(const std::string& name, engine::RectTransform* parent, const Place& place,
                            Color color, const std::string& label, int fontSize, const std::string& sprite) {
     auto* image = MakeImage(name, parent, place, color, sprite, true);
+    if (sprite.empty() && color.a > 0.0f) image->SetSurface(kButtonSurface);
     auto* rect = image->GetRectTransform();
-    if (!label.empty()) MakeText("Label", rect, Place::Fill(), label, fontSize);
+    // The label sits on the face, above the lip.
+    if (!label.empty())
+        Bold(MakeText(
+            "Label", rect,
+            Place{{0, 0}, {1, 1}, {0, kButtonSurface.lip / 2}, {0, -kButtonSurface.lip}, {0.5f, 0.5f}}, label,
+            fontSize));
     return rect->GetGameObject()->AddComponent<engine::Button>();
 }
 

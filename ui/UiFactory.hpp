@@ -4,6 +4,7 @@
 #include <string>
 
 #include "core/Types.hpp"
+#include "engine/Image.hpp"
 #include "engine/Sprite.hpp"
 
 namespace engine {
@@ -42,6 +43,24 @@ inline constexpr Float2 kTopRight{1.0f, 1.0f};
 inline constexpr Float2 kBottomLeft{0.0f, 0.0f};
 inline constexpr Float2 kBottomRight{1.0f, 0.0f};
 
+// The interface's type: body texts in the regular face; titles, numbers and buttons in a bold one, narrow
+// enough that a bold title takes no more room than a regular one would.
+inline constexpr const char* kBoldFont = "DejaVuSansCondensed-Bold";
+
+// The interface's surfaces: cards (panels, the tutorial card, counters) rounded and softly shaded, buttons
+// shaded more and standing on a darker lip.
+inline constexpr engine::Surface kCardSurface{28.0f, 0.22f, 0.0f};
+inline constexpr engine::Surface kChipSurface{18.0f, 0.25f, 0.0f};
+inline constexpr engine::Surface kButtonSurface{26.0f, 0.35f, 10.0f};
+// Ends fully round, for bars and badges.
+inline constexpr engine::Surface kPill{1000.0f, 0.25f, 0.0f};
+
+// Bold, for numbers and short labels.
+engine::Text* Bold(engine::Text* text);
+// Bold with a dark rim and a drop shadow, for big texts over the board or a panel.
+engine::Text* Headline(engine::Text* text);
+engine::Image* Shaped(engine::Image* image, const engine::Surface& surface);
+
 // The sprite of that name, or null (the image then draws its plain colour).
 engine::SpritePtr FindSprite(const std::string& name);
 
@@ -50,7 +69,8 @@ engine::Image* MakeImage(const std::string& name, engine::RectTransform* parent,
                          Color color, const std::string& sprite = {}, bool raycastTarget = false);
 engine::Text* MakeText(const std::string& name, engine::RectTransform* parent, const Place& place,
                        const std::string& text, int fontSize, Color color = Color(1.0f));
-// A button with an image and, when `label` is not empty, a centred "Label" text.
+// A button with an image and, when `label` is not empty, a centred bold "Label" text. A plain-colour button
+// gets the button surface.
 engine::Button* MakeButton(const std::string& name, engine::RectTransform* parent, const Place& place,
                            Color color, const std::string& label = {}, int fontSize = 56,
                            const std::string& sprite = {});

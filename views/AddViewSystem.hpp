@@ -2,6 +2,7 @@
 // Gives every entity with an `Asset` a pooled view of that template, under the "Views" container.
 
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "ecs/Forward.hpp"
@@ -25,6 +26,9 @@ class AddViewSystem final : public ecs::ReactiveSystem<GameEntity> {
     void Execute(std::vector<GameEntity*>& entities) override;
 
   private:
+    void ReservePlayViews(const std::vector<GameEntity*>& entities);
+
     Contexts& _contexts;
     engine::Transform* _parent;
+    std::string _key;  // a template name, kept for its storage
 };

@@ -18,6 +18,8 @@ BlockBehaviour::BlockBehaviour(engine::MeshRenderer* renderer, engine::BoxCollid
 
 void BlockBehaviour::Awake() {
     if (deadIcon) _deadIconScale = deadIcon->GetTransform()->LocalScale();
+    // Made with the view, so taking a Double or a Triple from the pool in play makes no objects.
+    if (renderer) AdjustPuppetAndCollider(MaxPuppets);
 }
 
 void BlockBehaviour::Link(GameEntity* entity) {

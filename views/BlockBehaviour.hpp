@@ -40,6 +40,7 @@ class BlockBehaviour final : public engine::Behaviour,
     void OnDotsIconAnimation(GameEntity* entity) override;
 
     void SetMaterial();
+    static constexpr int MaxPuppets = 2;  // a Triple's other two cubes
     void SetPuppets(const std::vector<Int2>& puppetPositions);
     void AdjustPuppetAndCollider(int count);
     void ClosePuppets();

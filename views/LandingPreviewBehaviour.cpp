@@ -50,7 +50,7 @@ void LandingPreviewBehaviour::OnAnyLandingPreview(GameEntity*, bool show, bool a
         contexts.config.hasBlockConfig() ? contexts.config.blockConfig().value : nullptr;
     engine::MaterialPtr material = ViewMaterial(RefusedGhostMaterial);
     if (accepted && blocks)
-        material = ViewMaterial(GhostMaterialName(BlockMaterialName(*blocks, color, rainbow)));
+        material = ViewMaterial(GhostMaterialName(BlockMaterialName(*blocks, color, rainbow), _materialName));
     const float s = contexts.game.hasTileScale() ? contexts.game.tileScale().Value.x : 1.0f;
 
     std::size_t used = 0;

@@ -1,6 +1,7 @@
 #pragma once
 // Marks the tiles a release would fill, in the held block's colour, or the refused spot in red.
 
+#include <string>
 #include <vector>
 
 #include "ecs/Components.hpp"
@@ -23,5 +24,6 @@ class LandingPreviewBehaviour final : public engine::Behaviour, public IAnyLandi
     engine::MeshRenderer* Ghost(std::size_t index);
 
     std::vector<engine::MeshRenderer*> _ghosts;
+    std::string _materialName;
     GameEntity* _listener = nullptr;
 };

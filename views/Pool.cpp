@@ -2,6 +2,7 @@
 
 #include "engine/GameObject.hpp"
 #include "engine/Resources.hpp"
+#include "views/EntityLink.hpp"
 
 engine::GameObject* Pool::GetFromPool(const std::string& key) {
     if (key != "Player" && !ObjectPool.empty()) {
@@ -10,9 +11,23 @@ engine::GameObject* Pool::GetFromPool(const std::string& key) {
         object->SetActive(true);
         return object;
     }
+    return Make(key);
+}
+
+engine::GameObject* Pool::Make(const std::string& key) {
     engine::GameObject* object = engine::Resources::Instantiate(key);
     object->SetName(key);
+    // Every view is linked to its entity: the link is made with the object rather than in play.
+    EntityLink::Of(object);
+    ++_made;
     return object;
+}
+
+void Pool::Reserve(const std::string& key, std::size_t count) {
+    if (key == "Player") return;
+    if (ObjectPool.capacity() < count) ObjectPool.reserve(count);
+    while (_made < count)
+        ReturnToPool(Make(key));
 }
 
 void Pool::ReturnToPool(engine::GameObject* viewObject) {

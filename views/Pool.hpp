@@ -19,6 +19,15 @@ class Pool {
     engine::GameObject* GetFromPool(const std::string& key);
     // Appends the object, then deactivates it.
     void ReturnToPool(engine::GameObject* viewObject);
+    // Makes copies of the template until `count` have been made in all, and room to take them all back, so
+    // up to `count` objects out at once cost no allocation.
+    void Reserve(const std::string& key, std::size_t count);
+    std::size_t Made() const { return _made; }
 
     std::vector<engine::GameObject*> ObjectPool;
+
+  private:
+    engine::GameObject* Make(const std::string& key);
+
+    std::size_t _made = 0;  // copies of the template this pool has made
 };

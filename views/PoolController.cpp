@@ -31,11 +31,19 @@ void PoolController::Forget() {
     anchored = false;
 }
 
-engine::GameObject* PoolController::Get(const std::string& key) {
+Pool& PoolController::PoolFor(const std::string& key) {
     EnsureAnchor();
     auto& pool = PoolDictionary()[key];
     if (!pool) pool = std::make_unique<Pool>();
-    return pool->GetFromPool(key);
+    return *pool;
+}
+
+engine::GameObject* PoolController::Get(const std::string& key) {
+    return PoolFor(key).GetFromPool(key);
+}
+
+void PoolController::Reserve(const std::string& key, std::size_t count) {
+    PoolFor(key).Reserve(key, count);
 }
 
 void PoolController::Return(const std::string& key, engine::GameObject* viewObject) {
@@ -43,10 +51,14 @@ void PoolController::Return(const std::string& key, engine::GameObject* viewObje
         engine::GameObject::Destroy(viewObject);
         return;
     }
-    EnsureAnchor();
-    auto& pool = PoolDictionary()[key];
-    if (!pool) pool = std::make_unique<Pool>();
-    pool->ReturnToPool(viewObject);
+    PoolFor(key).ReturnToPool(viewObject);
+}
+
+std::size_t PoolController::ObjectsMade() {
+    std::size_t made = 0;
+    for (const auto& entry : PoolDictionary())
+        made += entry.second->Made();
+    return made;
 }
 
 Pool* PoolController::Find(const std::string& key) {

@@ -20,6 +20,12 @@ class PoolController {
     // "Player" objects are destroyed; every other object goes back to the pool of `key`.
     static void Return(const std::string& key, engine::GameObject* viewObject);
 
+    // The pool for `key`, created when missing, then Reserve(key, count) on it.
+    static void Reserve(const std::string& key, std::size_t count);
+
+    // Objects every pool has made so far, for measuring when they grow.
+    static std::size_t ObjectsMade();
+
     // Null when no pool of that name exists.
     static Pool* Find(const std::string& key);
 
@@ -27,5 +33,6 @@ class PoolController {
     friend class PoolAnchor;
     static std::map<std::string, std::unique_ptr<Pool>>& PoolDictionary();
     static void EnsureAnchor();
+    static Pool& PoolFor(const std::string& key);
     static void Forget();
 };

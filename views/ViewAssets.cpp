@@ -35,5 +35,12 @@ const std::string& BlockMaterialName(const IBlockConfig& config, Int3 c, bool ra
 }
 
 std::string GhostMaterialName(const std::string& cubeMaterial) {
-    return "Ghost" + cubeMaterial;
+    std::string name;
+    GhostMaterialName(cubeMaterial, name);
+    return name;
+}
+
+const std::string& GhostMaterialName(const std::string& cubeMaterial, std::string& out) {
+    out.assign("Ghost").append(cubeMaterial);
+    return out;
 }

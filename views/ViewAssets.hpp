@@ -18,6 +18,8 @@ int LayerOfMask(int layerMask);
 // The block config's material name for a cube of that composition (rainbow wins over the composition).
 const std::string& BlockMaterialName(const IBlockConfig& config, Int3 composition, bool rainbow);
 
-// The see-through twin of a cube material, for landing previews.
+// The see-through twin of a cube material, for landing previews; the second form writes it into `out`,
+// whose storage a caller in play keeps.
 std::string GhostMaterialName(const std::string& cubeMaterial);
+const std::string& GhostMaterialName(const std::string& cubeMaterial, std::string& out);
 inline constexpr const char* RefusedGhostMaterial = "GhostRefused";

@@ -95,8 +95,10 @@ void RegisterTile(const ViewTemplateConfig& config, int layer) {
         parts.collider = root.AddComponent<engine::BoxCollider>(Float3(1.0f, 0.1f, 1.0f), slab);
         GameObject* mesh = GameObject::Create("Slab", root.GetTransform());
         mesh->SetLayer(layer);
-        mesh->GetTransform()->SetLocalPosition(slab);
-        mesh->GetTransform()->SetLocalScale(Float3(TileSlabSize, 0.1f, TileSlabSize));
+        // Drawn deeper than it is hit, with the same top face: deep enough for the renderer's full edge
+        // rounding, which lights the tile's rim as a bevel.
+        mesh->GetTransform()->SetLocalPosition(Float3(0.0f, TileSlabTop - TileDepth * 0.5f, 0.0f));
+        mesh->GetTransform()->SetLocalScale(Float3(TileSlabSize, TileDepth, TileSlabSize));
         parts.renderer =
             mesh->AddComponent<engine::MeshRenderer>(Store().GetMesh("Cube"), ViewMaterial(material));
         parts.lockSprite = SpriteChild(root, "Lock", Float3(0.0f, -0.49f, 0.12f), 0.4f, false);

@@ -22,6 +22,8 @@ struct ViewTemplateConfig {
 // A cube's edge and a tile slab's width as shares of one grid cell; the slab's top is the cell's floor.
 constexpr float CubeSize = 0.82f;
 constexpr float TileSlabSize = 0.96f;
+// How deep a tile's slab is drawn.
+constexpr float TileDepth = 0.3f;
 constexpr float TileSlabTop = -0.5f;
 
 // Registers "Block", "Tile", "ToastText", the three sounds and the four particles, and every material,

@@ -16,6 +16,10 @@ Context::Context(int totalComponents, int startCreationIndex, ContextInfo info, 
       _groupsForIndex(std::size_t(totalComponents)),
       _componentPools(std::size_t(totalComponents)),
       _columns(std::size_t(totalComponents)) {
+    // Room to take back what a board's worth of entities gives up, so removing a component in play does not
+    // grow its pool.
+    for (auto& pool : _componentPools)
+        pool.reserve(64);
     if (totalComponents > ComponentMask::kMaxComponents)
         throw EcsException("Cannot create context '" + _info.name + "' with " +
                                std::to_string(totalComponents) + " components!",

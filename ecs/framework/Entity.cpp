@@ -14,9 +14,9 @@ void Entity::Initialize(Context* context, int id, int creationIndex, int totalCo
     _pools = context->_componentPools.data();
     _id = id;
     _totalComponents = totalComponents;
-    // The context, a few groups' indices and collectors: room for them up front, so retaining does not
-    // grow the list step by step while the entity is in play.
-    _owners.reserve(8);
+    // The context, groups' indices, collectors and a view's link: room for them up front, so retaining
+    // does not grow the list while the entity is in play (a board's block has more than a dozen).
+    _owners.reserve(32);
     Reactivate(creationIndex);
 }
 

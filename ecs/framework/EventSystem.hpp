@@ -13,6 +13,7 @@
 
 #include <memory>
 #include <tuple>
+#include <type_traits>
 #include <vector>
 
 #include "ecs/framework/Collector.hpp"
@@ -39,17 +40,23 @@ struct ElementOf<std::vector<T*>> {
     using Type = T;
 };
 
-// The entity's fields as the callback takes them, copied so that listeners all see the same values.
+// The entity's fields as the callback takes them, copied so that listeners all see the same values. Kept by
+// the event system and copied into, so text and lists reuse their storage and an event allocates nothing
+// once warm.
+template <auto... Fields>
+using FieldValues = std::tuple<std::remove_cvref_t<typename MemberOf<decltype(Fields)>::Type>...>;
+
 template <auto... Fields, class TEntity>
-auto ReadFields(const TEntity* entity, int component) {
-    if constexpr (sizeof...(Fields) == 0) {
-        (void)entity, (void)component;
-        return std::tuple<>{};
-    } else {
+const FieldValues<Fields...>& ReadFields(const TEntity* entity, int component,
+                                         FieldValues<Fields...>& values) {
+    if constexpr (sizeof...(Fields) > 0) {
         using C = typename MemberOf<decltype((Fields, ...))>::Class;
         const auto& c = *static_cast<const C*>(entity->GetComponent(component));
-        return std::tuple{(c.*Fields)...};
+        values = std::tie(c.*Fields...);
+    } else {
+        (void)entity, (void)component;
     }
+    return values;
 }
 
 template <auto ListenersOf, class TEntity>
@@ -80,7 +87,7 @@ class SelfEventSystem : public ReactiveSystem<TEntity> {
         for (auto* entity : entities) {
             // An earlier listener may have changed this entity since it was collected.
             if (!Present(entity)) continue;
-            const auto values = event_detail::ReadFields<Fields...>(entity, Component);
+            const auto& values = event_detail::ReadFields<Fields...>(entity, Component, _values);
             const auto& listeners = event_detail::ListenersIn<ListenersOf>(entity, Listener);
             _listenerBuffer.assign(listeners.begin(), listeners.end());
             for (auto* listener : _listenerBuffer)
@@ -89,6 +96,7 @@ class SelfEventSystem : public ReactiveSystem<TEntity> {
     }
 
   private:
+    event_detail::FieldValues<Fields...> _values;
     std::vector<ListenerType*> _listenerBuffer;
 };
 
@@ -112,7 +120,7 @@ class AnyEventSystem : public ReactiveSystem<TEntity> {
     void Execute(std::vector<TEntity*>& entities) override {
         for (auto* entity : entities) {
             if (!Present(entity)) continue;
-            const auto values = event_detail::ReadFields<Fields...>(entity, Component);
+            const auto& values = event_detail::ReadFields<Fields...>(entity, Component, _values);
             _listeners.GetEntities(_entityBuffer);
             for (auto* listenerEntity : _entityBuffer) {
                 if (!listenerEntity->HasComponent(Listener)) continue;
@@ -126,6 +134,7 @@ class AnyEventSystem : public ReactiveSystem<TEntity> {
 
   private:
     Group& _listeners;
+    event_detail::FieldValues<Fields...> _values;
     std::vector<TEntity*> _entityBuffer;
     std::vector<ListenerType*> _listenerBuffer;
 };

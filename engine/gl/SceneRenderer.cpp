@@ -445,7 +445,7 @@ void SceneRenderer::AddText(const Text& text) {
         const float width = _fonts.Width(part, text.fontName, text.fontSize) / 100.0f;
         const float x = column == 0 ? 0.0f : column == 1 ? -width * 0.5f : -width;
         at.top = origin + right * x + up * (top - lineHeight * float(line));
-        PaintTextLine(_batch, _fonts, font, part, at, text.color);
+        PaintTextLine(_batch, _fonts, font, part, at, text.color, text.effects);
         start = stop + 1;
     }
 }

@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "engine/Math.hpp"
+#include "engine/Text.hpp"
 #include "engine/gl/Glyphs.hpp"
 #include "engine/gl/QuadBatch.hpp"
 
@@ -19,7 +20,8 @@ struct TextPlacement {
     float screenPixels = 16.0f;  // the same size in screen pixels, to pick the raster size
 };
 
+// The shadow first, then the rim, then the glyphs, so no glyph's rim covers its neighbour's face.
 void PaintTextLine(QuadBatch& batch, Glyphs& fonts, int font, std::string_view text, const TextPlacement& at,
-                   Color color);
+                   Color color, const TextEffects& effects = {});
 
 }  // namespace engine::gl

@@ -75,7 +75,7 @@ void UiPainter::PaintText(const UiDrawList::Item& item, QuadBatch& batch) {
         at.up = height > 1e-4f ? Float3(down / height, 0.0f) : Float3(0, 1, 0);
         at.size = line.pixelSize;
         at.screenPixels = line.pixelSize;
-        PaintTextLine(batch, _fonts, font, s.substr(line.begin, line.length), at, text.color);
+        PaintTextLine(batch, _fonts, font, s.substr(line.begin, line.length), at, text.color, text.effects);
     }
 }
 

@@ -25,6 +25,7 @@ HeadlessBackend::HeadlessBackend() {
     _pending.reserve(32);
     _releaseNext.reserve(8);
     _releaseLater.reserve(8);
+    _voices.reserve(64);
 }
 
 void HeadlessBackend::SetFrameDelta(double seconds) {
@@ -32,10 +33,11 @@ void HeadlessBackend::SetFrameDelta(double seconds) {
     if (seconds >= 0.0 && std::isfinite(seconds)) _frameDelta = seconds;
 }
 
-void HeadlessBackend::SetPointer(float x, float y, bool down) {
+void HeadlessBackend::SetPointer(float x, float y, bool down, PointerKind kind) {
     PlatformEvent move;
     move.type = PlatformEvent::Type::PointerMove;
     move.position = Float2(x, y);
+    move.pointer = kind;
     _pending.push_back(move);
     if (down != _pointerDown) {
         PlatformEvent press = move;
@@ -114,8 +116,12 @@ VoiceId HeadlessBackend::Play(const AudioClip& clip, float volume, bool loop) {
     // Forget voices that ran out, so long runs keep the list short.
     std::erase_if(_voices, [&](const Voice& v) { return v.endTime >= 0.0 && _realTime >= v.endTime; });
     const VoiceId id = _nextVoice++;
+    // Room for every kept record at once and one copy of each name, so a long run's sounds allocate nothing.
+    if (_played.capacity() < 2 * KeptRecords) _played.reserve(2 * KeptRecords);
     _playedDropped += Trim(_played);
-    _played.push_back(AudioRecord{clip.name, volume, loop, _realTime, id});
+    auto name = _clipNames.find(clip.name);
+    if (name == _clipNames.end()) name = _clipNames.insert(clip.name).first;
+    _played.push_back(AudioRecord{*name, volume, loop, _realTime, id});
     const double end = loop || clip.length <= 0.0f ? -1.0 : _realTime + clip.length;
     _voices.push_back(Voice{id, end});
     return id;
@@ -127,6 +133,7 @@ void HeadlessBackend::Stop(VoiceId voice) {
     const bool playing = it->endTime < 0.0 || _realTime < it->endTime;
     _voices.erase(it);
     if (!playing) return;  // a voice that ran out was not stopped
+    if (_stopped.capacity() < 2 * KeptRecords) _stopped.reserve(2 * KeptRecords);
     Trim(_stopped);
     _stopped.push_back(voice);
 }
@@ -134,6 +141,17 @@ void HeadlessBackend::Stop(VoiceId voice) {
 bool HeadlessBackend::IsPlaying(VoiceId voice) const {
     auto it = std::find_if(_voices.begin(), _voices.end(), [&](const Voice& v) { return v.id == voice; });
     return it != _voices.end() && (it->endTime < 0.0 || _realTime < it->endTime);
+}
+
+void HeadlessBackend::PlayMusic(const AudioClip& track) {
+    _music.track = track.name;
+    _music.paused = false;
+    ++_music.starts;
+}
+
+void HeadlessBackend::StopMusic() {
+    _music.track.clear();
+    _music.paused = false;
 }
 
 void HeadlessBackend::Rumble(float intensity, float seconds) {

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "automation/Autoplayer.hpp"
-#include "automation/AutoplayerBoard.hpp"
+#include "automation/AutoplayerValuation.hpp"
 #include "automation/InputRecording.hpp"
 #include "automation/ScriptRunner.hpp"
 #include "common/SessionFixture.hpp"
@@ -180,65 +180,72 @@ TEST(AutoplayerBoard, DropsMergesAndExplodesByTheGameRules) {
     EXPECT_EQ(merged.At({1, 0}).color, Int3(1, 1, 0));
 }
 
-// Trying a move with the next block's points taken over from the board before it must value every move
-// exactly as trying it from scratch: on random boards with cubes, wood, locks and holes, for one-, two- and
-// three-cube blocks.
-TEST(AutoplayerBoard, ReusedDropPointsValueEveryMoveAsAFreshTry) {
+// The valuer takes most of a move's value over from the board before it; every move must still be valued
+// exactly as trying it on a fresh copy: on random boards with cubes (runs already standing included),
+// rainbows, wood, locks and holes, for blocks of one to three cubes in lines, corners and with a gap, with
+// none, one or two blocks waiting, some moves winning. One valuer serves every board, as in play.
+TEST(AutoplayerBoard, TheValuerValuesEveryMoveAsAFreshTry) {
     ScriptableBlockConfig config;
     std::uint32_t state = 99;
     auto next = [&] { return (state = state * 1664525u + 1013904223u) >> 8; };
-    const Int3 colours[] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}, {2, 0, 0}, {1, 1, 0}};
+    const Int3 colours[] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}, {2, 0, 0}, {1, 1, 0}, {1, 1, 1}, {0, 1, 1}};
+    const std::vector<std::vector<Int2>> shapes = {
+        {},       {{1, 0}},         {{0, 1}}, {{1, 0}, {2, 0}}, {{0, 1}, {0, 2}}, {{1, 0}, {0, 1}},
+        {{2, 0}}, {{-1, 1}, {0, 1}}};
     auto randomBlock = [&] {
-        AutoBlock block{colours[next() % 3], next() % 9 == 0, {}};
-        const int extra = int(next() % 3);
-        if (extra >= 1) block.offsets.push_back(next() % 2 ? Int2(1, 0) : Int2(0, 1));
-        if (extra == 2) block.offsets.push_back(block.offsets[0] * 2);
-        return block;
+        return AutoBlock{colours[next() % 3], next() % 9 == 0, shapes[next() % shapes.size()]};
     };
-    int compared = 0;
-    for (int round = 0; round < 40; ++round) {
-        const int side = 4 + int(next() % 5);
-        AutoplayerBoard board({side, side});
-        for (int y = 0; y < side; ++y)
-            for (int x = 0; x < side; ++x) {
+    MoveValuer valuer;
+    AutoplayerBoard scratch;
+    int compared = 0, scoring = 0, wins = 0;
+    for (int round = 0; round < 60; ++round) {
+        const Int2 size(3 + int(next() % 10), 3 + int(next() % 10));
+        AutoplayerBoard board(size);
+        const unsigned density = 6 + next() % 8;
+        for (int y = 0; y < size.y; ++y)
+            for (int x = 0; x < size.x; ++x) {
                 CellState& cell = board.At({x, y});
                 const unsigned roll = next() % 20;
                 if (roll == 0) continue;  // a hole
                 cell.tile = true;
                 cell.empty = true;
-                if (roll < 9) {
+                if (roll <= density) {
                     cell.empty = false;
                     cell.cube = true;
-                    cell.color = colours[next() % 5];
-                    cell.rainbow = next() % 15 == 0;
-                } else if (roll == 9) {
+                    cell.color = colours[next() % 7];
+                    cell.rainbow = next() % 12 == 0;
+                } else if (roll == density + 1) {
                     cell.empty = false;
                     cell.wooden = true;
-                } else if (roll == 10) {
+                } else if (roll == density + 2) {
                     cell.locked = true;
                 }
             }
         const AutoBlock block = randomBlock();
-        const std::vector<AutoBlock> waiting{randomBlock(), randomBlock()};
+        std::vector<AutoBlock> waiting;
+        for (unsigned n = next() % 3; n > 0; --n)
+            waiting.push_back(randomBlock());
         AutoRules rules;
         rules.blockConfig = &config;
-        rules.comboCounter = int(next() % 3);
-        rules.targetScore = 1000;
-        DropPoints drops;
-        FillDropPoints(board, waiting.front(), rules, drops);
-        AutoplayerBoard scratch;
-        for (int y = 0; y < side; ++y)
-            for (int x = 0; x < side; ++x) {
+        rules.comboCounter = int(next() % 6);
+        rules.canChangeColorLevel2 = next() % 2 == 0;
+        rules.score = int(next() % 10);
+        rules.targetScore = next() % 4 == 0 ? 14 : 1000;
+        valuer.Prepare(board, waiting, rules);
+        for (int y = -1; y <= size.y; ++y)
+            for (int x = -1; x <= size.x; ++x) {
                 const MoveOutcome fresh = TryPlacement(board, block, {x, y}, waiting, rules, scratch);
-                const MoveOutcome reused =
-                    TryPlacement(board, block, {x, y}, waiting, rules, scratch, &drops);
-                ASSERT_EQ(fresh.valid, reused.valid) << round << " at " << x << "," << y;
-                EXPECT_EQ(fresh.value, reused.value) << round << " at " << x << "," << y;
-                EXPECT_EQ(fresh.points, reused.points);
+                const MoveOutcome valued = valuer.Try(block, {x, y});
+                ASSERT_EQ(fresh, valued) << "round " << round << " at " << x << "," << y << ": "
+                                         << fresh.value << " fresh, " << valued.value << " valued";
                 compared += fresh.valid;
+                scoring += fresh.points > 0;
+                wins += fresh.wins;
             }
     }
-    EXPECT_GT(compared, 100) << "too few moves could be tried to compare";
+    EXPECT_GT(compared, 500) << "too few moves could be tried to compare";
+    EXPECT_GT(scoring, 50);
+    EXPECT_GT(wins, 5);
 }
 
 }  // namespace

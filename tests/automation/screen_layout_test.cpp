@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "automation/ScriptRunner.hpp"
@@ -19,6 +20,8 @@
 #include "engine/Text.hpp"
 #include "engine/Transform.hpp"
 #include "engine/UiTextLayout.hpp"
+#include "engine/sdl/Fonts.hpp"
+#include "ui/UiFactory.hpp"
 #include "views/ViewTemplates.hpp"
 
 namespace {
@@ -203,7 +206,15 @@ TEST_F(ScreenLayoutTest, EveryLevelFitsEveryScreen) {
 }
 
 TEST_F(ScreenLayoutTest, EveryTextFitsItsBox) {
-    engine::ApproxTextMeasurer measurer;
+    // Measured both as headless runs lay texts out and with the real faces a window draws, the bold one
+    // (wider than the regular at the same size) included.
+    engine::ApproxTextMeasurer approx;
+    engine::sdl::FontLibrary fonts({"/usr/share/fonts/truetype/dejavu"});
+    ASSERT_TRUE(fonts.Available());
+    ASSERT_NE(fonts.FontIndex(ui::kBoldFont), fonts.FontIndex("DejaVuSans"))
+        << ui::kBoldFont << " is missing";
+    const std::pair<const char*, const engine::TextMeasurer*> measurers[] = {{"rough", &approx},
+                                                                             {"real", &fonts}};
     std::vector<engine::UiTextLine> lines;
     for (const Screen& screen : {kScreens[0], kScreens[2], kScreens[5]}) {
         headless->SetScreen(screen.width, screen.height);
@@ -214,18 +225,21 @@ TEST_F(ScreenLayoutTest, EveryTextFitsItsBox) {
                 engine::GameObject* object = text->GetGameObject();
                 auto* rect = object->GetComponent<engine::RectTransform>();
                 if (!rect || !object->ActiveInHierarchy() || text->text.empty()) continue;
-                lines.clear();
-                engine::LayoutText(*text, *rect, measurer, lines);
                 Box box;
                 for (const auto& c : rect->GetWorldCorners())
                     box.Add({c.x, c.y});
-                for (const auto& line : lines) {
-                    Box drawn;
-                    for (const auto& c : line.corners)
-                        drawn.Add({c.x, c.y});
-                    EXPECT_TRUE(drawn.Inside(box, 1.0f))
-                        << object->Name() << " '" << text->text << "' " << drawn << " in " << box << " at "
-                        << screen.width << "x" << screen.height << " level " << level;
+                for (const auto& [kind, measurer] : measurers) {
+                    lines.clear();
+                    engine::LayoutText(*text, *rect, *measurer, lines);
+                    for (const auto& line : lines) {
+                        Box drawn;
+                        for (const auto& c : line.corners)
+                            drawn.Add({c.x, c.y});
+                        EXPECT_TRUE(drawn.Inside(box, 1.0f))
+                            << object->Name() << " '" << text->text << "' " << drawn << " in " << box
+                            << " at " << screen.width << "x" << screen.height << " level " << level << ", "
+                            << kind << " measures";
+                    }
                 }
             }
         }

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <memory>
 
 #include "UiScene.hpp"
 
@@ -131,4 +133,69 @@ TEST(UiDrawList, BackToFrontAndOnlyVisibleGraphics) {
     EXPECT_EQ(list.items[1].graphic, front);
     EXPECT_EQ(list.items[1].first, 6u);
     EXPECT_EQ(list.vertices.size(), 12u);
+}
+
+namespace {
+
+class ImageSurfaceTest : public ImageFillTest {
+  protected:
+    void SetUp() override {
+        image = scene.AddImage("card", {0, 0}, {200, 100});
+        image->SetColor({0.5f, 0.4f, 0.3f, 1.0f});
+    }
+    // The triangles' uv extent, pixels out: 200 by 100 pixels.
+    static Float2 Px(float x, float y) { return {x / 200.0f, y / 100.0f}; }
+};
+
+}  // namespace
+
+TEST_F(ImageSurfaceTest, RoundedCornersStayClearAndTheEdgesSoftenOverAPixel) {
+    image->SetSurface({20.0f, 0.0f, 0.0f});
+    const auto tris = Geometry();
+    // The corner's square outside its quarter circle is left out; the middle and the edges' middles are in.
+    for (Float2 corner : {Px(2, 2), Px(198, 2), Px(2, 98), Px(198, 98)})
+        EXPECT_FALSE(Covers(tris, corner)) << corner.x << ", " << corner.y;
+    for (Float2 inside : {Px(100, 50), Px(100, 1), Px(1, 50), Px(199, 50), Px(100, 99), Px(8, 8)})
+        EXPECT_TRUE(Covers(tris, inside)) << inside.x << ", " << inside.y;
+    // The rounded rectangle's area, within the half-pixel ring on either side of its edge.
+    const float exact = 200.0f * 100.0f - (4.0f - 3.14159f) * 20.0f * 20.0f;
+    EXPECT_NEAR(Area(tris), exact, 2.0f * (200 + 100) * 0.75f);
+    for (const UiVertex& v : tris) {
+        EXPECT_GE(v.uv.x, Px(-0.51f, 0).x);
+        EXPECT_LE(v.uv.x, Px(200.51f, 0).x);
+        EXPECT_GE(v.uv.y, Px(0, -0.51f).y);
+        EXPECT_LE(v.uv.y, Px(0, 100.51f).y);
+        // Every vertex is the image's colour, opaque or faded out at the outer edge of the ring.
+        EXPECT_TRUE(v.color.a == 1.0f || v.color.a == 0.0f);
+    }
+}
+
+TEST_F(ImageSurfaceTest, ShadeRunsLightToDarkDownwardsAndTheLipIsDarker) {
+    image->SetSurface({20.0f, 0.4f, 10.0f});
+    float top = 0, lip = 1;
+    for (const UiVertex& v : Geometry()) {
+        const float y = v.uv.y * 100.0f;
+        if (y > 95.0f) top = std::max(top, v.color.r);
+        if (y < 5.0f) lip = std::min(lip, v.color.r);
+    }
+    EXPECT_GT(top, 0.55f);        // lighter than the colour at the top
+    EXPECT_LT(lip, 0.5f * 0.7f);  // the lip well under it
+    EXPECT_FALSE(Covers(Geometry(), Px(2, 2)));
+}
+
+TEST_F(ImageSurfaceTest, RoundedBarsGrowAsShorterRoundedBarsAndSpritesStaySquare) {
+    image->SetSurface({1000.0f, 0.2f, 0.0f});
+    image->SetType(Image::Type::Filled);
+    image->SetFillAmount(0.3f);
+    const auto bar = Geometry();
+    ASSERT_FALSE(bar.empty());
+    for (const UiVertex& v : bar)
+        EXPECT_LE(v.uv.x, 0.3f + Px(0.51f, 0).x);
+    EXPECT_TRUE(Covers(bar, Px(30, 50)));
+    EXPECT_FALSE(Covers(bar, Px(2, 2)));  // a pill: round ends
+
+    // A sprite draws its own shape.
+    image->SetType(Image::Type::Simple);
+    image->SetSprite(std::make_shared<const engine::Sprite>());
+    EXPECT_EQ(Geometry().size(), 6u);
 }

@@ -199,6 +199,8 @@ TEST_F(GameRenderTest, OfferedBlocksShowTheirColoursAndADropLandsOnItsTile) {
 }
 
 TEST_F(GameRenderTest, PanelsSwitchOnScreen) {
+    // Pixels of a 30 x 24 box left of a control's centre in the family `f`; a button's bold label covers up
+    // to half of it.
     const auto boxOf = [&](const char* control, Family f) {
         const auto c = engine::Ui::FindControl(control);
         if (!c) return -1;
@@ -217,7 +219,7 @@ TEST_F(GameRenderTest, PanelsSwitchOnScreen) {
     engine::DebugConsole::Global().Run("OpenCompletePanel");
     runner->Frames(180);
     Capture();
-    EXPECT_GT(boxOf("claim", Family::Green), 30 * 24 * 3 / 4);
+    EXPECT_GT(boxOf("claim", Family::Green), 30 * 24 / 2);
     // The panel's backdrop dims the board.
     EXPECT_NE(sdl_test::Name(Family::Light), sdl_test::Name(FamilyAtWorld(freeTile)));
 
@@ -225,7 +227,7 @@ TEST_F(GameRenderTest, PanelsSwitchOnScreen) {
     runner->Frames(180);
     Capture();
     EXPECT_EQ(boxOf("claim", Family::Green), -1);
-    EXPECT_GT(boxOf("retry", Family::Blue), 30 * 24 * 3 / 4);
+    EXPECT_GT(boxOf("retry", Family::Blue), 30 * 24 / 2);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // clip would otherwise only show as a plain quad or silence, with one line on stderr.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -11,6 +12,7 @@
 #include "engine/MeshRenderer.hpp"
 #include "engine/Particles.hpp"
 #include "engine/Resources.hpp"
+#include "views/ViewAssets.hpp"
 
 namespace view_test {
 namespace {
@@ -68,6 +70,28 @@ TEST_F(AssetFiles, EveryIconAndClipOfTheViewTemplatesHasAFile) {
     for (const auto& clip : names.clips)
         EXPECT_TRUE(std::filesystem::is_regular_file(Assets() / "sounds" / (clip + ".wav")))
             << "sounds/" << clip << ".wav";
+}
+
+// Colour-blind players tell cubes apart by their marks: every cube colour has its own, and the landing
+// preview of a block shows the same mark as the cube it will become (a refused spot its cross).
+TEST_F(AssetFiles, EveryCubeColourAndItsLandingPreviewCarryTheSameOwnMark) {
+    std::vector<std::string> marks;
+    for (const std::string* cube :
+         {&blockConfig.RainbowMaterial(), &blockConfig.BlackMaterial(), &blockConfig.PinkMaterial(),
+          &blockConfig.YellowMaterial(), &blockConfig.BlueMaterial(), &blockConfig.RedMaterial(),
+          &blockConfig.PurpleMaterial(), &blockConfig.GreenMaterial()}) {
+        const engine::MaterialPtr material = engine->GetResources().FindMaterial(*cube);
+        const engine::MaterialPtr ghost = engine->GetResources().FindMaterial(GhostMaterialName(*cube));
+        ASSERT_TRUE(material && ghost) << *cube;
+        EXPECT_FALSE(material->texture.empty()) << *cube;
+        EXPECT_EQ(ghost->texture, material->texture) << *cube;
+        EXPECT_LT(ghost->color.a, 1.0f) << *cube << "'s preview is see-through";
+        EXPECT_EQ(std::count(marks.begin(), marks.end(), material->texture), 0) << *cube;
+        marks.push_back(material->texture);
+    }
+    const engine::MaterialPtr refused = engine->GetResources().FindMaterial(RefusedGhostMaterial);
+    ASSERT_TRUE(refused);
+    EXPECT_FALSE(refused->texture.empty());
 }
 
 }  // namespace

@@ -23,11 +23,14 @@ TEST(StbFonts, MeasureAsTheDesktopsFontLibrary) {
     engine::sdl::FontLibrary desktop({kFonts});
     ASSERT_TRUE(web.Available());
     ASSERT_TRUE(desktop.Available());
-    for (int size : {14, 40, 96})
-        for (const char* text : {"Level 12", "Drag the block onto the glowing tile.", "$1,250 Ünïcödé"}) {
-            const float w = web.Width(text, "DejaVuSans", size), d = desktop.Width(text, "DejaVuSans", size);
-            EXPECT_NEAR(w, d, 0.01f * d) << text << " at " << size;
-        }
+    // The body face and the bold one of titles and numbers, which the page packs beside it.
+    for (const char* face : {"DejaVuSans", "DejaVuSansCondensed-Bold"})
+        for (int size : {14, 40, 96})
+            for (const char* text : {"Level 12", "Drag the block onto the glowing tile.", "$1,250 Ünïcödé"}) {
+                const float w = web.Width(text, face, size), d = desktop.Width(text, face, size);
+                EXPECT_NEAR(w, d, 0.01f * d) << face << ": " << text << " at " << size;
+            }
+    EXPECT_NE(web.FontIndex("DejaVuSansCondensed-Bold"), web.FontIndex("DejaVuSans"));
     EXPECT_NEAR(web.LineHeight("DejaVuSans", 40), desktop.LineHeight("DejaVuSans", 40), 1.5f);
     const int font = web.FontIndex("DejaVuSans");
     EXPECT_NEAR(web.Ascent(font, 40), desktop.Ascent(desktop.FontIndex("DejaVuSans"), 40), 1.0f);

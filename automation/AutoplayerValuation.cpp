@@ -1,0 +1,516 @@
+#include "automation/AutoplayerValuation.hpp"
+
+#include <algorithm>
+
+#include "systems/BlockExplodeSystem.hpp"
+#include "systems/Extentions.hpp"
+#include "systems/LineRule.hpp"
+
+namespace {
+
+// Weights of the valuation. Outcomes that end the level dwarf everything else; then points; then the
+// shape of the board the move leaves.
+constexpr std::int64_t kWin = 1'000'000'000;
+constexpr std::int64_t kFullBoard = -500'000'000;
+constexpr std::int64_t kNothingFits = -50'000'000;  // lost unless the block still to come fits
+constexpr std::int64_t kNextStuck = -5'000'000;     // the next block has no drop anywhere
+constexpr std::int64_t kPoint = 100;
+constexpr std::int64_t kNextPoint = 60;  // per point the next (known) block can score afterwards
+constexpr std::int64_t kFreeTile = 8;
+constexpr std::int64_t kBlackCube = -80;
+constexpr std::int64_t kLevelTwoCube = -15;
+constexpr std::int64_t kNearRun = 25;    // three cells in a line, two holding one colour, the third free
+constexpr std::int64_t kOpenWindow = 4;  // three cells in a line, one cube, two free
+constexpr std::int64_t kMobility = 5;    // per anchor the next block can drop on, up to kMobilityCap
+constexpr int kMobilityCap = 10;
+
+// Cubes that can end in one run: rainbow joins anything, black and empty cells join nothing.
+bool SameRun(const CellState& a, const CellState& b) {
+    if (a.rainbow || b.rainbow) return true;
+    const BlockColor ca = Extentions::ConvertVector3IntToBlockColor(a.color);
+    const BlockColor cb = Extentions::ConvertVector3IntToBlockColor(b.color);
+    return ca == cb && ca != BlockColor::Black;
+}
+
+bool FreeTile(const CellState& cell) {
+    return cell.tile && cell.empty;
+}
+
+// What a cube costs where it stands: black ones never explode, level-two ones take a special partner.
+std::int64_t CubeTerm(const CellState& cell) {
+    if (!cell.cube) return 0;
+    std::int64_t value = 0;
+    if (Extentions::IsBlack(cell.color)) value += kBlackCube;
+    if (!cell.rainbow && Extentions::TwoOfTheSameColor(cell.color, false)) value += kLevelTwoCube;
+    return value;
+}
+
+constexpr Int2 StepOf(bool vertical) {
+    return vertical ? Int2(0, 1) : Int2(1, 0);
+}
+
+// Three cells in a line from `start`: two cubes that can run together and a free cell make a near run;
+// one cube and two free cells an open window.
+std::int64_t WindowTerm(const AutoplayerBoard& board, Int2 start, bool vertical) {
+    int cubes = 0, free = 0;
+    const CellState* first = nullptr;
+    bool together = true;
+    for (int k = 0; k < 3; ++k) {
+        const CellState& c = board.At(start + StepOf(vertical) * k);
+        if (c.cube && !Extentions::IsBlack(c.color)) {
+            ++cubes;
+            if (first && !SameRun(*first, c)) together = false;
+            if (!first || first->rainbow) first = &c;
+        } else if (FreeCell(c)) {
+            ++free;
+        }
+    }
+    std::int64_t value = 0;
+    if (together && cubes == 2 && free == 1) value += kNearRun;
+    if (cubes == 1 && free == 2) value += kOpenWindow;
+    return value;
+}
+
+bool WindowInside(const AutoplayerBoard& board, Int2 start, bool vertical) {
+    return board.Inside(start) && board.Inside(start + StepOf(vertical) * 2);
+}
+
+bool LineHasRun(const AutoplayerBoard& board, bool vertical, int line, std::vector<int>& run) {
+    bool found = false;
+    ScanLine(
+        vertical ? board.Size().y : board.Size().x,
+        [&](int i) {
+            const CellState& c = board.At(vertical ? Int2(line, i) : Int2(i, line));
+            return LineCell::Of(c.cube, c.color, c.rainbow);
+        },
+        run, [&](int) { found = true; });
+    return found;
+}
+
+bool SameCell(const CellState& a, const CellState& b) {
+    return a.tile == b.tile && a.empty == b.empty && a.locked == b.locked && a.wooden == b.wooden &&
+           a.target == b.target && a.cube == b.cube && a.color == b.color && a.rainbow == b.rainbow;
+}
+
+// What the line rule and the scores read of a cell.
+bool CubeChanged(const CellState& a, const CellState& b) {
+    return a.cube != b.cube || a.color != b.color || a.rainbow != b.rainbow;
+}
+
+// Every cube of the block in a cell of its own: the valuer lands a block cube by cube on a view of the board.
+bool DistinctCells(const AutoBlock& block) {
+    for (std::size_t i = 0; i < block.offsets.size(); ++i) {
+        if (block.offsets[i] == Int2(0)) return false;
+        for (std::size_t j = 0; j < i; ++j)
+            if (block.offsets[j] == block.offsets[i]) return false;
+    }
+    return true;
+}
+
+Int2 OffsetOf(const BlockShape& shape, std::size_t i) {
+    return i == 0 ? Int2(0) : shape.offsets[i - 1];
+}
+
+}  // namespace
+
+int BestPoints(const AutoplayerBoard& board, const AutoBlock& block, const AutoRules& rules) {
+    static thread_local AutoplayerBoard scratch;
+    static thread_local std::vector<Int2> placed;
+    const int combo = block.rainbow ? 0 : rules.comboCounter;
+    scratch = board;
+    int best = 0;
+    for (int y = 0; y < board.Size().y; ++y)
+        for (int x = 0; x < board.Size().x; ++x) {
+            if (scratch.Place(block, {x, y}, rules.canChangeColorLevel2, placed)) {
+                int exploded = 0;
+                best = std::max(best, scratch.Explode(placed, rules.blockConfig, combo, exploded));
+            }
+            scratch.Restore(board, placed);
+        }
+    return best;
+}
+
+MoveOutcome TryPlacement(const AutoplayerBoard& board, const AutoBlock& block, Int2 anchor,
+                         std::span<const AutoBlock> waiting, const AutoRules& rules,
+                         AutoplayerBoard& scratch) {
+    // Most anchors are refused: find out before copying the board.
+    if (!CanPlaceBlock(board, anchor, block.Shape(), rules.canChangeColorLevel2)) return {};
+    scratch = board;
+    static thread_local std::vector<Int2> placed;
+    if (!scratch.Place(block, anchor, rules.canChangeColorLevel2, placed)) return {};
+    // A rainbow block ends the combo before its own explosions score.
+    const int combo = block.rainbow ? 0 : rules.comboCounter;
+    int exploded = 0;
+    const int points = scratch.Explode(placed, rules.blockConfig, combo, exploded);
+    return ValueBoard(scratch, points, exploded, waiting, rules);
+}
+
+MoveOutcome ValueBoard(const AutoplayerBoard& after, int points, int exploded,
+                       std::span<const AutoBlock> waiting, const AutoRules& rules) {
+    MoveOutcome outcome;
+    outcome.valid = true;
+    outcome.points = points;
+    outcome.exploded = exploded;
+    outcome.wins = rules.score + points >= rules.targetScore;
+    if (outcome.wins) {
+        outcome.value = kWin + points;
+        return outcome;
+    }
+    std::int64_t value = kPoint * points;
+    const int free = after.FreeTiles();
+    if (after.TileCount() > 0 && free == 0) value += kFullBoard;
+    if (!waiting.empty()) {
+        const bool anyFits = std::any_of(waiting.begin(), waiting.end(), [&](const AutoBlock& b) {
+            return after.Fits(b, rules.canChangeColorLevel2);
+        });
+        if (!anyFits) value += kNothingFits;
+        value += kNextPoint * BestPoints(after, waiting.front(), rules);
+        const int mobility = after.Mobility(waiting.front(), rules.canChangeColorLevel2);
+        if (mobility == 0) value += kNextStuck;
+        value += kMobility * std::min(mobility, kMobilityCap);
+    }
+    value += kFreeTile * free;
+
+    const Int2 size = after.Size();
+    for (int y = 0; y < size.y; ++y)
+        for (int x = 0; x < size.x; ++x) {
+            value += CubeTerm(after.At({x, y}));
+            for (bool vertical : {false, true})
+                if (WindowInside(after, {x, y}, vertical)) value += WindowTerm(after, {x, y}, vertical);
+        }
+    outcome.value = value;
+    return outcome;
+}
+
+std::uint32_t MoveValuer::NextStamp() {
+    if (++_stamp == 0) {
+        for (auto* seen :
+             {&_cellSeen, &_anchorSeen, &_windowSeen[0], &_windowSeen[1], &_lineChanged[0], &_lineChanged[1]})
+            std::fill(seen->begin(), seen->end(), 0u);
+        _stamp = 1;
+    }
+    return _stamp;
+}
+
+void MoveValuer::Prepare(const AutoplayerBoard& board, std::span<const AutoBlock> waiting,
+                         const AutoRules& rules) {
+    _board = &board;
+    _waiting = waiting;
+    _rules = rules;
+    _size = board.Size();
+    const std::size_t cells = std::size_t(_size.x) * std::size_t(_size.y);
+    _work = board;
+    for (auto& terms : _windowBefore)
+        terms.resize(cells);
+
+    _free = board.FreeTiles();
+    _tiles = board.TileCount();
+    _cubeTerms = 0;
+    _windowTerms = 0;
+    for (int y = 0; y < _size.y; ++y)
+        for (int x = 0; x < _size.x; ++x) {
+            _cubeTerms += CubeTerm(board.At({x, y}));
+            for (bool vertical : {false, true}) {
+                const std::int64_t term =
+                    WindowInside(board, {x, y}, vertical) ? WindowTerm(board, {x, y}, vertical) : 0;
+                _windowBefore[vertical][IndexOf({x, y})] = term;
+                _windowTerms += term;
+            }
+        }
+    for (bool vertical : {false, true}) {
+        const std::size_t lines = std::size_t(vertical ? _size.x : _size.y);
+        _lineRuns[vertical].resize(lines);
+        for (std::size_t line = 0; line < lines; ++line)
+            _lineRuns[vertical][line] = LineHasRun(board, vertical, int(line), _run);
+        _runsNow[vertical] = _lineRuns[vertical];
+        _lineChanged[vertical].resize(lines);
+        _windowSeen[vertical].resize(cells);
+    }
+    _cellSeen.resize(cells);
+    _anchorSeen.resize(cells);
+
+    if (_fits.size() < waiting.size()) _fits.resize(waiting.size());
+    for (std::size_t w = 0; w < waiting.size(); ++w) {
+        Fit& fit = _fits[w];
+        const BlockShape shape = waiting[w].Shape();
+        fit.accepts.assign(cells, 0);
+        fit.count = 0;
+        for (int y = 0; y < _size.y; ++y)
+            for (int x = 0; x < _size.x; ++x) {
+                const bool accepts = CanPlaceBlock(board, {x, y}, shape, rules.canChangeColorLevel2);
+                fit.accepts[IndexOf({x, y})] = accepts;
+                fit.count += accepts;
+            }
+    }
+
+    _nextExact = waiting.empty() || DistinctCells(waiting.front());
+    _nextPoints.assign(cells, -1);
+    _ranked.clear();
+    if (waiting.empty() || !_nextExact) return;
+    for (int y = 0; y < _size.y; ++y)
+        for (int x = 0; x < _size.x; ++x) {
+            const std::size_t i = IndexOf({x, y});
+            if (!_fits[0].accepts[i]) continue;
+            _nextPoints[i] = DropPoints(waiting.front(), {x, y});
+            if (_nextPoints[i] > 0) _ranked.push_back(i);
+        }
+    std::sort(_ranked.begin(), _ranked.end(),
+              [&](std::size_t a, std::size_t b) { return _nextPoints[a] > _nextPoints[b]; });
+}
+
+MoveOutcome MoveValuer::Try(const AutoBlock& block, Int2 anchor) {
+    if (!DistinctCells(block)) return TryPlacement(*_board, block, anchor, _waiting, _rules, _fresh);
+    if (!_work.Place(block, anchor, _rules.canChangeColorLevel2, _placed)) return {};
+    // A rainbow block ends the combo before its own explosions score.
+    const int combo = block.rainbow ? 0 : _rules.comboCounter;
+    MoveOutcome outcome;
+    outcome.valid = true;
+    const LineRuns before{_lineRuns[0], _lineRuns[1]};
+    outcome.points = _work.Explode(_placed, _rules.blockConfig, combo, outcome.exploded, &before);
+    outcome.wins = _rules.score + outcome.points >= _rules.targetScore;
+    if (outcome.wins) {
+        outcome.value = kWin + outcome.points;
+        _work.Restore(*_board, _placed);
+        return outcome;
+    }
+
+    CollectChanged();
+    std::int64_t value = kPoint * outcome.points;
+    int free = _free;
+    int tiles = _tiles;
+    std::int64_t cubeTerms = _cubeTerms;
+    for (const Int2& p : _changed) {
+        const CellState& now = _work.At(p);
+        const CellState& before = _board->At(p);
+        free += int(FreeTile(now)) - int(FreeTile(before));
+        tiles += int(now.tile) - int(before.tile);
+        cubeTerms += CubeTerm(now) - CubeTerm(before);
+    }
+    if (tiles > 0 && free == 0) value += kFullBoard;
+    if (!_waiting.empty()) {
+        bool anyFits = false;
+        int mobility = 0;
+        for (std::size_t w = 0; w < _waiting.size(); ++w) {
+            const int count = FitsAfter(w);
+            anyFits = anyFits || count > 0;
+            if (w == 0) mobility = count;
+        }
+        if (!anyFits) value += kNothingFits;
+        value += kNextPoint * (_nextExact ? NextPointsAfter() : BestPoints(_work, _waiting.front(), _rules));
+        if (mobility == 0) value += kNextStuck;
+        value += kMobility * std::min(mobility, kMobilityCap);
+    }
+    value += kFreeTile * free;
+    value += cubeTerms;
+
+    const std::uint32_t stamp = NextStamp();
+    for (const Int2& p : _changed)
+        for (bool vertical : {false, true})
+            for (int k = 0; k < 3; ++k) {
+                const Int2 start = p - StepOf(vertical) * k;
+                if (!WindowInside(_work, start, vertical)) continue;
+                std::uint32_t& seen = _windowSeen[vertical][IndexOf(start)];
+                if (seen == stamp) continue;
+                seen = stamp;
+                value += WindowTerm(_work, start, vertical) - _windowBefore[vertical][IndexOf(start)];
+            }
+    outcome.value = value + _windowTerms;
+    _work.Restore(*_board, _placed);
+    return outcome;
+}
+
+void MoveValuer::CollectChanged() {
+    _changed.clear();
+    const std::uint32_t stamp = NextStamp();
+    auto consider = [&](Int2 p) {
+        if (!_work.Inside(p)) return;
+        std::uint32_t& seen = _cellSeen[IndexOf(p)];
+        if (seen == stamp) return;
+        seen = stamp;
+        if (!SameCell(_work.At(p), _board->At(p))) _changed.push_back(p);
+    };
+    for (const Int2& p : _placed)
+        consider(p);
+    // Explosions empty their cells and break the wood beside them.
+    static constexpr Int2 kAround[] = {{0, 0}, {1, 0}, {-1, 0}, {0, 1}, {0, -1}};
+    for (const Int2& p : _work.ExplodedCells())
+        for (const Int2 d : kAround)
+            consider(p + d);
+}
+
+int MoveValuer::FitsAfter(std::size_t w) {
+    const Fit& fit = _fits[w];
+    const BlockShape shape = _waiting[w].Shape();
+    const std::uint32_t stamp = NextStamp();
+    int count = fit.count;
+    // Only anchors with a cube on a changed cell can change their answer.
+    for (const Int2& p : _changed)
+        for (std::size_t i = 0; i < shape.Cubes(); ++i) {
+            const Int2 anchor = p - OffsetOf(shape, i);
+            if (!_work.Inside(anchor)) continue;
+            std::uint32_t& seen = _anchorSeen[IndexOf(anchor)];
+            if (seen == stamp) continue;
+            seen = stamp;
+            count += int(CanPlaceBlock(_work, anchor, shape, _rules.canChangeColorLevel2)) -
+                     int(fit.accepts[IndexOf(anchor)]);
+        }
+    return count;
+}
+
+// For a line that held no run before the move: only a stretch of cubes holding or ending at a cube the
+// move changed can hold one now; the others are stretches of the board before it.
+bool MoveValuer::ChangedStretchesHaveRun(bool vertical, int line) {
+    const int length = vertical ? _size.y : _size.x;
+    auto cellOf = [&](int k) { return vertical ? Int2(line, k) : Int2(k, line); };
+    bool found = false;
+    _scanned.clear();
+    for (const Int2& p : _changed) {
+        if ((vertical ? p.x : p.y) != line || !CubeChanged(_work.At(p), _board->At(p))) continue;
+        const int at = vertical ? p.y : p.x;
+        for (int q = std::max(0, at - 1); q <= std::min(length - 1, at + 1) && !found; ++q)
+            if (_work.At(cellOf(q)).cube &&
+                std::none_of(_scanned.begin(), _scanned.end(), [&](Int2 s) { return q >= s.x && q < s.y; }))
+                _scanned.push_back(ScanStretch(
+                    length, q, [&](int k) { return _work.At(cellOf(k)).cube; },
+                    [&](int k) {
+                        const CellState& c = _work.At(cellOf(k));
+                        return LineCell::Of(c.cube, c.color, c.rainbow);
+                    },
+                    _run, [&](int) { found = true; }));
+        if (found) break;
+    }
+    return found;
+}
+
+// The next block's drop at an anchor scores what it scored before the move unless the move changed a
+// cell under it, or a cube in the stretch of cubes its own cubes join in a row or column (or next to that
+// stretch), or a line through it that holds a run elsewhere. Those anchors are valued again; the rest keep
+// their points, and the best of them is the first in the ranking not valued again.
+int MoveValuer::NextPointsAfter() {
+    const AutoBlock& next = _waiting.front();
+    const BlockShape shape = next.Shape();
+    const std::uint32_t stamp = NextStamp();
+    _recompute.clear();
+    auto addCovering = [&](Int2 cell) {
+        for (std::size_t i = 0; i < shape.Cubes(); ++i) {
+            const Int2 anchor = cell - OffsetOf(shape, i);
+            if (!_work.Inside(anchor)) continue;
+            std::uint32_t& seen = _anchorSeen[IndexOf(anchor)];
+            if (seen == stamp) continue;
+            seen = stamp;
+            _recompute.push_back(IndexOf(anchor));
+        }
+    };
+    // Whether each line the move changed holds a run now; put back to the board's at the end.
+    _touchedLines.clear();
+    for (const Int2& p : _changed) {
+        if (!CubeChanged(_work.At(p), _board->At(p))) continue;
+        for (bool vertical : {false, true}) {
+            const int line = vertical ? p.x : p.y;
+            std::uint32_t& changed = _lineChanged[vertical][std::size_t(line)];
+            if (changed == stamp) continue;
+            changed = stamp;
+            _touchedLines.emplace_back(vertical, line);
+        }
+    }
+    for (const Int2& l : _touchedLines)
+        _runsNow[l.x][std::size_t(l.y)] = _lineRuns[l.x][std::size_t(l.y)]
+                                              ? LineHasRun(_work, l.x != 0, l.y, _run)
+                                              : ChangedStretchesHaveRun(l.x != 0, l.y);
+    for (const Int2& p : _changed) {
+        addCovering(p);
+        if (!CubeChanged(_work.At(p), _board->At(p))) continue;
+        for (bool vertical : {false, true}) {
+            const int line = vertical ? p.x : p.y;
+            const int length = vertical ? _size.y : _size.x;
+            auto cellOf = [&](int k) { return vertical ? Int2(line, k) : Int2(k, line); };
+            if (_lineRuns[vertical][std::size_t(line)] || _runsNow[vertical][std::size_t(line)]) {
+                for (int k = 0; k < length; ++k)
+                    addCovering(cellOf(k));
+                continue;
+            }
+            // An anchor sees the change through this line when every cell between its cube and the
+            // change holds a cube once the block is down: through the stretch of cubes beside the change
+            // and up to the first cell without one. An anchor reaching further covers that cell too.
+            const int at = vertical ? p.y : p.x;
+            for (int dir : {1, -1})
+                for (int q = at + dir; q >= 0 && q < length; q += dir) {
+                    addCovering(cellOf(q));
+                    if (!_board->At(cellOf(q)).cube) break;
+                }
+        }
+    }
+
+    int best = 0;
+    for (const std::size_t i : _recompute) {
+        const Int2 anchor(int(i % std::size_t(_size.x)), int(i / std::size_t(_size.x)));
+        best = std::max(best, DropPoints(next, anchor));
+    }
+    for (const Int2& l : _touchedLines)
+        _runsNow[l.x][std::size_t(l.y)] = _lineRuns[l.x][std::size_t(l.y)];
+    for (const std::size_t i : _ranked) {
+        if (_anchorSeen[i] == stamp) continue;
+        best = std::max(best, _nextPoints[i]);
+        break;
+    }
+    return best;
+}
+
+int MoveValuer::DropPoints(const AutoBlock& block, Int2 anchor) {
+    const BlockShape shape = block.Shape();
+    if (!CanPlaceBlock(_work, anchor, shape, _rules.canChangeColorLevel2)) return -1;
+    _cubes.clear();
+    for (std::size_t i = 0; i < shape.Cubes(); ++i)
+        _cubes.push_back(shape.CellOf(anchor, i));
+    // The block goes down on the working board for the scan and comes off again after.
+    _saved.clear();
+    for (const Int2& p : _cubes)
+        _saved.push_back(_work.At(p));
+    for (const Int2& p : _cubes)
+        LandOn(_work.At(p), block);
+
+    _collected.clear();
+    _stretches.clear();
+    for (std::size_t i = 0; i < _cubes.size(); ++i) {
+        const Int2 p = _cubes[i];
+        const CellState& landed = _work.At(p);
+        if (!landed.cube || Extentions::IsBlack(landed.color)) continue;
+        for (bool vertical : {false, true}) {
+            const int line = vertical ? p.x : p.y;
+            const int at = vertical ? p.y : p.x;
+            const int key = 2 * line + vertical;
+            // A cube in a stretch already scanned joins the same runs.
+            if (std::any_of(_stretches.begin(), _stretches.end(),
+                            [&](const Int3& s) { return s.x == key && at >= s.y && at < s.z; }))
+                continue;
+            const int length = vertical ? _size.y : _size.x;
+            auto cellOf = [&](int k) { return vertical ? Int2(line, k) : Int2(k, line); };
+            auto lineCell = [&](int k) {
+                const CellState& c = _work.At(cellOf(k));
+                return LineCell::Of(c.cube, c.color, c.rainbow);
+            };
+            auto collect = [&](int k) {
+                const Int2 q = cellOf(k);
+                if (std::find(_collected.begin(), _collected.end(), q) == _collected.end())
+                    _collected.push_back(q);
+            };
+            if (_runsNow[vertical][std::size_t(line)]) {
+                ScanLine(length, lineCell, _run, collect);
+                _stretches.emplace_back(key, 0, length);
+            } else {
+                const Int2 stretch = ScanStretch(
+                    length, at, [&](int k) { return _work.At(cellOf(k)).cube; }, lineCell, _run, collect);
+                _stretches.emplace_back(key, stretch.x, stretch.y);
+            }
+        }
+    }
+    const int combo = block.rainbow ? 0 : _rules.comboCounter;
+    int points = 0;
+    for (const Int2& q : _collected) {
+        const CellState& c = _work.At(q);
+        if (!c.rainbow) points += BlockExplodeSystem::CubeScore(_rules.blockConfig, c.color, combo);
+    }
+    for (std::size_t i = 0; i < _cubes.size(); ++i)
+        _work.At(_cubes[i]) = _saved[i];
+    return points;
+}

@@ -1,0 +1,90 @@
+#pragma once
+// How the autoplayer values a move: what it scores, then the board it leaves for the blocks still to come.
+// TryPlacement and ValueBoard take every figure from the whole board; MoveValuer gives the same values
+// from figures of the board taken once, because a move changes only a few cells.
+
+#include <cstdint>
+#include <span>
+#include <vector>
+
+#include "automation/AutoplayerBoard.hpp"
+
+// What one tried move did.
+struct MoveOutcome {
+    bool valid = false;
+    int points = 0;    // the score its explosions add
+    int exploded = 0;  // cubes exploded
+    bool wins = false;
+    std::int64_t value = 0;  // higher is better; integral so ties are exact
+    bool operator==(const MoveOutcome&) const = default;
+};
+
+// Tries `block` at `anchor` on a copy of `board` (`scratch`) and values the result; `waiting` are the
+// other offered blocks (the next to be played first).
+MoveOutcome TryPlacement(const AutoplayerBoard& board, const AutoBlock& block, Int2 anchor,
+                         std::span<const AutoBlock> waiting, const AutoRules& rules,
+                         AutoplayerBoard& scratch);
+// The most points one drop of the block can score on the board.
+int BestPoints(const AutoplayerBoard& board, const AutoBlock& block, const AutoRules& rules);
+// Values a board after a move that scored `points` (already applied) and whose explosions counted
+// `exploded` cubes.
+MoveOutcome ValueBoard(const AutoplayerBoard& after, int points, int exploded,
+                       std::span<const AutoBlock> waiting, const AutoRules& rules);
+
+// Values moves on one board exactly as TryPlacement does. Prepare takes the board's figures once (free
+// tiles, cube and window terms, where each waiting block fits, what the next block scores at every
+// anchor); Try lands the block on a working copy, takes again only the terms of the cells the move
+// changed, and puts the cells back. Nothing is allocated once the storage has grown to the board.
+class MoveValuer {
+  public:
+    // `board` and `waiting` must outlive the tries.
+    void Prepare(const AutoplayerBoard& board, std::span<const AutoBlock> waiting, const AutoRules& rules);
+    MoveOutcome Try(const AutoBlock& block, Int2 anchor);
+
+  private:
+    struct Fit {
+        std::vector<char> accepts;  // by anchor
+        int count = 0;
+    };
+    std::size_t IndexOf(Int2 p) const { return std::size_t(p.y) * std::size_t(_size.x) + std::size_t(p.x); }
+    std::uint32_t NextStamp();
+    void CollectChanged();
+    int FitsAfter(std::size_t w);
+    int NextPointsAfter();
+    bool ChangedStretchesHaveRun(bool vertical, int line);
+    // What a drop of `block` at `anchor` scores on the working board (-1 where it cannot land), with
+    // _runsNow telling which of its lines hold a run.
+    int DropPoints(const AutoBlock& block, Int2 anchor);
+
+    const AutoplayerBoard* _board = nullptr;
+    std::span<const AutoBlock> _waiting;
+    AutoRules _rules;
+    Int2 _size{0};
+    bool _nextExact = true;  // the next block lands on distinct cells, so its points can be reused
+    AutoplayerBoard _work;   // the board with the tried move on it
+    AutoplayerBoard _fresh;  // for blocks the valuer cannot take incrementally
+    int _free = 0;
+    int _tiles = 0;
+    std::int64_t _cubeTerms = 0;
+    std::int64_t _windowTerms = 0;
+    std::vector<std::int64_t> _windowBefore[2];  // window terms of the board, by first cell
+    std::vector<char> _lineRuns[2];              // rows, columns of the board holding a run already
+    std::vector<Fit> _fits;                      // the first _waiting.size() are this board's
+    std::vector<int> _nextPoints;                // of waiting.front() by anchor, -1 where it cannot land
+    std::vector<int> _ranked;                    // anchors scoring above 0, best first
+
+    // One try's scratch: stamps tell which cells, anchors, windows and lines this try has seen.
+    std::uint32_t _stamp = 0;
+    std::vector<std::uint32_t> _cellSeen, _anchorSeen, _windowSeen[2], _lineChanged[2];
+    std::vector<char> _runsNow[2];    // _lineRuns, but of the working board for the lines a try changed
+    std::vector<Int2> _touchedLines;  // vertical, line
+    std::vector<Int2> _placed;
+    std::vector<Int2> _changed;  // cells the move changed
+    std::vector<std::size_t> _recompute;
+    std::vector<Int2> _collected;
+    std::vector<int> _run;
+    std::vector<Int2> _cubes;
+    std::vector<CellState> _saved;  // cells under a block put down for a scan
+    std::vector<Int2> _scanned;     // stretches scanned, first and end
+    std::vector<Int3> _stretches;   // scanned: 2 × line + vertical, first, end
+};
