@@ -14,6 +14,23 @@
 #include "engine/Time.hpp"
 #include "engine/headless/HeadlessBackend.hpp"
 
+namespace {
+
+// Touch, what scripted input is, goes unnamed, so touch recordings read as before.
+const char* PointerName(engine::PointerKind kind) {
+    switch (kind) {
+        case engine::PointerKind::Mouse:
+            return "mouse";
+        case engine::PointerKind::Pen:
+            return "pen";
+        case engine::PointerKind::Touch:
+            break;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
 InputRecorder::InputRecorder(engine::Engine& engine, const std::string& file, unsigned seed)
     : _engine(engine), _out(file, std::ios::trunc) {
     if (!_out) return;
@@ -24,16 +41,16 @@ InputRecorder::InputRecorder(engine::Engine& engine, const std::string& file, un
         for (int k = 1; k < int(engine::Key::Count); ++k)
             if (engine::Input::GetKeyDown(engine::Key(k))) keys.push_back(k);
         auto pos = engine::Input::MousePosition();
-        _out << nlohmann::json{{"f", engine::Time::FrameCount()},
-                               {"dt", _engine.GetClock().unscaledDeltaTime},
-                               {"x", pos.x},
-                               {"y", pos.y},
-                               {"down", engine::Input::GetMouseButton(0)},
-                               {"keys", keys},
-                               {"w", engine::Screen::Width()},
-                               {"h", engine::Screen::Height()}}
-                    .dump()
-             << "\n";
+        nlohmann::json line{{"f", engine::Time::FrameCount()},
+                            {"dt", _engine.GetClock().unscaledDeltaTime},
+                            {"x", pos.x},
+                            {"y", pos.y},
+                            {"down", engine::Input::GetMouseButton(0)},
+                            {"keys", keys},
+                            {"w", engine::Screen::Width()},
+                            {"h", engine::Screen::Height()}};
+        if (const char* kind = PointerName(engine::Input::GetPointerKind())) line["pointer"] = kind;
+        _out << line.dump() << "\n";
         _out.flush();
     });
 }
@@ -139,6 +156,15 @@ Recording ParseRecording(std::istream& in, const std::string& file) {
         // Recordings made before the screen size was kept were all made on the default screen.
         if (j.contains("w")) f.width = int(read.Whole(j["w"], "the screen width \"w\"", 1, kMaxScreenSide));
         if (j.contains("h")) f.height = int(read.Whole(j["h"], "the screen height \"h\"", 1, kMaxScreenSide));
+        if (j.contains("pointer")) {
+            const auto& kind = j["pointer"];
+            if (kind == "mouse")
+                f.pointer = engine::PointerKind::Mouse;
+            else if (kind == "pen")
+                f.pointer = engine::PointerKind::Pen;
+            else
+                throw fail("expected \"pointer\" as \"mouse\" or \"pen\"");
+        }
         recording.frames.push_back(std::move(f));
     }
     if (!seeded) throw std::runtime_error(file + ": empty recording; expected a first line {\"seed\": N}");
@@ -158,7 +184,7 @@ void ReplayFrame(engine::Engine& engine, const RecordedFrame& frame) {
     // The pointer is in the recorded screen's pixels: a window's size, not the headless default.
     if (headless->Screen().width != frame.width || headless->Screen().height != frame.height)
         headless->SetScreen(frame.width, frame.height);
-    headless->SetPointer(frame.x, frame.y, frame.down);
+    headless->SetPointer(frame.x, frame.y, frame.down, frame.pointer);
     for (int k : frame.keys)
         if (k > 0 && k < int(engine::Key::Count)) headless->PressKey(engine::Key(k));
     engine.RunFrame();

@@ -3,8 +3,10 @@
 // the pointer and the keys that went down. A replay on the headless backend reaches the same state.
 //
 // File: JSON lines. First {"seed": N}, then one object per frame:
-//   {"f": frame, "dt": seconds, "x": px, "y": px, "down": bool, "keys": [key numbers], "w": px, "h": px}
-// where w and h are the screen's size that frame (absent in older files: the 1080x1920 default).
+//   {"f": frame, "dt": seconds, "x": px, "y": px, "down": bool, "keys": [key numbers], "w": px, "h": px,
+//    "pointer": "mouse" or "pen"}
+// where w and h are the screen's size that frame (absent in older files: the 1080x1920 default) and
+// "pointer" the pointer's kind when it is not touch (a mouse drag keeps the block closer to the pointer).
 
 #include <fstream>
 #include <istream>
@@ -36,6 +38,7 @@ struct RecordedFrame {
     bool down = false;
     std::vector<int> keys;
     int width = 1080, height = 1920;
+    engine::PointerKind pointer = engine::PointerKind::Touch;
 };
 
 struct Recording {

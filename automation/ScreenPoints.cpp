@@ -6,6 +6,7 @@
 #include "engine/Camera.hpp"
 #include "engine/Physics.hpp"
 #include "game/GameSession.hpp"
+#include "systems/ProcessInputSystem.hpp"
 
 Float2 ScreenOfWorld(const Float3& world) {
     auto* camera = engine::Camera::Main();
@@ -22,7 +23,9 @@ Float2 DragTargetFor(GameSession& session, Int2 cell) {
     const IGameConfig* config = contexts.config.gameConfig().value;
     const Float3 tilePos = tile->position().Value;
     // The held block hovers at the ground point under the finger plus the finger offset.
-    Float3 ground{tilePos.x - config->FingerOffset().x, 0.0f, tilePos.z - config->FingerOffset().z};
+    // Scripts drag as a finger.
+    const Float3 offset = DragOffset(*config, engine::PointerKind::Touch);
+    Float3 ground{tilePos.x - offset.x, 0.0f, tilePos.z - offset.z};
     engine::RaycastHit hit;
     engine::Ray down{{ground.x, 100.0f, ground.z}, {0.0f, -1.0f, 0.0f}};
     if (engine::Physics::Raycast(down, hit, config->GroundLayerMask())) ground.y = hit.point.y;

@@ -37,6 +37,7 @@ ScriptableGameConfig ReadGameConfig(const AssetNode& root) {
         game.IncrementalButtonSprites(std::move(sprites));
     }
     if (auto v = object.Optional("fingerOffset")) game.FingerOffset(v->Point3(MaxWorldCoordinate));
+    if (auto v = object.Optional("mouseOffset")) game.MouseOffset(v->Point3(MaxWorldCoordinate));
     game.GroundLayerMask(ReadLayerMask(object, "groundLayerMask"));
     game.BlockLayerMask(ReadLayerMask(object, "blockLayerMask"));
     game.TileLayerMask(ReadLayerMask(object, "tileLayerMask"));

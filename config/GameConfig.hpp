@@ -16,7 +16,9 @@ class IGameConfig {
     virtual Color PositiveTextColor() const = 0;
     virtual Color NegativeTextColor() const = 0;
     virtual const std::vector<std::string>& IncrementalButtonSprites() const = 0;  // by IncrementalButtonType
+    // A finger's drag offset; a mouse's is the small MouseOffset.
     virtual Float3 FingerOffset() const = 0;
+    virtual Float3 MouseOffset() const = 0;
     virtual int GroundLayerMask() const = 0;
     virtual int BlockLayerMask() const = 0;
     virtual int TileLayerMask() const = 0;
@@ -41,6 +43,7 @@ class ScriptableGameConfig final : public IGameConfig {
         return _incrementalButtonSprites;
     }
     Float3 FingerOffset() const override { return _fingerOffset; }
+    Float3 MouseOffset() const override { return _mouseOffset; }
     int GroundLayerMask() const override { return _groundLayerMask; }
     int BlockLayerMask() const override { return _blockLayerMask; }
     int TileLayerMask() const override { return _tileLayerMask; }
@@ -61,6 +64,7 @@ class ScriptableGameConfig final : public IGameConfig {
         _incrementalButtonSprites = std::move(value);
     }
     void FingerOffset(Float3 value) { _fingerOffset = value; }
+    void MouseOffset(Float3 value) { _mouseOffset = value; }
     void GroundLayerMask(int value) { _groundLayerMask = value; }
     void BlockLayerMask(int value) { _blockLayerMask = value; }
     void TileLayerMask(int value) { _tileLayerMask = value; }
@@ -80,6 +84,7 @@ class ScriptableGameConfig final : public IGameConfig {
     Color _negativeTextColor{0, 0, 0, 0};
     std::vector<std::string> _incrementalButtonSprites;
     Float3 _fingerOffset{0, 0, 0};
+    Float3 _mouseOffset{0, 0, 0};
     int _groundLayerMask = 0;
     int _blockLayerMask = 0;
     int _tileLayerMask = 0;

@@ -91,6 +91,7 @@ void Registry::CheckKinds(engine::PreferenceStore& s) {
                                                 StageNoKey,
                                                 HighScoreKey,
                                                 SoundKey,
+                                                MusicKey,
                                                 VibrationKey,
                                                 HammerBoosterCountKey,
                                                 ColorfulBoosterCountKey,
@@ -110,6 +111,14 @@ void Registry::CheckKinds(engine::PreferenceStore& s) {
     for (const char* key : {IncrementalButtonLevelKey, RandomLevelsKey})
         if (s.HasKey(key) && s.GetString(key, "\x01") == "\x01" && s.GetString(key, "\x02") == "\x02")
             wrong += (wrong.empty() ? "" : ", ") + std::string(key);
+    // A switch holding another number reads as on; said here, once a session.
+    std::string odd;
+    for (const char* key : {SoundKey, MusicKey, VibrationKey}) {
+        const int value = s.GetInt(key, 1);  // text reads as 1 here and is told above
+        if (value != 0 && value != 1)
+            odd += (odd.empty() ? "" : ", ") + std::string(key) + " = " + std::to_string(value);
+    }
+    if (!odd.empty()) std::fprintf(stderr, "hueblocks: save: %s; expected 0 or 1, using on\n", odd.c_str());
     if (wrong.empty()) return;
     const std::string copy = s.KeepCopy();
     std::fprintf(stderr, "hueblocks: save: %s not of the kind this game stores; using defaults%s\n",
@@ -173,14 +182,24 @@ int Registry::HighScore() {
 void Registry::HighScore(int value) {
     WriteCount(HighScoreKey, value, -1);
 }
+bool Registry::ReadSwitch(const char* key) {
+    return ReadInt(key, 1) != 0;
+}
+
 bool Registry::SoundOn() {
-    return ReadBool(SoundKey, true);
+    return ReadSwitch(SoundKey);
 }
 void Registry::SoundOn(bool value) {
     WriteBool(SoundKey, value);
 }
+bool Registry::MusicOn() {
+    return ReadSwitch(MusicKey);
+}
+void Registry::MusicOn(bool value) {
+    WriteBool(MusicKey, value);
+}
 bool Registry::VibrationOn() {
-    return ReadBool(VibrationKey, true);
+    return ReadSwitch(VibrationKey);
 }
 void Registry::VibrationOn(bool value) {
     WriteBool(VibrationKey, value);

@@ -21,6 +21,7 @@ class Registry {
     static constexpr const char* HighScoreKey = "HighScore";
     static constexpr const char* SoundKey = "SoundKey";
     static constexpr const char* VibrationKey = "VibrationKey";
+    static constexpr const char* MusicKey = "MusicKey";
     static constexpr const char* HammerBoosterCountKey = "HammerBoosterCountKey";
     static constexpr const char* ColorfulBoosterCountKey = "ColorfulBoosterCountKey";
     static constexpr const char* ColorRefInfoPanelShowedKey = "ColorRefInfoPanelShowedKey";
@@ -55,8 +56,11 @@ class Registry {
     // -1 while no score is recorded.
     static int HighScore();
     static void HighScore(int value);
+    // The settings' switches, stored as 1 or 0; any other stored value reads as the default (on).
     static bool SoundOn();
     static void SoundOn(bool value);
+    static bool MusicOn();
+    static void MusicOn(bool value);
     static bool VibrationOn();
     static void VibrationOn(bool value);
     static int HammerBoosterCount();
@@ -111,6 +115,7 @@ class Registry {
     static int ReadCount(const char* key, int defaultValue, int lowest = 0);
     static void WriteCount(const char* key, int value, int lowest = 0);
     static bool ReadBool(const char* key, bool defaultValue);
+    static bool ReadSwitch(const char* key);
     static void WriteBool(const char* key, bool value);
     static void LoadIncrementalLevels();
     static void WriteRandomLevels();

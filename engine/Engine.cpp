@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "engine/Audio.hpp"
 #include "engine/Behaviour.hpp"
 #include "engine/Camera.hpp"
 #include "engine/DebugConsole.hpp"
@@ -30,6 +31,7 @@ constexpr double kStepEpsilon = 1e-9;
 Engine::Engine(std::unique_ptr<Backend> backend)
     : _backend(backend ? std::move(backend) : std::make_unique<HeadlessBackend>()) {
     g_current = this;
+    _music = std::make_unique<MusicPlayer>(*_backend);
     _screen = _backend->Screen();
     _resources = std::make_unique<ResourceStore>(*this);
     _backend->AddResources(*_resources);
@@ -82,13 +84,16 @@ void Engine::HandleEvents() {
         switch (e.type) {
             case PlatformEvent::Type::PointerMove:
                 _input.SetPointer(e.position);
+                _input.SetPointerKind(e.pointer);
                 break;
             case PlatformEvent::Type::PointerDown:
                 _input.SetPointer(e.position);
+                _input.SetPointerKind(e.pointer);
                 _input.SetButton(e.button, true);
                 break;
             case PlatformEvent::Type::PointerUp:
                 _input.SetPointer(e.position);
+                _input.SetPointerKind(e.pointer);
                 _input.SetButton(e.button, false);
                 break;
             case PlatformEvent::Type::KeyDown:
@@ -135,6 +140,7 @@ void Engine::RunFrame() {
 void Engine::Step() {
     const double real = std::max(0.0, _backend->FrameTime());
     HandleEvents();
+    _music->Tick(real, _focused, _paused);
     if (_paused) {
         DrawFrame();
         return;

@@ -6,7 +6,8 @@
 //
 // RunFrame() waits until the platform says a frame is due at the target frame rate, then runs Step(); a
 // browser's loop, which paces itself, calls Step() directly. Step() order:
-//   1. the platform's frame time, then its events: input, screen, focus, quit
+//   1. the platform's frame time, then its events: input, screen, focus, quit; the music follows focus
+//      and pause
 //   2. clocks advance by the real frame time (clamped to maximumDeltaTime) times the time scale
 //   3. zero or more fixed steps (accumulator; fixed step 0.02 s unless set): fixed callbacks, then
 //      Behaviour::FixedUpdate
@@ -34,6 +35,7 @@
 namespace engine {
 
 class DebugConsole;
+class MusicPlayer;
 class Scene;
 class UiSystem;
 class PhysicsWorld;
@@ -87,6 +89,8 @@ class Engine {
     Platform& GetPlatform() { return *_backend; }
     Renderer& GetRenderer() { return *_backend; }
     AudioDevice& GetAudioDevice() { return *_backend; }
+    // The background track; ticked every frame, paused or not.
+    MusicPlayer& GetMusic() { return *_music; }
     // The UI drawn over the scene (a UiSystem registers itself); null: none.
     UiSystem* Canvas() const { return _canvas; }
     void SetCanvas(UiSystem* canvas) { _canvas = canvas; }
@@ -131,6 +135,7 @@ class Engine {
     void HandMeasurer();
 
     std::unique_ptr<Backend> _backend;
+    std::unique_ptr<MusicPlayer> _music;
     Clock _clock;
     InputState _input;
     ScreenMetrics _screen;

@@ -37,6 +37,9 @@ bool Input::GetMouseButtonUp(int button) {
 Float3 Input::MousePosition() {
     return Float3(Engine::Current().GetInput().Pointer(), 0.0f);
 }
+PointerKind Input::GetPointerKind() {
+    return Engine::Current().GetInput().Kind();
+}
 bool Input::GetKeyDown(Key key) {
     return Engine::Current().GetInput().KeyDown(key);
 }

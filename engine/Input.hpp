@@ -88,6 +88,10 @@ enum class Key : int {
     Count
 };
 
+// What moves the pointer. A finger hides what it touches and a mouse cursor does not, so a drag keeps the
+// block further from a finger. Scripted input (headless runs, scripts, older recordings) counts as touch.
+enum class PointerKind : int { Touch = 0, Mouse, Pen };
+
 // Per-frame input state. "Down"/"Up" are true only in the frame the change was applied.
 class InputState {
   public:
@@ -96,6 +100,7 @@ class InputState {
     // Clears the one-frame flags; the engine calls it before applying the frame's events.
     void ClearEdges();
     void SetPointer(Float2 position) { _pointer = position; }
+    void SetPointerKind(PointerKind kind) { _pointerKind = kind; }
     void SetButton(int button, bool down);
     void SetKey(Key key, bool down);
 
@@ -103,6 +108,8 @@ class InputState {
     bool Button(int button) const { return Valid(button) && _buttonHeld[button]; }
     bool ButtonUp(int button) const { return Valid(button) && _buttonUp[button]; }
     Float2 Pointer() const { return _pointer; }
+    // The kind of the latest pointer event; touch before any.
+    PointerKind Kind() const { return _pointerKind; }
     bool KeyDown(Key key) const { return ValidKey(key) && _keyDown[static_cast<int>(key)]; }
     bool KeyHeld(Key key) const { return ValidKey(key) && _keyHeld[static_cast<int>(key)]; }
     bool KeyUp(Key key) const { return ValidKey(key) && _keyUp[static_cast<int>(key)]; }
@@ -113,6 +120,7 @@ class InputState {
 
     static constexpr int kKeys = static_cast<int>(Key::Count);
     Float2 _pointer{0.0f};
+    PointerKind _pointerKind = PointerKind::Touch;
     std::array<bool, kButtons> _buttonDown{}, _buttonHeld{}, _buttonUp{};
     std::array<bool, kKeys> _keyDown{}, _keyHeld{}, _keyUp{};
 };
@@ -125,6 +133,7 @@ class Input {
     static bool GetMouseButtonUp(int button);
     // z is always 0.
     static Float3 MousePosition();
+    static PointerKind GetPointerKind();
     static bool GetKeyDown(Key key);
     static bool GetKey(Key key);
     static bool GetKeyUp(Key key);

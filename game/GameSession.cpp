@@ -15,6 +15,7 @@
 #include "engine/Ui.hpp"
 #include "game/DebugOptions.hpp"
 #include "game/GameController.hpp"
+#include "ui/BackgroundMusicBehaviour.hpp"
 #include "ui/GameUi.hpp"
 #include "ui/GuiManager.hpp"
 #include "ui/PauseMenuBehaviour.hpp"
@@ -100,6 +101,7 @@ GameSession::GameSession(SessionSettings settings) : _store(settings.store) {
         controller.fpsText->alignment = engine::TextAlignment::MiddleLeft;
     }
     _controller = engine::GameObject::Create("GameController")->AddComponent<GameController>(controller);
+    engine::GameObject::Create("BackgroundMusic")->AddComponent<BackgroundMusicBehaviour>();
     {
         // Above every panel, top centre: a player must know when progress stays in memory only.
         auto* notice =

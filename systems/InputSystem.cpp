@@ -10,6 +10,7 @@
 #include "engine/Physics.hpp"
 #include "engine/Ui.hpp"
 #include "systems/ContextExtension.hpp"
+#include "systems/ProcessInputSystem.hpp"
 
 namespace {
 
@@ -39,13 +40,16 @@ void InputSystem::GiveQueued() {
     const Float3 at(s.screen.x, s.screen.y, 0.0f);
     InputContext& input = _contexts.input;
     const Float3 previous = input.hasInput() ? input.input().MousePosition : at;
-    input.ReplaceInput(at, s.startOrEnd ? Float3(0.0f) : at - previous, s.pointerOn, s.startOrEnd);
+    // The cursor's samples hover where a finger would, so they drag as a finger does.
+    input.ReplaceInput(at, s.startOrEnd ? Float3(0.0f) : at - previous, s.pointerOn, s.startOrEnd,
+                       engine::PointerKind::Touch);
 }
 
 // The mouse as before; true when it acted this frame (it then owns the board again).
 bool InputSystem::PointerSample() {
     InputContext& input = _contexts.input;
     const Float3 position = engine::Input::MousePosition();
+    const engine::PointerKind kind = engine::Input::GetPointerKind();
     const Float3 zero(0.0f);
     const bool moved = position != _lastPointer;
     _lastPointer = position;
@@ -62,16 +66,16 @@ bool InputSystem::PointerSample() {
         // A press on a button or an open panel belongs to the interface: through it, a tap on a settings
         // switch or on the colour chart's backdrop would land an armed booster on the tile underneath.
         if (engine::Ui::IsPointerOverUi()) return true;
-        input.ReplaceInput(position, zero, true, true);
+        input.ReplaceInput(position, zero, true, true, kind);
     } else if (engine::Input::GetMouseButton(0)) {
         if (InputEntity* entity = input.inputEntity()) {
             const Float3 previous = entity->input().MousePosition;
-            entity->ReplaceInput(position, position - previous, true, false);
+            entity->ReplaceInput(position, position - previous, true, false, kind);
         } else {
-            input.CreateEntity()->AddInput(position, zero, true, false);
+            input.CreateEntity()->AddInput(position, zero, true, false, kind);
         }
     } else if (engine::Input::GetMouseButtonUp(0)) {
-        input.ReplaceInput(position, zero, false, false);
+        input.ReplaceInput(position, zero, false, false, kind);
     }
     return pressed;
 }
@@ -212,7 +216,8 @@ bool InputSystem::HoverPoint(Float3 world, Float2& screen) const {
         _contexts.config.hasGameConfig() ? _contexts.config.gameConfig().value : nullptr;
     if (!config) return false;
     // The held block hovers at the ground point under the pointer plus the finger offset.
-    Float3 ground(world.x - config->FingerOffset().x, 0.0f, world.z - config->FingerOffset().z);
+    const Float3 offset = DragOffset(*config, engine::PointerKind::Touch);
+    Float3 ground(world.x - offset.x, 0.0f, world.z - offset.z);
     engine::RaycastHit hit;
     const engine::Ray down(Float3(ground.x, 100.0f, ground.z), Float3(0.0f, -1.0f, 0.0f));
     if (engine::Physics::Raycast(down, hit, config->GroundLayerMask())) ground.y = hit.point.y;

@@ -21,6 +21,10 @@ constexpr float LiftHeight = 2.0f;
 
 }  // namespace
 
+Float3 DragOffset(const IGameConfig& config, engine::PointerKind kind) {
+    return kind == engine::PointerKind::Mouse ? config.MouseOffset() : config.FingerOffset();
+}
+
 ProcessInputSystem::ProcessInputSystem(Contexts& contexts, IBoardPresentation& board)
     : ecs::ReactiveSystem<InputEntity>(GetTrigger(contexts.input)),
       _contexts(contexts),
@@ -140,7 +144,7 @@ void ProcessInputSystem::MoveBlock(const InputComponent& input) {
     if (!block || !_gameConfig) return;
     engine::RaycastHit hit;
     if (!CastFromCamera(input.MousePosition, _gameConfig->GroundLayerMask(), hit)) return;
-    const Float3 offset = _gameConfig->FingerOffset();
+    const Float3 offset = DragOffset(*_gameConfig, input.Pointer);
     Float3 landing(hit.point.x + offset.x, hit.point.y, hit.point.z + offset.z);
     // Kept far enough inside the screen that the whole main cube stays in sight.
     const Float3 seen = _mainCamera->WorldToScreenPoint(landing);

@@ -5,6 +5,7 @@
 
 #include "ecs/Contexts.hpp"
 #include "ecs/framework/ReactiveSystem.hpp"
+#include "engine/Input.hpp"
 #include "engine/Physics.hpp"
 
 class IGameConfig;
@@ -15,6 +16,10 @@ namespace engine {
 class BoxCollider;
 class Camera;
 }  // namespace engine
+
+// How far from the pointer a dragged block's main cube rides: a finger's or a pen's configured offset, so
+// the hand does not hide the block, or a mouse's small one.
+Float3 DragOffset(const IGameConfig& config, engine::PointerKind kind);
 
 // Turns pointer samples into moves: picks the main block, drags it, drops and places it, aims boosters and
 // opens coin-locked tiles.

@@ -21,7 +21,8 @@ CONFIGS = {"IBlockConfig", "IBoosterConfig", "IGameConfig", "ILevelConfig", "ILe
 SCALARS = {"int": "int", "float": "float", "bool": "bool", "string": "std::string", "Int2": "::Int2",
            "Int3": "::Int3", "Float2": "::Float2", "Float3": "::Float3", "Color": "::Color",
            "callback": "std::function<void()>", "collider": "engine::BoxCollider*",
-           "sprite": "const engine::Sprite*", "IView": "::IView*", "HapticPreset": "engine::HapticPreset"}
+           "sprite": "const engine::Sprite*", "IView": "::IView*", "HapticPreset": "engine::HapticPreset",
+           "PointerKind": "engine::PointerKind"}
 EVENT_KINDS = ("self", "self-removed", "any", "any-removed")
 KIND_WORDS = {"data", "flag", "unique", "listener", "listener-any", "cleanup", "nosuffix"}
 
@@ -238,7 +239,7 @@ def gen_components(contexts, order):
                "// implement a listener; the full classes are in Contexts.hpp.\n"
                "\n#include <functional>\n#include <string>\n#include <vector>\n\n#include \"core/Types.hpp\"\n"
                "\nnamespace engine {\nclass BoxCollider;\nstruct Sprite;\n"
-               "enum class HapticPreset : int;\n}  // namespace engine\nnamespace ecs {\nclass Group;\n}  // namespace ecs\n"
+               "enum class HapticPreset : int;\nenum class PointerKind : int;\n}  // namespace engine\nnamespace ecs {\nclass Group;\n}  // namespace ecs\n"
                "class IView;\n" + cfg + "\nclass Contexts;\n" + fwd
                + comps + "\n" + "\n".join(ifaces))
     components = (HEADER + "\n#include \"ecs/Forward.hpp\"\n#include \"ecs/framework/Component.hpp\"\n\n"

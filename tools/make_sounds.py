@@ -1,5 +1,6 @@
 #!/usr/bin/env python3
-"""Synthesises the game's sound clips to assets/sounds/<name>.wav (44.1 kHz, 16-bit, mono).
+"""Synthesises the game's sound clips to assets/sounds/<name>.wav (44.1 kHz, 16-bit, mono), and its background
+music, a seamless loop at 16 kHz to keep the file small.
 
 Usage: make_sounds.py [OUTDIR]      (default: assets/sounds next to this tools/ folder)
 
@@ -182,6 +183,90 @@ def fail(rng):
     return finish(out[: int(0.85 * RATE)], 0.05, 0.8)
 
 
+# ---------------------------------------------------------------- the music
+
+MUSIC_RATE = 16000
+MUSIC_BEAT = 0.625  # 96 beats a minute
+# Two bars of each chord, lowest note first; the loop is the eight bars, 20 s.
+MUSIC_CHORDS = (("C3", "E3", "G3", "B3"), ("A2", "E3", "G3", "C4"), ("F2", "A3", "C4", "E4"), ("G2", "B3", "D4", "E4"))
+# (beat, note, beats held) over the 32 beats: a slow pentatonic line of soft chimes, sparse enough to sit
+# under the game's own sounds.
+MUSIC_MELODY = (
+    (0, "E5", 2), (2, "G5", 1), (3, "D5", 1), (4, "C5", 3), (7, "D5", 1),
+    (8, "E5", 2), (10, "C5", 1), (11, "A4", 1), (12, "C5", 4),
+    (16, "A4", 2), (18, "C5", 1), (19, "E5", 1), (20, "G5", 3), (23, "E5", 1),
+    (24, "D5", 2), (26, "B4", 1), (27, "D5", 1), (28, "G4", 4),
+)
+
+
+def add_wrapped(out, start, part):
+    """Adds `part` into the loop `out` from sample `start`, wrapping past the end, so the tail of the last
+    bars sounds over the first ones and the loop has no seam."""
+    n = len(out)
+    for i, v in enumerate(part):
+        out[(start + i) % n] += v
+
+
+def soft_note(freq, seconds, attack, release, partials, rate, vibrato=0.0):
+    """A held note with a slow rise and fall; `vibrato` detunes gently (in cents) over a few seconds."""
+    n = int(seconds * rate)
+    a, r = max(1, int(attack * rate)), max(1, int(release * rate))
+    out = [0.0] * n
+    for mult, amp, cents in partials:
+        f = freq * mult * 2 ** (cents / 1200)
+        phase = 0.0
+        for i in range(n):
+            wobble = 1.0 + vibrato * math.sin(2 * math.pi * 0.23 * i / rate) / 1731.0
+            phase += 2 * math.pi * f * wobble / rate
+            out[i] += amp * math.sin(phase)
+    for i in range(n):
+        rise = 0.5 - 0.5 * math.cos(math.pi * min(1.0, i / a))
+        fall = 0.5 - 0.5 * math.cos(math.pi * min(1.0, (n - i) / r))
+        out[i] *= rise * fall
+    return out
+
+
+def chime(freq, seconds, rate):
+    # Like bell() but rounder: fewer, quieter upper partials, none near the 8 kHz limit of the music's rate.
+    n = int(seconds * rate)
+    out = [0.0] * n
+    a = int(0.006 * rate)
+    for mult, amp, d in ((1.0, 1.0, 0.9), (2.0, 0.25, 0.4), (3.01, 0.08, 0.25)):
+        if freq * mult > 0.4 * rate:
+            continue
+        w = 2 * math.pi * freq * mult / rate
+        for i in range(n):
+            env = (i / a) if i < a else math.exp(-(i - a) / (d * rate))
+            out[i] += amp * env * math.sin(w * i)
+    return out
+
+
+def music(rng):
+    rate, beat = MUSIC_RATE, MUSIC_BEAT
+    bars = 2 * len(MUSIC_CHORDS)
+    out = [0.0] * int(round(bars * 4 * beat * rate))
+    chord_seconds = 8 * beat
+    for k, chord in enumerate(MUSIC_CHORDS):
+        start = int(round(k * chord_seconds * rate))
+        # Pad: each chord rises over a second and fades into the next one, a little detuned for warmth.
+        for name in chord[1:]:
+            pad = soft_note(note(name), chord_seconds + 1.6, 1.2, 2.0,
+                            ((1, 0.5, -4), (1, 0.5, 4), (2, 0.12, 0)), rate, vibrato=3.0)
+            add_wrapped(out, start, [v * 0.16 for v in pad])
+        # Bass: the root on each bar's first beat, round and long.
+        for bar in range(2):
+            bass = soft_note(note(chord[0]), 4 * beat + 0.8, 0.05, 1.6, ((1, 1.0, 0), (2, 0.25, 0)), rate)
+            add_wrapped(out, start + int(round(bar * 4 * beat * rate)), [v * 0.3 for v in bass])
+    for at, name, held in MUSIC_MELODY:
+        tone_ = chime(note(name), held * beat + 1.2, rate)
+        add_wrapped(out, int(round(at * beat * rate)), [v * 0.22 for v in tone_])
+        # A quiet echo a beat and a half later, off to the side of the beat.
+        add_wrapped(out, int(round((at + 1.5) * beat * rate)), [v * 0.06 for v in tone_])
+    # No fades: the loop is continuous, its end runs into its start.
+    peak = max(1e-9, max(abs(v) for v in out))
+    return [v * PEAK * 0.85 / peak for v in out]
+
+
 CLIPS = {
     # Named by the game's sound templates.
     "BlockPlaceSound": place,
@@ -192,6 +277,11 @@ CLIPS = {
     "ButtonClickSound": click,
     "LevelCompleteSound": win,
     "LevelFailSound": fail,
+}
+
+# Looped by the game, so written at their own rate and without the clips' end fades.
+MUSIC = {
+    "BackgroundMusic": music,
 }
 
 
@@ -207,7 +297,9 @@ def main():
     outdir = sys.argv[1] if len(sys.argv) > 1 else os.path.normpath(os.path.join(here, "..", "assets", "sounds"))
     os.makedirs(outdir, exist_ok=True)
     written = 0
-    for name, make in sorted(CLIPS.items()):
+    jobs = [(name, make, RATE) for name, make in sorted(CLIPS.items())]
+    jobs += [(name, make, MUSIC_RATE) for name, make in sorted(MUSIC.items())]
+    for name, make, rate in jobs:
         # Seeded by the clip's name, so adding a clip leaves the others' bytes alone.
         rng = random.Random(zlib.crc32(name.encode()))
         frames = encode(make(rng))
@@ -216,7 +308,7 @@ def main():
         with wave.open(tmp, "wb") as w:
             w.setnchannels(1)
             w.setsampwidth(2)
-            w.setframerate(RATE)
+            w.setframerate(rate)
             w.writeframes(frames)
         with open(tmp, "rb") as f:
             new = f.read()
@@ -230,7 +322,7 @@ def main():
         else:
             os.replace(tmp, path)
             written += 1
-        print(f"{name}: {len(frames) / 2 / RATE:.2f} s")
+        print(f"{name}: {len(frames) / 2 / rate:.2f} s")
     print(f"{written} sound(s) written to {outdir}")
 
 

@@ -248,14 +248,16 @@ void BuildSettings(GameUi& ui, engine::RectTransform* root, const GameUiOptions&
     behaviour->Url = options.privacyPolicyUrl;
     behaviour->File = options.privacyPolicyFile;
     ui.settingsPanel = behaviour;
-    auto* window = Shaped(MakeImage("Window", panel, Place::At(kCenter, {0.0f, 0.0f}, {820.0f, 900.0f}),
+    auto* window = Shaped(MakeImage("Window", panel, Place::At(kCenter, {0.0f, 0.0f}, {820.0f, 1000.0f}),
                                     kPanel, {}, true),
                           kCardSurface)
                        ->GetRectTransform();
     Headline(MakeText("Header", window, Place::At(kTop, {0.0f, -100.0f}, {760.0f, 120.0f}), "SETTINGS", 80,
                       kWhite));
 
-    auto makeSwitch = [&](const char* name, const char* label, float y, bool vibration) {
+    using Setting = SettingsSwitchBehaviour::Setting;
+    auto makeSwitch = [&](const char* name, const char* label, float y, Setting kind) {
+        const bool vibration = kind == Setting::Vibration;
         auto* text = MakeText(std::string(name) + "Label", window,
                               Place::At(kTop, {-150.0f, y}, {400.0f, 100.0f}), label, 56);
         if (vibration) behaviour->vibrationRow.push_back(text->GetGameObject());
@@ -266,14 +268,15 @@ void BuildSettings(GameUi& ui, engine::RectTransform* root, const GameUiOptions&
         sw->On = on;
         sw->Off = off;
         sw->Toggle = toggle;
-        sw->Vibration = vibration;
+        sw->Kind = kind;
         toggle->OnValueChanged().AddListener([sw](bool) { sw->Switch(); });
         if (vibration) behaviour->vibrationRow.push_back(toggle->GetGameObject());
         widgets.push_back(sw);
         return sw;
     };
-    ui.soundSwitch = makeSwitch("sound", "Sound", -280.0f, false);
-    ui.vibrationSwitch = makeSwitch("vibration", "Vibration", -430.0f, true);
+    ui.soundSwitch = makeSwitch("sound", "Sound", -270.0f, Setting::Sound);
+    ui.musicSwitch = makeSwitch("music", "Music", -400.0f, Setting::Music);
+    ui.vibrationSwitch = makeSwitch("vibration", "Vibration", -530.0f, Setting::Vibration);
 
     auto* privacy = MakeButton("privacy", window, Place::At(kBottom, {0.0f, 290.0f}, {620.0f, 130.0f}), kBlue,
                                "PRIVACY POLICY", 52);

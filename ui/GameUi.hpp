@@ -7,7 +7,7 @@
 //   claim                                                                      (level complete)
 //   retry (extraTime and skip exist but stay hidden)                           (level fail)
 //   restart, settings                                                          (in-play buttons)
-//   sound, vibration, privacy, settingsClose                                   (settings panel)
+//   sound, music, vibration, privacy, settingsClose                           (settings panel)
 //   pauseResume, pauseRestart, pauseSettings, pauseQuit                        (pause menu)
 //   restartConfirm, restartCancel                                              (restart question)
 // Sprites are looked up by name and are optional (an image without one draws its colour):
@@ -82,6 +82,7 @@ struct GameUi {
     engine::GameObject* settingsButton = nullptr;
     SettingsPanelBehaviour* settingsPanel = nullptr;
     SettingsSwitchBehaviour* soundSwitch = nullptr;
+    SettingsSwitchBehaviour* musicSwitch = nullptr;
     SettingsSwitchBehaviour* vibrationSwitch = nullptr;
     PauseMenuBehaviour* pauseMenu = nullptr;
 };

@@ -7,17 +7,21 @@ class GameObject;
 class Toggle;
 }  // namespace engine
 
-// A sound or vibration switch, saved the moment it is flipped.
+// A sound, music or vibration switch, saved the moment it is flipped.
 class SettingsSwitchBehaviour final : public Widget {
   public:
+    enum class Setting { Sound, Music, Vibration };
+
     engine::GameObject* On = nullptr;
     engine::GameObject* Off = nullptr;
     engine::Toggle* Toggle = nullptr;
-    // true: the vibration switch; false: the sound switch.
-    bool Vibration = false;
+    Setting Kind = Setting::Sound;
 
     // Bound to the toggle's value change.
     void Switch();
+
+    // The stored value of a switch.
+    static bool IsOn(Setting kind);
 
   protected:
     void OnShow() override;

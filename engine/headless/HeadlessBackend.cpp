@@ -33,10 +33,11 @@ void HeadlessBackend::SetFrameDelta(double seconds) {
     if (seconds >= 0.0 && std::isfinite(seconds)) _frameDelta = seconds;
 }
 
-void HeadlessBackend::SetPointer(float x, float y, bool down) {
+void HeadlessBackend::SetPointer(float x, float y, bool down, PointerKind kind) {
     PlatformEvent move;
     move.type = PlatformEvent::Type::PointerMove;
     move.position = Float2(x, y);
+    move.pointer = kind;
     _pending.push_back(move);
     if (down != _pointerDown) {
         PlatformEvent press = move;
@@ -140,6 +141,17 @@ void HeadlessBackend::Stop(VoiceId voice) {
 bool HeadlessBackend::IsPlaying(VoiceId voice) const {
     auto it = std::find_if(_voices.begin(), _voices.end(), [&](const Voice& v) { return v.id == voice; });
     return it != _voices.end() && (it->endTime < 0.0 || _realTime < it->endTime);
+}
+
+void HeadlessBackend::PlayMusic(const AudioClip& track) {
+    _music.track = track.name;
+    _music.paused = false;
+    ++_music.starts;
+}
+
+void HeadlessBackend::StopMusic() {
+    _music.track.clear();
+    _music.paused = false;
 }
 
 void HeadlessBackend::Rumble(float intensity, float seconds) {

@@ -22,6 +22,13 @@ class HeadlessBackend final : public Backend {
         double time = 0.0;  // virtual real time of the call
         VoiceId voice = 0;
     };
+    // The music voice as the game left it; apart from the clips, so dumps list only sounds.
+    struct MusicRecord {
+        std::string track;  // empty: none
+        float volume = 0.0f;
+        bool paused = false;
+        int starts = 0;  // PlayMusic calls so far
+    };
     struct RumbleRecord {
         float intensity = 0.0f;
         float seconds = 0.0f;
@@ -35,7 +42,7 @@ class HeadlessBackend final : public Backend {
     double RealTime() const { return _realTime; }
 
     // Pointer at (x, y) screen pixels, origin bottom-left; `down` is button 0.
-    void SetPointer(float x, float y, bool down);
+    void SetPointer(float x, float y, bool down, PointerKind kind = PointerKind::Touch);
     // Down in the next frame, up in the frame after.
     void PressKey(Key key);
     void SetKey(Key key, bool down);
@@ -55,6 +62,7 @@ class HeadlessBackend final : public Backend {
     // Voices stopped while still playing.
     const std::vector<VoiceId>& StoppedAudio() const { return _stopped; }
     const std::vector<RumbleRecord>& Rumbles() const { return _rumbles; }
+    const MusicRecord& Music() const { return _music; }
     // What the game asked to open (addresses and files UrlOpener allows): headless runs never start
     // other programs.
     const std::vector<std::string>& OpenedUrls() const { return _openedUrls; }
@@ -71,6 +79,10 @@ class HeadlessBackend final : public Backend {
     VoiceId Play(const AudioClip& clip, float volume, bool loop) override;
     void Stop(VoiceId voice) override;
     bool IsPlaying(VoiceId voice) const override;
+    void PlayMusic(const AudioClip& track) override;
+    void StopMusic() override;
+    void SetMusicVolume(float volume) override { _music.volume = volume; }
+    void PauseMusic(bool paused) override { _music.paused = paused; }
     void Rumble(float intensity, float seconds) override;
     bool CanRumble() const override { return _rumbleAvailable; }
 
@@ -92,6 +104,7 @@ class HeadlessBackend final : public Backend {
     std::vector<std::string> _openedUrls;
     std::vector<VoiceId> _stopped;
     std::vector<RumbleRecord> _rumbles;
+    MusicRecord _music;
     std::vector<Voice> _voices;
     VoiceId _nextVoice = 1;
     long _drawCount = 0;

@@ -27,10 +27,11 @@ struct PlatformEvent {
         Quit
     };
     Type type = Type::PointerMove;
-    Float2 position{0.0f};  // PointerMove/Down/Up: screen pixels, origin bottom-left, y up
-    int button = 0;         // PointerDown/Up
-    Key key = Key::None;    // KeyDown/Up
-    ScreenMetrics screen;   // Resize
+    Float2 position{0.0f};                     // PointerMove/Down/Up: screen pixels, origin bottom-left, y up
+    int button = 0;                            // PointerDown/Up
+    PointerKind pointer = PointerKind::Touch;  // PointerMove/Down/Up
+    Key key = Key::None;                       // KeyDown/Up
+    ScreenMetrics screen;                      // Resize
 };
 
 // Nothing here blocks but Wait, which only a loop of our own calls between frames: a browser's loop

@@ -12,5 +12,9 @@ void PushFullscreenKeyPress();
 void PushPadButton(PadButton button, bool down);
 // `value` in SDL's stick range, -32768..32767.
 void PushPadAxis(PadAxis axis, int value);
+// The left mouse button at window point (x, y); `fromTouch`: the copy SDL makes of a finger's press.
+void PushMouseButton(int x, int y, bool down, bool fromTouch = false);
+// A finger at a share (x, y) of the window from its top-left.
+void PushFinger(float x, float y, bool down);
 
 }  // namespace engine::sdl

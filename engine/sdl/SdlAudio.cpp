@@ -50,6 +50,8 @@ SdlAudio::SdlAudio(std::vector<std::filesystem::path> soundFolders, bool openDev
 
 SdlAudio::~SdlAudio() {
     if (_open) {
+        StopMusic();
+        if (_music) Mix_FreeMusic(_music);
         Mix_HaltChannel(-1);
         for (auto& [name, chunk] : _chunks)
             if (chunk) Mix_FreeChunk(chunk);
@@ -58,19 +60,22 @@ SdlAudio::~SdlAudio() {
     if (_audioStarted) SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
+std::filesystem::path SdlAudio::FileOf(const AudioClip& clip) const {
+    if (!clip.path.empty()) return clip.path;
+    if (clip.name.find('/') != std::string::npos || clip.name.empty() || clip.name == "..") return {};
+    for (const auto& folder : _folders) {
+        std::error_code ec;
+        auto file = folder / (clip.name + ".wav");
+        if (std::filesystem::is_regular_file(file, ec)) return file;
+    }
+    return {};
+}
+
 Mix_Chunk* SdlAudio::Load(const AudioClip& clip) {
     auto it = _chunks.find(clip.name);
     if (it != _chunks.end()) return it->second;
-    Mix_Chunk* chunk = nullptr;
-    if (!clip.path.empty()) {
-        chunk = Mix_LoadWAV(clip.path.c_str());
-    } else if (clip.name.find('/') == std::string::npos && !clip.name.empty() && clip.name != "..") {
-        for (const auto& folder : _folders) {
-            std::error_code ec;
-            const auto file = folder / (clip.name + ".wav");
-            if (std::filesystem::is_regular_file(file, ec) && (chunk = Mix_LoadWAV(file.c_str()))) break;
-        }
-    }
+    const std::filesystem::path file = FileOf(clip);
+    Mix_Chunk* chunk = file.empty() ? nullptr : Mix_LoadWAV(file.c_str());
     if (!chunk) std::fprintf(stderr, "hueblocks: no sound \"%s\"; it stays silent\n", clip.name.c_str());
     _chunks.emplace(clip.name, chunk);
     return chunk;
@@ -107,6 +112,40 @@ void SdlAudio::Stop(VoiceId voice) {
 bool SdlAudio::IsPlaying(VoiceId voice) const {
     const int channel = ChannelOf(voice);
     return channel >= 0 && Mix_Playing(channel) != 0;
+}
+
+void SdlAudio::PlayMusic(const AudioClip& track) {
+    if (!_open) return;
+    if (!_musicLoaded || track.name != _musicName) {
+        StopMusic();
+        if (_music) Mix_FreeMusic(_music);
+        _musicName = track.name;
+        _musicLoaded = true;
+        const std::filesystem::path file = FileOf(track);
+        // Streamed from the file, so a long track costs little memory; the mixer loops it without a gap.
+        _music = file.empty() ? nullptr : Mix_LoadMUS(file.c_str());
+        if (!_music)
+            std::fprintf(stderr, "hueblocks: no music \"%s\"; it stays silent\n", track.name.c_str());
+    }
+    if (_music) Mix_PlayMusic(_music, -1);
+}
+
+void SdlAudio::StopMusic() {
+    if (_music) Mix_HaltMusic();
+}
+
+void SdlAudio::SetMusicVolume(float volume) {
+    if (!_open) return;
+    const float v = std::isfinite(volume) ? std::clamp(volume, 0.0f, 1.0f) : 0.0f;
+    Mix_VolumeMusic(int(std::lround(v * MIX_MAX_VOLUME)));
+}
+
+void SdlAudio::PauseMusic(bool paused) {
+    if (!_music) return;
+    if (paused)
+        Mix_PauseMusic();
+    else
+        Mix_ResumeMusic();
 }
 
 void SdlAudio::SetPaused(bool paused) {

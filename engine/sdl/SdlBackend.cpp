@@ -106,11 +106,13 @@ struct SdlBackend::Impl {
         return Float2(x * float(dw) / float(ww), float(dh) - y * float(dh) / float(wh));
     }
 
-    void Pointer(std::vector<PlatformEvent>& out, PlatformEvent::Type type, Float2 at, int button) {
+    void Pointer(std::vector<PlatformEvent>& out, PlatformEvent::Type type, Float2 at, int button,
+                 PointerKind kind) {
         PlatformEvent e;
         e.type = type;
         e.position = at;
         e.button = button;
+        e.pointer = kind;
         if (type == PlatformEvent::Type::PointerDown) {
             if (console && console->WantsPointer()) return;
             heldButtons[std::size_t(button)] = true;
@@ -232,9 +234,11 @@ struct SdlBackend::Impl {
                     out.push_back(e);
                 }
                 break;
+            // A touch screen's mouse events copy its finger events, which arrive as touch below.
             case SDL_MOUSEMOTION:
                 if (ev.motion.which != SDL_TOUCH_MOUSEID)
-                    Pointer(out, T::PointerMove, ToScreen(float(ev.motion.x), float(ev.motion.y)), 0);
+                    Pointer(out, T::PointerMove, ToScreen(float(ev.motion.x), float(ev.motion.y)), 0,
+                            PointerKind::Mouse);
                 break;
             case SDL_MOUSEBUTTONDOWN:
             case SDL_MOUSEBUTTONUP: {
@@ -245,7 +249,7 @@ struct SdlBackend::Impl {
                                                                            : -1;
                 if (button < 0) break;
                 Pointer(out, ev.type == SDL_MOUSEBUTTONDOWN ? T::PointerDown : T::PointerUp,
-                        ToScreen(float(ev.button.x), float(ev.button.y)), button);
+                        ToScreen(float(ev.button.x), float(ev.button.y)), button, PointerKind::Mouse);
                 break;
             }
             case SDL_FINGERDOWN:
@@ -262,8 +266,8 @@ struct SdlBackend::Impl {
                                : ev.type == SDL_FINGERUP ? T::PointerUp
                                                          : T::PointerMove;
                 if (type == T::PointerUp) finger = kNoFinger;
-                if (type != T::PointerMove) Pointer(out, T::PointerMove, at, 0);
-                Pointer(out, type, at, 0);
+                if (type != T::PointerMove) Pointer(out, T::PointerMove, at, 0, PointerKind::Touch);
+                Pointer(out, type, at, 0, PointerKind::Touch);
                 break;
             }
             case SDL_KEYDOWN:
@@ -432,6 +436,34 @@ void SdlBackend::Stop(VoiceId voice) {
 
 bool SdlBackend::IsPlaying(VoiceId voice) const {
     return _impl->headless ? _impl->headless->IsPlaying(voice) : _impl->audio.IsPlaying(voice);
+}
+
+void SdlBackend::PlayMusic(const AudioClip& track) {
+    if (_impl->headless)
+        _impl->headless->PlayMusic(track);
+    else
+        _impl->audio.PlayMusic(track);
+}
+
+void SdlBackend::StopMusic() {
+    if (_impl->headless)
+        _impl->headless->StopMusic();
+    else
+        _impl->audio.StopMusic();
+}
+
+void SdlBackend::SetMusicVolume(float volume) {
+    if (_impl->headless)
+        _impl->headless->SetMusicVolume(volume);
+    else
+        _impl->audio.SetMusicVolume(volume);
+}
+
+void SdlBackend::PauseMusic(bool paused) {
+    if (_impl->headless)
+        _impl->headless->PauseMusic(paused);
+    else
+        _impl->audio.PauseMusic(paused);
 }
 
 void SdlBackend::Rumble(float intensity, float seconds) {

@@ -69,6 +69,10 @@ class SdlBackend final : public Backend {
     VoiceId Play(const AudioClip& clip, float volume, bool loop) override;
     void Stop(VoiceId voice) override;
     bool IsPlaying(VoiceId voice) const override;
+    void PlayMusic(const AudioClip& track) override;
+    void StopMusic() override;
+    void SetMusicVolume(float volume) override;
+    void PauseMusic(bool paused) override;
     void Rumble(float intensity, float seconds) override;
     bool CanRumble() const override;
     bool OpenUrl(std::string_view url) override;

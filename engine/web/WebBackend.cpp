@@ -34,10 +34,11 @@ EM_JS(void, hb_web_listen, (const char* selector), {
     if (Module.hbListening) return;
     Module.hbListening = true;
     const canvas = document.querySelector(UTF8ToString(selector));
-    const at = (x, y, phase) => {
+    // kind: 0 touch, 1 mouse, 2 pen (engine::PointerKind).
+    const at = (x, y, phase, kind) => {
         const r = canvas.getBoundingClientRect();
         Module._hb_web_pointer(phase, (x - r.left) * canvas.width / Math.max(r.width, 1),
-                               (y - r.top) * canvas.height / Math.max(r.height, 1));
+                               (y - r.top) * canvas.height / Math.max(r.height, 1), kind);
     };
     let held = false;
     const pointer = (phase) => (e) => {
@@ -51,7 +52,7 @@ EM_JS(void, hb_web_listen, (const char* selector), {
             held = false;
         }
         e.preventDefault();
-        at(e.clientX, e.clientY, phase);
+        at(e.clientX, e.clientY, phase, e.pointerType === "pen" ? 2 : 1);
     };
     canvas.addEventListener("pointerdown", pointer(0));
     canvas.addEventListener("pointermove", pointer(1));
@@ -64,7 +65,7 @@ EM_JS(void, hb_web_listen, (const char* selector), {
             if (phase === 0 && finger === null) finger = t.identifier;
             if (t.identifier !== finger) continue;
             if (phase === 2) finger = null;
-            at(t.clientX, t.clientY, phase);
+            at(t.clientX, t.clientY, phase, 0);
         }
     };
     const active = {passive: false};
@@ -87,15 +88,51 @@ EM_JS(void, hb_web_listen, (const char* selector), {
     document.addEventListener("visibilitychange", () => Module._hb_web_visible(document.hidden ? 0 : 1));
 });
 
-// Browsers start sound only after a touch, click or key: the context is made on the first one.
+// Browsers start sound only after a touch, click or key: the context is made on the first one, and music
+// asked for before then starts with it.
 EM_JS(void, hb_audio_listen, (), {
     if (Module.hbAudioListening) return;
     Module.hbAudioListening = true;
+    // token: bumped by every play and stop, so a decode that finishes late starts nothing stale.
+    Module.hbMusic = {file: null, volume: 0, paused: false, source: null, gain: null, token: 0};
+    Module.hbMusicStart = () => {
+        const audio = Module.hbAudio, music = Module.hbMusic;
+        if (!audio || !music.file || music.source) return;
+        let buffer = audio.buffers.get(music.file);
+        if (!buffer) {
+            let bytes;
+            try { bytes = FS.readFile(music.file); } catch (e) { return; }
+            buffer = audio.context.decodeAudioData(bytes.buffer.slice(bytes.byteOffset, bytes.byteOffset + bytes.length));
+            audio.buffers.set(music.file, buffer);
+        }
+        const token = ++music.token;
+        buffer.then((decoded) => {
+            if (token !== music.token || music.source) return;
+            if (!music.gain) {
+                music.gain = audio.context.createGain();
+                music.gain.connect(audio.context.destination);
+            }
+            music.gain.gain.value = music.paused ? 0 : music.volume;
+            const source = audio.context.createBufferSource();
+            source.buffer = decoded;
+            source.loop = true;  // a buffer loops to the sample, without a gap
+            source.connect(music.gain);
+            source.start();
+            music.source = source;
+        }, () => {});
+    };
+    Module.hbMusicStop = () => {
+        const music = Module.hbMusic;
+        ++music.token;
+        if (music.source) music.source.stop();
+        music.source = null;
+    };
     const start = () => {
         if (!Module.hbAudio) {
             const Context = window.AudioContext || window.webkitAudioContext;
             if (!Context) return;
             Module.hbAudio = {context: new Context(), buffers: new Map(), voices: new Map()};
+            Module.hbMusicStart();
         }
         if (Module.hbAudio.context.state === "suspended" && !document.hidden) Module.hbAudio.context.resume();
     };
@@ -142,6 +179,25 @@ EM_JS(void, hb_audio_pause, (int paused), {
     if (paused) audio.context.suspend(); else audio.context.resume();
 });
 
+EM_JS(void, hb_music_play, (const char* file), {
+    Module.hbMusicStop();
+    Module.hbMusic.file = UTF8ToString(file);
+    Module.hbMusicStart();
+});
+
+EM_JS(void, hb_music_stop, (), {
+    Module.hbMusicStop();
+    Module.hbMusic.file = null;
+});
+
+// Paused is silent: the hidden page's context is suspended anyway, and a buffer cannot hold its place.
+EM_JS(void, hb_music_gain, (float volume, int paused), {
+    const music = Module.hbMusic;
+    music.volume = volume;
+    music.paused = paused !== 0;
+    if (music.gain) music.gain.gain.value = music.paused ? 0 : volume;
+});
+
 EM_JS(int, hb_can_vibrate, (), {
     return navigator.vibrate ? 1 : 0;
 });
@@ -171,7 +227,7 @@ EM_JS(int, hb_open_tab, (const char* url), {
 
 extern "C" {
 
-EMSCRIPTEN_KEEPALIVE void hb_web_pointer(int phase, float x, float y);
+EMSCRIPTEN_KEEPALIVE void hb_web_pointer(int phase, float x, float y, int kind);
 EMSCRIPTEN_KEEPALIVE int hb_web_key(int down, const char* code);
 EMSCRIPTEN_KEEPALIVE void hb_web_visible(int visible);
 }
@@ -313,9 +369,7 @@ class WebBackend final : public Backend {
 
     VoiceId Play(const AudioClip& clip, float volume, bool loop) override {
         const VoiceId id = _nextVoice++;
-        const std::string file =
-            clip.path.empty() ? (_settings.assets / "sounds" / (clip.name + ".wav")).string() : clip.path;
-        hb_audio_play(file.c_str(), volume, loop ? 1 : 0, int(id));
+        hb_audio_play(FileOf(clip).c_str(), volume, loop ? 1 : 0, int(id));
         std::erase_if(_voices, [this](const Voice& v) { return v.end >= 0 && v.end <= _now; });
         _voices.push_back({id, loop ? -1.0 : _now + double(clip.length)});
         return id;
@@ -331,6 +385,17 @@ class WebBackend final : public Backend {
                            [&](const Voice& v) { return v.id == voice && (v.end < 0 || v.end > _now); });
     }
 
+    void PlayMusic(const AudioClip& track) override { hb_music_play(FileOf(track).c_str()); }
+    void StopMusic() override { hb_music_stop(); }
+    void SetMusicVolume(float volume) override {
+        _musicVolume = std::isfinite(volume) ? std::clamp(volume, 0.0f, 1.0f) : 0.0f;
+        hb_music_gain(_musicVolume, _musicPaused ? 1 : 0);
+    }
+    void PauseMusic(bool paused) override {
+        _musicPaused = paused;
+        hb_music_gain(_musicVolume, _musicPaused ? 1 : 0);
+    }
+
     // Phones whose browser vibrates; desktops and some phones' browsers do not.
     bool CanRumble() const override { return hb_can_vibrate() != 0; }
 
@@ -344,6 +409,10 @@ class WebBackend final : public Backend {
         VoiceId id = 0;
         double end = 0.0;  // < 0: until stopped
     };
+
+    std::string FileOf(const AudioClip& clip) const {
+        return clip.path.empty() ? (_settings.assets / "sounds" / (clip.name + ".wav")).string() : clip.path;
+    }
 
     // Sizes the canvas's pixels to its CSS box times the device pixel ratio, so phones draw crisp; true when
     // the size changed.
@@ -371,6 +440,8 @@ class WebBackend final : public Backend {
     double _now = 0.0;
     std::vector<Voice> _voices;
     VoiceId _nextVoice = 1;
+    float _musicVolume = 0.0f;
+    bool _musicPaused = false;
 };
 
 }  // namespace
@@ -383,7 +454,7 @@ std::unique_ptr<Backend> CreateBackend(const PageSettings& settings) {
 
 extern "C" {
 
-void hb_web_pointer(int phase, float x, float y) {
+void hb_web_pointer(int phase, float x, float y, int kind) {
     using engine::PlatformEvent;
     PlatformEvent e;
     e.type = phase == engine::web::kDown ? PlatformEvent::Type::PointerDown
@@ -391,6 +462,9 @@ void hb_web_pointer(int phase, float x, float y) {
                                          : PlatformEvent::Type::PointerMove;
     e.position = engine::Float2(x, y);  // flipped to the engine's bottom-left origin when polled
     e.button = 0;
+    e.pointer = kind == 1   ? engine::PointerKind::Mouse
+                : kind == 2 ? engine::PointerKind::Pen
+                            : engine::PointerKind::Touch;
     engine::web::g_pending.push_back(e);
 }
 

@@ -90,6 +90,8 @@ TEST(Recording, MalformedFilesNameTheLine) {
         {frameWith("\"w\": 4294967297"), ":2: expected the screen width \"w\" from 1 to 16384"},
         {frameWith("\"w\": 100.7"), ":2: expected the screen width \"w\" as a whole number"},
         {frameWith("\"h\": 0"), ":2: expected the screen height \"h\" from 1 to 16384"},
+        {frameWith("\"pointer\": \"finger\""), ":2: expected \"pointer\" as \"mouse\" or \"pen\""},
+        {frameWith("\"pointer\": 1"), ":2: expected \"pointer\" as \"mouse\" or \"pen\""},
         {"{\"seed\": 3}\n{\"dt\": 0.016, \"x\": [[[[[[1]]]]]], \"y\": 0, \"down\": false, \"keys\": []}\n",
          ":2: expected one flat JSON object"},
     };
@@ -117,6 +119,43 @@ TEST(Recording, AcceptsTheZeroLengthFirstFrameOfAWindow) {
     ASSERT_EQ(r.frames.size(), 1u);
     EXPECT_EQ(r.frames[0].dt, 0.0);
     EXPECT_EQ(r.frames[0].width, 540);
+}
+
+// A mouse drag holds the block closer than a finger's, so a window's recording keeps which pointer moved and
+// its replay moves the same one; touch, what scripts are, is left unnamed as in older files.
+TEST(Recording, KeepsThePointersKindForItsReplay) {
+    testing_support::TempDir dir;
+    const std::string file = (dir / "kinds.jsonl").string();
+    using engine::PointerKind;
+    const PointerKind kinds[] = {PointerKind::Touch, PointerKind::Mouse, PointerKind::Pen};
+    {
+        engine::Engine engine;
+        auto* headless = engine.BackendAs<engine::HeadlessBackend>();
+        InputRecorder recorder(engine, file, 1);
+        for (PointerKind kind : kinds) {
+            headless->SetPointer(10.0f, 20.0f, false, kind);
+            engine.RunFrame();
+        }
+        ASSERT_TRUE(recorder.Finish());
+    }
+    std::ifstream in(file);
+    std::string seed, touch, mouse, pen;
+    std::getline(in, seed);
+    std::getline(in, touch);
+    std::getline(in, mouse);
+    std::getline(in, pen);
+    EXPECT_EQ(touch.find("pointer"), std::string::npos) << touch;
+    EXPECT_NE(mouse.find("\"pointer\":\"mouse\""), std::string::npos) << mouse;
+    EXPECT_NE(pen.find("\"pointer\":\"pen\""), std::string::npos) << pen;
+
+    const Recording recording = LoadRecording(file);
+    ASSERT_EQ(recording.frames.size(), 3u);
+    engine::Engine replay;
+    for (std::size_t i = 0; i < 3; ++i) {
+        EXPECT_EQ(recording.frames[i].pointer, kinds[i]) << i;
+        ReplayFrame(replay, recording.frames[i]);
+        EXPECT_EQ(replay.GetInput().Kind(), kinds[i]) << i;
+    }
 }
 
 }  // namespace

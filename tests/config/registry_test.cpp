@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
 #include <limits>
 #include <numeric>
 #include <string>
@@ -65,6 +66,7 @@ TEST_F(RegistryTest, FirstLaunchDefaults) {
     EXPECT_EQ(Registry::StageNo(), 0);
     EXPECT_EQ(Registry::HighScore(), -1);
     EXPECT_TRUE(Registry::SoundOn());
+    EXPECT_TRUE(Registry::MusicOn());
     EXPECT_TRUE(Registry::VibrationOn());
     EXPECT_EQ(Registry::HammerBoosterCount(), 1);
     EXPECT_EQ(Registry::ColorfulBoosterCount(), 1);
@@ -93,6 +95,7 @@ TEST_F(RegistryTest, EverySetterWritesItsKeyTextAndFlushesAtOnce) {
         {"StageNoKey", [] { Registry::StageNo(2); }},
         {"HighScore", [] { Registry::HighScore(99); }},
         {"SoundKey", [] { Registry::SoundOn(false); }},
+        {"MusicKey", [] { Registry::MusicOn(false); }},
         {"VibrationKey", [] { Registry::VibrationOn(false); }},
         {"HammerBoosterCountKey", [] { Registry::SetBoosterCount(BoosterType::Hammer, 4); }},
         {"ColorfulBoosterCountKey", [] { Registry::SetBoosterCount(BoosterType::ColorfulPaint, 5); }},
@@ -128,10 +131,67 @@ TEST_F(RegistryTest, BooleansAreStoredAsOneAndZeroAndReadAsAboveZero) {
     Registry::ColorRefInfoShowed(true);
     EXPECT_EQ(store.GetInt("ColorRefInfoPanelShowedKey", -5), 1);
 
-    store.SetInt("VibrationKey", 2);
-    EXPECT_TRUE(Registry::VibrationOn());
-    store.SetInt("VibrationKey", -1);
-    EXPECT_FALSE(Registry::VibrationOn());
+    store.SetInt("ColorRefInfoPanelShowedKey", 2);
+    EXPECT_TRUE(Registry::ColorRefInfoShowed());
+    store.SetInt("ColorRefInfoPanelShowedKey", -1);
+    EXPECT_FALSE(Registry::ColorRefInfoShowed());
+}
+
+// The settings' switches keep their keys (older saves hold SoundKey and VibrationKey); anything but 0 or 1
+// stored under one reads as on, the default, and a new session says so once.
+TEST_F(RegistryTest, SwitchesRoundTripAndReadDamagedValuesAsOn) {
+    struct Switch {
+        const char* key;
+        bool (*read)();
+        void (*write)(bool);
+    };
+    const Switch switches[] = {
+        {"SoundKey", [] { return Registry::SoundOn(); }, [](bool v) { Registry::SoundOn(v); }},
+        {"MusicKey", [] { return Registry::MusicOn(); }, [](bool v) { Registry::MusicOn(v); }},
+        {"VibrationKey", [] { return Registry::VibrationOn(); }, [](bool v) { Registry::VibrationOn(v); }}};
+    for (const Switch& sw : switches) {
+        SCOPED_TRACE(sw.key);
+        for (bool value : {false, true, false}) {
+            sw.write(value);
+            Relaunch();
+            EXPECT_EQ(sw.read(), value);
+        }
+        // The other switches keep theirs.
+        for (const Switch& other : switches) {
+            if (other.key == sw.key) continue;
+            EXPECT_TRUE(other.read()) << other.key;
+        }
+        sw.write(true);
+
+        const struct {
+            int stored;
+            const char* said;  // null: nothing said
+        } damaged[] = {
+            {2, "= 2"}, {-1, "= -1"}, {INT_MIN, "= -2147483648"}, {INT_MAX, "= 2147483647"}, {1, nullptr}};
+        for (const auto& d : damaged) {
+            store.SetInt(sw.key, d.stored);
+            testing::internal::CaptureStderr();
+            Relaunch();
+            EXPECT_TRUE(sw.read()) << d.stored;
+            EXPECT_TRUE(sw.read()) << d.stored;
+            const std::string said = testing::internal::GetCapturedStderr();
+            if (d.said) {
+                EXPECT_NE(said.find(std::string(sw.key) + " " + d.said), std::string::npos) << said;
+                EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+            } else {
+                EXPECT_EQ(said, "");
+            }
+        }
+        // Text was never written by the game: told with the other wrong kinds, read as on.
+        store.SetString(sw.key, "off");
+        testing::internal::CaptureStderr();
+        Relaunch();
+        EXPECT_TRUE(sw.read());
+        const std::string said = testing::internal::GetCapturedStderr();
+        EXPECT_NE(said.find(sw.key), std::string::npos) << said;
+        EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+        store.DeleteKey(sw.key);
+    }
 }
 
 TEST_F(RegistryTest, ChangeSlotsHasNoStockAndWritesNothing) {

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <set>
 
@@ -241,6 +242,25 @@ TEST_F(ShippedAssets, TheBoardFitsTheScreenAtEverySize) {
         // Below the smallest tile the board would spill over the limits into the HUD and the slots.
         EXPECT_GE(fit, g.MinimumTileScale()) << "level " << n;
     }
+}
+
+// The background track loops as it is: a plain 16-bit WAV, small enough for the browser's download.
+TEST(ShippedMusic, IsASmallSixteenBitLoop) {
+    const fs::path file = kAssets / "sounds" / "BackgroundMusic.wav";
+    ASSERT_TRUE(fs::is_regular_file(file)) << file << ": run tools/make_sounds.py";
+    EXPECT_LT(fs::file_size(file), 1'000'000u);
+    std::ifstream in(file, std::ios::binary);
+    char header[44] = {};
+    in.read(header, sizeof header);
+    ASSERT_EQ(in.gcount(), 44);
+    const auto u16 = [&](int at) {
+        return unsigned((unsigned char)header[at] | (unsigned char)header[at + 1] << 8);
+    };
+    EXPECT_EQ(std::string(header, 4), "RIFF");
+    EXPECT_EQ(std::string(header + 8, 4), "WAVE");
+    EXPECT_EQ(u16(20), 1u) << "PCM";
+    EXPECT_EQ(u16(22), 1u) << "mono";
+    EXPECT_EQ(u16(34), 16u) << "bits per sample";
 }
 
 }  // namespace

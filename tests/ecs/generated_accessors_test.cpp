@@ -56,7 +56,7 @@ INSTANTIATE_TEST_SUITE_P(
                 "Could not set Earning!\nData already has an entity with EarningComponent!",
                 "You should check if the context already has a earningEntity before setting it or use "
                 "context.ReplaceEarning()."},
-        SetCase{"Input", [](Contexts& c) { c.input.SetInput({}, {}, false, false); },
+        SetCase{"Input", [](Contexts& c) { c.input.SetInput({}, {}, false, false, {}); },
                 [](Contexts& c) -> ecs::Context& { return c.input; },
                 "Could not set Input!\nInput already has an entity with InputComponent!",
                 "You should check if the context already has a inputEntity before setting it or use "

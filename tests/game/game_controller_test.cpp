@@ -4,6 +4,7 @@
 #include "config/Registry.hpp"
 #include "engine/DebugConsole.hpp"
 #include "game/GameController.hpp"
+#include "ui/BackgroundMusicBehaviour.hpp"
 
 namespace {
 
@@ -20,6 +21,18 @@ TEST_F(GameControllerTest, StartUpFillsTheConfigurationContextFromTheSavedLevel)
     EXPECT_EQ(config.gameConfig().value, &session->configs().gameConfig);
     EXPECT_EQ(config.tutorialConfig().value, &session->configs().tutorialConfig);
     EXPECT_EQ(engine::Application::TargetFrameRate(), 60);
+}
+
+// A session starts the background track unless the player turned music off in an earlier one.
+TEST_F(GameControllerTest, SessionPlaysTheBackgroundMusicWhileTheSwitchIsOn) {
+    for (int stored : {-1, 1, 0}) {
+        SCOPED_TRACE(stored);
+        if (stored >= 0) store.SetInt(Registry::MusicKey, stored);
+        Start();
+        session->engine().RunFrames(3);
+        EXPECT_EQ(headless->Music().track, stored == 0 ? "" : BackgroundMusicBehaviour::Track);
+        session.reset();
+    }
 }
 
 TEST_F(GameControllerTest, SettingAConfigTwiceNamesTheComponent) {

@@ -226,6 +226,34 @@ TEST_F(WindowTest, ControllerButtonsAndTheLeftStickArriveAsPadKeys) {
     EXPECT_EQ(keys, want);
 }
 
+// A drag keeps the block further from a finger than from a mouse, so each pointer event says which moved it;
+// the mouse events SDL copies from a finger are left out, the finger's own arrive as touch.
+TEST_F(WindowTest, PointerEventsSayWhetherAMouseOrAFingerMovedThem) {
+    Open();
+    engine::sdl::PushMouseButton(40, 60, true);
+    engine::sdl::PushMouseButton(40, 60, false);
+    engine::sdl::PushMouseButton(50, 70, true, true);
+    engine::sdl::PushMouseButton(50, 70, false, true);
+    engine::sdl::PushFinger(0.5f, 0.5f, true);
+    engine::sdl::PushFinger(0.5f, 0.5f, false);
+
+    std::vector<engine::PlatformEvent> events;
+    window->PollEvents(events);
+    using T = engine::PlatformEvent::Type;
+    using engine::PointerKind;
+    std::vector<std::pair<T, PointerKind>> pointer;
+    for (const auto& e : events)
+        // The X server's own pointer may move the mouse under the new window.
+        if (e.type == T::PointerDown || e.type == T::PointerUp ||
+            (e.type == T::PointerMove && e.pointer != PointerKind::Mouse))
+            pointer.emplace_back(e.type, e.pointer);
+    const std::vector<std::pair<T, PointerKind>> want = {
+        {T::PointerDown, PointerKind::Mouse}, {T::PointerUp, PointerKind::Mouse},
+        {T::PointerMove, PointerKind::Touch}, {T::PointerDown, PointerKind::Touch},
+        {T::PointerMove, PointerKind::Touch}, {T::PointerUp, PointerKind::Touch}};
+    EXPECT_EQ(pointer, want);
+}
+
 TEST(NoDisplay, SaysSoAndStopsInsteadOfRunningUnseen) {
     testing_support::TempDir dir;
     const Ran ran = RunGame("-u DISPLAY -u SDL_VIDEODRIVER HOME=" + dir.Path().string() +

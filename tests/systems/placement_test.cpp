@@ -46,6 +46,43 @@ TEST_F(Placement, DraggedBlockRidesAtHeightTwoOverItsLandingPointAtBoardScale) {
     EXPECT_NEAR(p.y, 2.0f, 1e-3f);
 }
 
+// A finger (or pen) keeps the configured offset so the hand does not hide the block; a mouse uses its small
+// one. The pointer's kind comes with the engine's pointer events.
+TEST_F(Placement, DragOffsetFollowsThePointersKind) {
+    gameConfig.MouseOffset({0.0f, 0.0f, 0.15f});
+    const struct {
+        engine::PointerKind kind;
+        float offset;
+    } cases[] = {{engine::PointerKind::Touch, 0.6f},
+                 {engine::PointerKind::Mouse, 0.15f},
+                 {engine::PointerKind::Pen, 0.6f}};
+    AddGrid();
+    GameEntity* block = Offer(Pink);
+    Frame();
+    const Float3 slot = block->position().Value;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(int(c.kind));
+        const engine::Float2 pick = ScreenOf(slot);
+        headless->SetPointer(pick.x, pick.y, true, c.kind);
+        Frame();
+        ASSERT_EQ(input->HeldBlock(), block);
+        const Float3 ground(0.5f, 0.0f, 1.0f);
+        const engine::Float2 at = GroundScreenOf(ground);
+        headless->SetPointer(at.x, at.y, true, c.kind);
+        Frame();
+        const engine::Float2 seen = ScreenOf(block->position().Value);
+        const engine::Float2 landing = GroundScreenOf(ground + Float3(0.0f, 0.0f, c.offset));
+        EXPECT_NEAR(seen.x, landing.x, 0.5f);
+        EXPECT_NEAR(seen.y, landing.y, 0.5f);
+        // Carried back over the slot and let go there: home for the next kind.
+        headless->SetPointer(pick.x, pick.y, true, c.kind);
+        Frame();
+        headless->SetPointer(pick.x, pick.y, false, c.kind);
+        Frame();
+        Advance(1.0);
+    }
+}
+
 TEST_F(Placement, SingleOnAFreeTileBecomesABoardCube) {
     AddGrid();
     GameEntity* block = Offer(Pink);

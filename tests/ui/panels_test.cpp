@@ -5,12 +5,15 @@
 #include <vector>
 
 #include "common/UiFixture.hpp"
+#include "engine/Audio.hpp"
 #include "engine/Button.hpp"
 #include "engine/Image.hpp"
 #include "engine/Text.hpp"
 #include "engine/Time.hpp"
 #include "engine/Toggle.hpp"
 #include "engine/UrlOpener.hpp"
+#include "systems/Extentions.hpp"
+#include "ui/BackgroundMusicBehaviour.hpp"
 #include "ui/GuiManager.hpp"
 #include "ui/LevelCompletedPanelBehaviour.hpp"
 
@@ -205,7 +208,8 @@ TEST_F(Panels, SwitchesAreSavedAtOnceAndShownAsSavedWhenReopened) {
         const char* control;
         const char* key;
     };
-    for (const Case c : {Case{"vibration", Registry::VibrationKey}, Case{"sound", Registry::SoundKey}}) {
+    for (const Case c : {Case{"vibration", Registry::VibrationKey}, Case{"sound", Registry::SoundKey},
+                         Case{"music", Registry::MusicKey}}) {
         SCOPED_TRACE(c.control);
         Press("settings");
         ASSERT_TRUE(Shown("SettingsPanel"));
@@ -224,6 +228,53 @@ TEST_F(Panels, SwitchesAreSavedAtOnceAndShownAsSavedWhenReopened) {
         EXPECT_EQ(store.GetInt(c.key, -1), 1);
         Press("settingsClose");
     }
+}
+
+// The music and the sounds have a switch each, and one never silences the other; the pause menu and a
+// window away from focus turn the music down or hold it.
+TEST_F(Panels, MusicFollowsItsOwnSwitchAndThePauseMenu) {
+    Build();
+    engine::GameObject::Create("BackgroundMusic")->AddComponent<BackgroundMusicBehaviour>();
+    Seconds(1.0f);
+    engine::MusicPlayer& music = engine->GetMusic();
+    const auto& device = headless->Music();
+    EXPECT_EQ(device.track, BackgroundMusicBehaviour::Track);
+    EXPECT_FLOAT_EQ(device.volume, music.Volume());
+    const auto soundPlays = [&] {
+        return Extentions::CreateSoundEntity(contexts(), {}, "BlockPlaceSound") != nullptr;
+    };
+
+    Press("settings");
+    Press("music");
+    Frames(1);  // the player follows the switch in the next frame
+    EXPECT_EQ(store.GetInt(Registry::MusicKey, -1), 0);
+    EXPECT_EQ(device.track, "");
+    EXPECT_TRUE(soundPlays());
+    Press("music");
+    Press("sound");
+    Frames(1);
+    EXPECT_EQ(store.GetInt(Registry::SoundKey, -1), 0);
+    EXPECT_EQ(device.track, BackgroundMusicBehaviour::Track);
+    EXPECT_FALSE(soundPlays());
+    Press("sound");
+    Press("settingsClose");
+
+    headless->PressKey(engine::Key::Escape);
+    Seconds(1.0f);
+    ASSERT_TRUE(Shown("PausePanel"));
+    EXPECT_FLOAT_EQ(device.volume, music.Volume() * engine::MusicPlayer::HeldGain);
+    Press("pauseResume");
+    Seconds(1.0f);
+    EXPECT_FLOAT_EQ(device.volume, music.Volume());
+
+    headless->SetFocus(false);
+    Frames(2);
+    EXPECT_TRUE(device.paused);
+    headless->SetFocus(true);
+    Seconds(1.0f);
+    EXPECT_FALSE(device.paused);
+    EXPECT_FLOAT_EQ(device.volume, music.Volume());
+    EXPECT_EQ(device.starts, 2) << "started, and again after the switch was turned back on";
 }
 
 TEST_F(Panels, VibrationIsOfferedOnlyWhereARumbleCanBeFelt) {
