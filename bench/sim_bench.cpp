@@ -104,10 +104,8 @@ void BM_FramesWhileAutoplaying(benchmark::State& state) {
 }
 BENCHMARK(BM_FramesWhileAutoplaying)->MinTime(2.0);
 
-// One decision on a board a few moves into a level: every placement, the switch and the look-ahead;
-// allocations per decision once warm.
-void BM_AutoplayerDecision(benchmark::State& state) {
-    Game game(int(state.range(0)));
+// Times decisions a few moves into the game's level, after one warm decision; allocations per decision.
+void TimeDecisions(benchmark::State& state, Game& game) {
     game.player->PlayMoves(6, 60 * 60);
     while (!game.player->Ready())
         game.session->RunFrames(1);
@@ -116,6 +114,13 @@ void BM_AutoplayerDecision(benchmark::State& state) {
     for (auto _ : state)
         benchmark::DoNotOptimize(game.player->Decide());
     state.counters["allocations"] = double(bench::AllocationCount() - before) / double(state.iterations());
+}
+
+// One decision on a board a few moves into a level: every placement, the switch and the look-ahead;
+// allocations per decision once warm.
+void BM_AutoplayerDecision(benchmark::State& state) {
+    Game game(int(state.range(0)));
+    TimeDecisions(state, game);
     state.SetItemsProcessed(state.iterations());
     state.SetLabel("decisions");
 }
@@ -161,14 +166,7 @@ void BM_AutoplayerDecisionScaling(benchmark::State& state) {
     const auto assets = AssetsWithOpenBoard(side);
     {
         Game game(1, 20261223, assets);
-        game.player->PlayMoves(6, 60 * 60);
-        while (!game.player->Ready())
-            game.session->RunFrames(1);
-        benchmark::DoNotOptimize(game.player->Decide());  // warm
-        const long before = bench::AllocationCount();
-        for (auto _ : state)
-            benchmark::DoNotOptimize(game.player->Decide());
-        state.counters["allocations"] = double(bench::AllocationCount() - before) / double(state.iterations());
+        TimeDecisions(state, game);
     }
     std::filesystem::remove_all(assets);
     state.counters["cells"] = side * side;

@@ -26,14 +26,7 @@ inline std::unique_ptr<ConfigBundle> EightByEight() {
     ScriptableLevelConfig& level = levels[0];
     level.GridSize({BoardSide, BoardSide});
     level.TargetScore(1 << 30);  // never won: the level goes on for the whole run
-    std::vector<Tile> tiles;
-    for (int y = 0; y < BoardSide; ++y)
-        for (int x = 0; x < BoardSide; ++x) {
-            Tile t;
-            t.Position = {x, y};
-            tiles.push_back(t);
-        }
-    level.Tiles(std::move(tiles));
+    level.Tiles(FullGrid(BoardSide, BoardSide));
     level.LevelDifficultyCurve(engine::AnimationCurve({{0.0f, 0.3f, 1.0f, 1.0f}, {1.0f, 1.0f, 0.0f, 0.0f}}));
     configs->levelSet.LevelConfigs(std::move(levels));
 

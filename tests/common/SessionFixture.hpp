@@ -15,18 +15,6 @@
 
 namespace testing_support {
 
-// Every cell of a width × height board as a plain free tile.
-inline std::vector<Tile> FullGrid(int width, int height) {
-    std::vector<Tile> tiles;
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x) {
-            Tile t;
-            t.Position = {x, y};
-            tiles.push_back(t);
-        }
-    return tiles;
-}
-
 // Three plain 3×3 levels on a playable scene; tests change what they need before Start().
 inline std::unique_ptr<ConfigBundle> SmallConfigs() {
     auto configs = std::make_unique<ConfigBundle>();

@@ -1,13 +1,28 @@
 #pragma once
 // Configuration pieces the fixtures (and the benchmarks' games) share: the shipped layers and slot places,
-// and one material name per role.
+// one material name per role, and full boards.
+
+#include <vector>
 
 #include "config/BlockConfig.hpp"
 #include "config/GameConfig.hpp"
+#include "config/LevelConfig.hpp"
 #include "config/ParticleConfig.hpp"
 #include "config/TileConfig.hpp"
 
 namespace testing_support {
+
+// Every cell of a width × height board as a plain free tile.
+inline std::vector<Tile> FullGrid(int width, int height) {
+    std::vector<Tile> tiles;
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            Tile t;
+            t.Position = {x, y};
+            tiles.push_back(t);
+        }
+    return tiles;
+}
 
 // The shipped layers and slot places, so the pointer's rays find the blocks, tiles and ground.
 inline void PlayableScene(ScriptableGameConfig& game, Float3 fingerOffset = {0.0f, 0.0f, 0.6f}) {
