@@ -5,6 +5,7 @@
 #include <memory>
 #include <vector>
 
+#include "common/HeadlessSession.hpp"
 #include "common/TestConfigs.hpp"
 #include "config/ConfigBundle.hpp"
 #include "config/Registry.hpp"
@@ -45,13 +46,7 @@ struct Game {
     std::unique_ptr<GameSession> session;
 
     explicit Game(std::unique_ptr<ConfigBundle> configs = EightByEight()) {
-        SessionSettings settings;
-        settings.configs = std::move(configs);
-        settings.store = &store;
-        auto backend = std::make_unique<engine::HeadlessBackend>();
-        headless = backend.get();
-        settings.backend = std::move(backend);
-        session = std::make_unique<GameSession>(std::move(settings));
+        session = StartHeadlessSession(std::move(configs), store, headless);
         Frames(40);  // menu, board, both slots filled and grown
     }
     Contexts& contexts() { return session->contexts(); }

@@ -5,6 +5,7 @@
 
 #include <memory>
 
+#include "common/HeadlessSession.hpp"
 #include "common/TestConfigs.hpp"
 #include "config/ConfigBundle.hpp"
 #include "ecs/Contexts.hpp"
@@ -32,14 +33,7 @@ inline std::unique_ptr<ConfigBundle> SmallConfigs() {
 class SessionFixture : public ::testing::Test {
   protected:
     void Start(std::unique_ptr<ConfigBundle> configs = SmallConfigs(), bool developmentBuild = false) {
-        SessionSettings settings;
-        settings.configs = std::move(configs);
-        settings.store = &store;
-        auto backend = std::make_unique<engine::HeadlessBackend>();
-        headless = backend.get();
-        settings.backend = std::move(backend);
-        settings.developmentBuild = developmentBuild;
-        session = std::make_unique<GameSession>(std::move(settings));
+        session = StartHeadlessSession(std::move(configs), store, headless, developmentBuild);
     }
     void TearDown() override { session.reset(); }
 
