@@ -9,6 +9,11 @@ namespace ecs {
 Entity::~Entity() = default;
 
 void Entity::Initialize(Context* context, int id, int creationIndex, int totalComponents) {
+    Prepare(context, id, totalComponents);
+    Reactivate(creationIndex);
+}
+
+void Entity::Prepare(Context* context, int id, int totalComponents) {
     _context = context;
     _table = &context->_slotTable;
     _pools = context->_componentPools.data();
@@ -18,7 +23,6 @@ void Entity::Initialize(Context* context, int id, int creationIndex, int totalCo
     // The context, groups' indices, collectors and a view's link: room for them up front, so retaining
     // does not grow the list while the entity is in play (a board's block has more than a dozen).
     _owners.reserve(32);
-    Reactivate(creationIndex);
 }
 
 void Entity::Reactivate(int creationIndex) {

@@ -32,8 +32,11 @@ class ComponentArena {
             at = 0;
         }
         _used = at + size;
+        ++_made;
         return _chunk + at;
     }
+    // Instances made so far, in the pool or in use.
+    std::size_t made() const { return _made; }
 
   private:
     void NewChunk(std::size_t size);
@@ -42,6 +45,7 @@ class ComponentArena {
     std::byte* _chunk = nullptr;
     std::size_t _chunkSize = 0;
     std::size_t _used = 0;
+    std::size_t _made = 0;
 };
 
 class Entity {
@@ -159,6 +163,8 @@ class Entity {
   private:
     friend class Context;
     void Initialize(Context* context, int id, int creationIndex, int totalComponents);
+    // Bound to its context but not yet created: no creation index, disabled, no owners.
+    void Prepare(Context* context, int id, int totalComponents);
     void Reactivate(int creationIndex);
     void InternalDestroy();
     void Replace(int index, IComponent* replacement);

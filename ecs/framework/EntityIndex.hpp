@@ -21,6 +21,8 @@ class IEntityIndex {
   public:
     virtual ~IEntityIndex() = default;
     virtual const std::string& name() const = 0;
+    // Room for `entities` keys, so that adding up to that many allocates nothing.
+    virtual void Reserve(std::size_t entities) = 0;
 };
 
 // Hash of a key for PrimaryEntityIndex: the key's bytes a word at a time for plain keys (grid cells,
@@ -64,6 +66,10 @@ class PrimaryEntityIndex final : public IEntityIndex, public IGroupObserver {
 
     const std::string& name() const override { return _name; }
     int count() const { return int(_count); }
+    void Reserve(std::size_t entities) override {
+        while (entities * 2 > _slots.size())
+            Grow();
+    }
 
     TEntity* GetEntity(const TKey& key) const {
         const std::size_t at = Find(key);
