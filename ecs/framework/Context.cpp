@@ -14,6 +14,7 @@ Context::Context(int totalComponents, int startCreationIndex, ContextInfo info, 
       _factory(std::move(factory)),
       _groupTable(16),
       _groupsForIndex(std::size_t(totalComponents)),
+      _gatherOnReplace(std::size_t(totalComponents)),
       _componentPools(std::size_t(totalComponents)),
       _arenas(std::size_t(totalComponents)),
       _componentsReserved(std::size_t(totalComponents)) {
@@ -74,7 +75,7 @@ Entity* Context::CreateEntityBase() {
     }
     _entityPosition[std::size_t(entity->Id())] = int(_entities.size());
     _entities.push_back(entity);
-    entity->RetainUnchecked(this);  // a fresh or fully released entity has no owners
+    entity->RetainUnchecked();  // a fresh or fully released entity has no owners
     return entity;
 }
 
@@ -118,11 +119,11 @@ void Context::DestroyEntity(Entity& entity) {
     entity.InternalDestroy();
     if (entity.RetainCount() == 1) {
         _reusable.push_back(&entity);
-        entity._owners.clear();
+        entity._heldByFramework = 0;
     } else {
         _retainedPosition[id] = int(_retained.size());
         _retained.push_back(&entity);
-        entity.Release(this);
+        entity.ReleaseUnchecked();
     }
 }
 
@@ -142,6 +143,26 @@ void Context::OnEntityReleased(Entity& entity) {
     _reusable.push_back(&entity);
 }
 
+void Context::GroupListenersChanged(const Group& group) {
+    if (group._observed) _observedIndices |= group.matcher().indices();
+    group.matcher().indices().ForEach([&](int index) {
+        auto& gathers = _gatherOnReplace[std::size_t(index)];
+        gathers.clear();
+        for (Group* g : _groupsForIndex[std::size_t(index)])
+            for (Collector* c : g->_updateCollectors)
+                gathers.push_back({g, c});
+    });
+}
+
+bool Context::HoldsEntity(const void* owner, const Entity& entity) const {
+    if (owner == this) return HasEntity(entity);
+    for (const auto& [matcher, group] : _groups)
+        if (group->Holds(owner, entity)) return true;
+    for (const auto& index : _entityIndices)
+        if (index->Holds(owner, entity)) return true;
+    return false;
+}
+
 void Context::DestroyAllEntities() {
     while (!_entities.empty())
         _entities.back()->Destroy();
@@ -159,6 +180,7 @@ Group& Context::CreateGroup(Matcher matcher, std::uint64_t hash) {
                                "The context has " + std::to_string(_totalComponents) + " components.");
     });
     auto group = std::make_unique<Group>(matcher);
+    group->ReportListenersTo(this);
     group->ReserveIds(_slotTable.capacity);
     if (_reservedEntities) group->Reserve(_reservedEntities);
     for (auto* e : _entities)

@@ -20,9 +20,9 @@ void Entity::Prepare(Context* context, int id, int totalComponents) {
     _arenas = context->_arenas.data();
     _id = id;
     _totalComponents = totalComponents;
-    // The context, groups' indices, collectors and a view's link: room for them up front, so retaining
-    // does not grow the list while the entity is in play (a board's block has more than a dozen).
-    _owners.reserve(32);
+    // Views' links and a reactive system's run: room for them up front, so retaining does not grow the list
+    // while the entity is in play (the framework's own owners are only counted).
+    _owners.reserve(8);
 }
 
 void Entity::Reactivate(int creationIndex) {
@@ -37,18 +37,17 @@ std::string Entity::ToString() const {
 // Inlined into every caller: a replacement is the commonest change of play.
 [[gnu::always_inline]] inline void Entity::Replace(int index, IComponent* replacement) {
     IComponent* previous = Slot(index);
-    if (replacement == previous) {
+    if (replacement) {
+        // The same instance when its values were written in place (or a listener list changed).
+        Slot(index) = replacement;
         _context->OnComponentReplaced(*this, index, previous, replacement);
+        if (previous != replacement) ReturnToPool(index, previous);
         return;
     }
-    Slot(index) = replacement;
-    if (replacement) {
-        _context->OnComponentReplaced(*this, index, previous, replacement);
-    } else {
-        _mask.Clear(index);
-        --_componentCount;
-        _context->OnComponentAddedOrRemoved(*this, index, previous);
-    }
+    Slot(index) = nullptr;
+    _mask.Clear(index);
+    --_componentCount;
+    _context->OnComponentAddedOrRemoved(*this, index, previous);
     ReturnToPool(index, previous);
 }
 
@@ -97,11 +96,24 @@ void Entity::RemoveComponent(int index) {
     Replace(index, nullptr);
 }
 
-void Entity::ReplaceComponent(int index, IComponent* component) {
+void Entity::ReplacedInPlace(int index) {
+    if (ReplacementObserved(index)) {
+        IComponent* live = Slot(index);
+        _context->OnComponentReplaced(*this, index, live, live);
+    } else {
+        _context->GatherReplaced(*this, index);
+    }
+}
+
+void Entity::SwapComponent(int index, IComponent* component) {
     if (_isEnabled && HasComponent(index)) [[likely]] {
         Replace(index, component);
         return;
     }
+    ReplaceMissing(index, component);
+}
+
+void Entity::ReplaceMissing(int index, IComponent* component) {
     if (!_isEnabled) {
         Reject(index, component);
         throw EcsException("Cannot replace component on " + ToString() + "!", "The entity is destroyed.");
@@ -142,6 +154,10 @@ void Entity::ThrowRetained() const {
 void Entity::ThrowNotRetained() const {
     throw EcsException("Entity is not retained by this owner: " + ToString(),
                        "An owner can only release an entity it retains.");
+}
+
+bool Entity::IsRetainedBy(const void* owner) const {
+    return InOwnerList(owner) || _context->HoldsEntity(owner, *this);
 }
 
 void Entity::ReleasedByAll() {

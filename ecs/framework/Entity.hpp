@@ -48,7 +48,8 @@ class ComponentArena {
     std::size_t _made = 0;
 };
 
-class Entity {
+// Aligned so that the fields every change reads share one cache line.
+class alignas(64) Entity {
   public:
     virtual ~Entity();
     Entity(const Entity&) = delete;
@@ -63,8 +64,15 @@ class Entity {
 
     void AddComponent(int index, IComponent* component);
     void RemoveComponent(int index);
-    // Adds when the slot is empty; otherwise swaps the instance and reports a replacement.
-    void ReplaceComponent(int index, IComponent* component);
+    // Adds when the slot is empty; otherwise swaps the instance and reports a replacement. The live
+    // instance itself (values written in place) is reported without a swap.
+    void ReplaceComponent(int index, IComponent* component) {
+        if (_isEnabled && HasComponent(index) && component == Slot(index)) {
+            ReplacedInPlace(index);
+            return;
+        }
+        SwapComponent(index, component);
+    }
     IComponent* GetComponent(int index) const {
         IComponent* c = Slot(index);
         if (!c) [[unlikely]]
@@ -88,6 +96,17 @@ class Entity {
         auto* component = static_cast<T*>(pool.back());
         pool.pop_back();
         return component;
+    }
+
+    // The instance a replacement writes its values into: the live one when nobody told of the replacement
+    // reads the old instance (only collectors listen to the component's groups) and the value is plain
+    // data, so replacing swaps nothing; otherwise a fresh one from the pool, and groups and indices see the
+    // old and the new. Either way the caller then passes it to ReplaceComponent.
+    template <class T>
+    T* ReplacementFor(int index) {
+        if (_isEnabled && HasComponent(index) && !ReplacementObserved(index))
+            return static_cast<T*>(Slot(index));
+        return CreateComponent<T>(index);
     }
 
     // A flag's shared instance (or a pooled one) in at `index` when `value`, else out; nothing when it is
@@ -127,32 +146,33 @@ class Entity {
             ReplaceComponent(index, c);
     }
 
-    // Every group, collector and index an entity joins retains it, so these sit on the hot paths.
+    // Owners from outside the framework (a view's link, a reactive system's run) by identity: a second
+    // retain by one owner is refused, and only an owner that retains may release.
     void Retain(const void* owner) {
-        if (IsRetainedBy(owner)) [[unlikely]]
+        if (InOwnerList(owner)) [[unlikely]]
             ThrowRetained();
         _owners.push_back(owner);
     }
     void Release(const void* owner) {
-        // From the back: collectors and the latest groups are usually the first to let go.
         for (std::size_t i = _owners.size(); i-- > 0;) {
             if (_owners[i] != owner) continue;
             _owners[i] = _owners.back();
             _owners.pop_back();
-            if (_owners.empty()) ReleasedByAll();
+            if (RetainCount() == 0) ReleasedByAll();
             return;
         }
         ThrowNotRetained();
     }
-    // For owners whose own bookkeeping already rules out holding an entity twice (the context, groups,
-    // collectors and indices): the same as Retain without the search.
-    void RetainUnchecked(const void* owner) { _owners.push_back(owner); }
-    int RetainCount() const { return int(_owners.size()); }
-    bool IsRetainedBy(const void* owner) const {
-        for (const void* o : _owners)
-            if (o == owner) return true;
-        return false;
+    // The framework's own owners (the context, groups, collectors, indices) hold each entity at most once by
+    // their own bookkeeping and release only what they hold, so they are counted instead of listed: a
+    // retain or release on every join, leave and collection is one increment in the entity's first line.
+    void RetainUnchecked() { ++_heldByFramework; }
+    void ReleaseUnchecked() {
+        if (--_heldByFramework == 0 && _owners.empty()) ReleasedByAll();
     }
+    int RetainCount() const { return _heldByFramework + int(_owners.size()); }
+    // Any owner, the framework's included (those are asked through the context: slow, for checks only).
+    bool IsRetainedBy(const void* owner) const;
 
     void Destroy();
     std::string ToString() const;
@@ -175,23 +195,34 @@ class Entity {
         if (!component->isSharedInstance()) _pools[std::size_t(index)].push_back(component);
     }
     void Reject(int index, IComponent* component);
+    void ReplacedInPlace(int index);
+    void SwapComponent(int index, IComponent* component);
+    // Out of line, so that the common replacement keeps a small frame.
+    [[gnu::noinline]] void ReplaceMissing(int index, IComponent* component);
+    inline bool ReplacementObserved(int index) const;  // in Context.hpp
+    bool InOwnerList(const void* owner) const {
+        for (const void* o : _owners)
+            if (o == owner) return true;
+        return false;
+    }
     void ReleasedByAll();
     [[noreturn]] void ThrowMissing(int index) const;
     [[noreturn]] void ThrowRetained() const;
     [[noreturn]] void ThrowNotRetained() const;
 
-    // What every change reads first, together at the front.
+    // What every change reads, in the entity's first cache line.
     SlotTable* _table = nullptr;  // the context's
     int _id = -1;
-    bool _isEnabled = false;
+    int _heldByFramework = 0;
     ComponentMask _mask;                         // the filled slots
     std::vector<IComponent*>* _pools = nullptr;  // the context's, by component index
-    ComponentArena* _arenas = nullptr;           // the context's, by component index
     Context* _context = nullptr;
+    bool _isEnabled = false;
+    ComponentArena* _arenas = nullptr;  // the context's, by component index
     int _creationIndex = 0;
     int _componentCount = 0;
     int _totalComponents = 0;
-    // A handful of owners at most: a flat list keeps retain/release allocation-free once warmed up.
+    // Owners from outside the framework, a few at most: a flat list.
     std::vector<const void*> _owners;
 };
 
