@@ -119,7 +119,7 @@ void Context::DestroyEntity(Entity& entity) {
     entity.InternalDestroy();
     if (entity.RetainCount() == 1) {
         _reusable.push_back(&entity);
-        entity._heldByFramework = 0;
+        entity._retainCount = 0;
     } else {
         _retainedPosition[id] = int(_retained.size());
         _retained.push_back(&entity);
@@ -209,6 +209,8 @@ void Context::GrowSlotTable() {
             slots[index * capacity + id] = _slotTable.slots[index * _slotTable.capacity + id];
     _slotTable.slots.swap(slots);
     _slotTable.capacity = capacity;
+    for (auto& entity : _allEntityObjects)
+        if (entity->Id() >= 0) entity->FindSlots(_slotTable);  // the one being made is placed after this
     for (auto& [matcher, group] : _groups)
         group->ReserveIds(capacity);
 }

@@ -175,6 +175,7 @@ class Context {
     std::vector<GroupSlot> _groupTable;  // open addressing by matcher hash, at most half full
     int _groupShift = 60;                // 64 - log2 of the table's size
     std::vector<std::vector<Group*>> _groupsForIndex;
+    ComponentMask _sharedInSlots;    // components a flag's shared instance has been in a slot of
     ComponentMask _observedIndices;  // components a group observer (an index, a log) hears of, once heard
     // By component: the collectors of its groups (after each group's removed-report ones, in group order),
     // each with the group an entity must be in to be gathered.

@@ -15,10 +15,10 @@ void Entity::Initialize(Context* context, int id, int creationIndex, int totalCo
 
 void Entity::Prepare(Context* context, int id, int totalComponents) {
     _context = context;
-    _table = &context->_slotTable;
     _pools = context->_componentPools.data();
     _arenas = context->_arenas.data();
     _id = id;
+    FindSlots(context->_slotTable);
     _totalComponents = totalComponents;
     // Views' links and a reactive system's run: room for them up front, so retaining does not grow the list
     // while the entity is in play (the framework's own owners are only counted).
@@ -34,6 +34,15 @@ std::string Entity::ToString() const {
     return "Entity_" + std::to_string(_creationIndex);
 }
 
+inline void Entity::EnteredSlot(int index, IComponent* component) {
+    if (component->isSharedInstance()) _context->_sharedInSlots.Set(index);
+}
+
+inline void Entity::ReturnFromSlot(int index, IComponent* component) {
+    if (_context->_sharedInSlots.Has(index) && component->isSharedInstance()) return;
+    _pools[std::size_t(index)].push_back(component);
+}
+
 // Inlined into every caller: a replacement is the commonest change of play.
 [[gnu::always_inline]] inline void Entity::Replace(int index, IComponent* replacement) {
     IComponent* previous = Slot(index);
@@ -41,14 +50,16 @@ std::string Entity::ToString() const {
         // The same instance when its values were written in place (or a listener list changed).
         Slot(index) = replacement;
         _context->OnComponentReplaced(*this, index, previous, replacement);
-        if (previous != replacement) ReturnToPool(index, previous);
+        if (previous != replacement) {
+            EnteredSlot(index, replacement);
+            ReturnFromSlot(index, previous);
+        }
         return;
     }
     Slot(index) = nullptr;
     _mask.Clear(index);
-    --_componentCount;
     _context->OnComponentAddedOrRemoved(*this, index, previous);
-    ReturnToPool(index, previous);
+    ReturnFromSlot(index, previous);
 }
 
 void Entity::AddComponent(int index, IComponent* component) {
@@ -65,8 +76,8 @@ void Entity::AddComponent(int index, IComponent* component) {
                 _context->ComponentName(index) + "().");
     }
     Slot(index) = component;
+    EnteredSlot(index, component);
     _mask.Set(index);
-    ++_componentCount;
     _context->OnComponentAddedOrRemoved(*this, index, component);
 }
 

@@ -4,6 +4,7 @@
 // reads one dense array instead of a row of every slot per entity.
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <new>
 #include <string>
@@ -81,7 +82,7 @@ class alignas(64) Entity {
     }
     bool HasComponent(int index) const { return _mask.Has(index); }
     std::vector<IComponent*> GetComponents() const;
-    int ComponentCount() const { return _componentCount; }
+    int ComponentCount() const { return _mask.Count(); }
     const ComponentMask& GetComponentMask() const { return _mask; }
 
     std::vector<IComponent*>& GetComponentPool(int index) const { return _pools[std::size_t(index)]; }
@@ -152,25 +153,26 @@ class alignas(64) Entity {
         if (InOwnerList(owner)) [[unlikely]]
             ThrowRetained();
         _owners.push_back(owner);
+        ++_retainCount;
     }
     void Release(const void* owner) {
         for (std::size_t i = _owners.size(); i-- > 0;) {
             if (_owners[i] != owner) continue;
             _owners[i] = _owners.back();
             _owners.pop_back();
-            if (RetainCount() == 0) ReleasedByAll();
+            ReleaseUnchecked();
             return;
         }
         ThrowNotRetained();
     }
     // The framework's own owners (the context, groups, collectors, indices) hold each entity at most once by
-    // their own bookkeeping and release only what they hold, so they are counted instead of listed: a
+    // their own bookkeeping and release only what they hold, so they are only counted, not listed: a
     // retain or release on every join, leave and collection is one increment in the entity's first line.
-    void RetainUnchecked() { ++_heldByFramework; }
+    void RetainUnchecked() { ++_retainCount; }
     void ReleaseUnchecked() {
-        if (--_heldByFramework == 0 && _owners.empty()) ReleasedByAll();
+        if (--_retainCount == 0) ReleasedByAll();
     }
-    int RetainCount() const { return _heldByFramework + int(_owners.size()); }
+    int RetainCount() const { return _retainCount; }
     // Any owner, the framework's included (those are asked through the context: slow, for checks only).
     bool IsRetainedBy(const void* owner) const;
 
@@ -185,15 +187,21 @@ class alignas(64) Entity {
     void Initialize(Context* context, int id, int creationIndex, int totalComponents);
     // Bound to its context but not yet created: no creation index, disabled, no owners.
     void Prepare(Context* context, int id, int totalComponents);
+    void FindSlots(SlotTable& table) {
+        _slots = table.slots.data() + _id;
+        _stride = std::uint32_t(table.capacity);
+    }
     void Reactivate(int creationIndex);
     void InternalDestroy();
     void Replace(int index, IComponent* replacement);
-    IComponent*& Slot(int index) const {
-        return _table->slots[std::size_t(index) * _table->capacity + std::size_t(_id)];
-    }
+    IComponent*& Slot(int index) const { return _slots[std::size_t(index) * _stride]; }
     void ReturnToPool(int index, IComponent* component) {
         if (!component->isSharedInstance()) _pools[std::size_t(index)].push_back(component);
     }
+    // An instance leaving a slot: only a component whose slots have held a flag's shared instance needs
+    // looking at, so others go back without reading the (often cold) instance.
+    inline void ReturnFromSlot(int index, IComponent* component);  // in Entity.cpp
+    inline void EnteredSlot(int index, IComponent* component);
     void Reject(int index, IComponent* component);
     void ReplacedInPlace(int index);
     void SwapComponent(int index, IComponent* component);
@@ -211,16 +219,16 @@ class alignas(64) Entity {
     [[noreturn]] void ThrowNotRetained() const;
 
     // What every change reads, in the entity's first cache line.
-    SlotTable* _table = nullptr;  // the context's
+    IComponent** _slots = nullptr;  // this entity's slot of component 0 in the context's table
     int _id = -1;
-    int _heldByFramework = 0;
+    int _retainCount = 0;                        // every owner, listed or not
     ComponentMask _mask;                         // the filled slots
     std::vector<IComponent*>* _pools = nullptr;  // the context's, by component index
     Context* _context = nullptr;
     bool _isEnabled = false;
+    std::uint32_t _stride = 0;          // the table's column length: from one component's slot to the next
     ComponentArena* _arenas = nullptr;  // the context's, by component index
     int _creationIndex = 0;
-    int _componentCount = 0;
     int _totalComponents = 0;
     // Owners from outside the framework, a few at most: a flat list.
     std::vector<const void*> _owners;
