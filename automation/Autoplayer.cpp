@@ -1,6 +1,7 @@
 #include "automation/Autoplayer.hpp"
 
 #include <algorithm>
+#include <glm/common.hpp>
 #include <span>
 
 #include "automation/AutoplayerValuation.hpp"
@@ -8,6 +9,7 @@
 #include "config/BlockConfig.hpp"
 #include "config/BoosterConfig.hpp"
 #include "config/LevelConfig.hpp"
+#include "config/LevelSetConfig.hpp"
 #include "config/Registry.hpp"
 #include "config/TutorialConfig.hpp"
 #include "core/Saturating.hpp"
@@ -110,6 +112,33 @@ struct Autoplayer::Scratch {
     std::size_t otherCount = 0;
     std::vector<AutoBlock> waiting;
     Best best, second, next;
+    bool reserved = false;
+
+    // Room for the level set's biggest board, made before the first decision, so that no decision
+    // allocates on a board bigger than the ones before.
+    void Reserve(Contexts& c) {
+        if (reserved || !c.config.hasLevelSetConfig()) return;
+        reserved = true;
+        Int2 size{0};
+        for (const auto& level : c.config.levelSetConfig().value->LevelConfigs())
+            size = glm::max(size, level.GridSize());
+        const std::size_t cells = std::size_t(size.x) * std::size_t(size.y);
+        constexpr std::size_t Offered = 4;
+        constexpr std::size_t Cubes = 16;
+        board.Reserve(size);
+        after.Reserve(size);
+        valuer.Reserve(size, Offered);
+        for (Best* b : {&best, &second, &next}) {
+            b->cells.reserve(cells);
+            b->points.reserve(cells);
+        }
+        main.offsets.reserve(Cubes);
+        others.resize(std::max(others.size(), Offered));
+        waiting.resize(std::max(waiting.size(), Offered));
+        for (auto* blocks : {&others, &waiting})
+            for (AutoBlock& block : *blocks)
+                block.offsets.reserve(Cubes);
+    }
 };
 
 Autoplayer::Autoplayer(GameSession& session, ScriptRunner& gestures, Settings settings)
@@ -117,7 +146,9 @@ Autoplayer::Autoplayer(GameSession& session, ScriptRunner& gestures, Settings se
       _gestures(gestures),
       _settings(settings),
       _tieState(settings.seed),
-      _scratch(std::make_unique<Scratch>()) {}
+      _scratch(std::make_unique<Scratch>()) {
+    _scratch->Reserve(_session.contexts());
+}
 
 Autoplayer::~Autoplayer() = default;
 
@@ -186,6 +217,7 @@ std::optional<Autoplayer::Decision> Autoplayer::Decide() {
     }
 
     Scratch& k = *_scratch;
+    k.Reserve(c);
     k.board.Read(c);
     const AutoplayerBoard& board = k.board;
     MoveValuer& valuer = k.valuer;

@@ -12,6 +12,14 @@ AutoplayerBoard::AutoplayerBoard(Int2 size) : _size(glm::max(size, Int2(0))) {
     _cells.resize(std::size_t(_size.x) * std::size_t(_size.y));
 }
 
+void AutoplayerBoard::Reserve(Int2 size) {
+    const Int2 s = glm::max(size, Int2(0));
+    const std::size_t cells = std::size_t(s.x) * std::size_t(s.y);
+    _cells.reserve(cells);
+    _run.reserve(std::size_t(std::max(s.x, s.y)));
+    _explodeCells.reserve(cells);
+}
+
 void AutoplayerBoard::Read(Contexts& contexts) {
     const ILevelConfig* level =
         contexts.config.hasLevelConfig() ? contexts.config.levelConfig().value : nullptr;

@@ -48,6 +48,8 @@ class AutoplayerBoard {
     const std::vector<Int2>& ExplodedCells() const { return _explodeCells; }
     AutoplayerBoard() = default;
     explicit AutoplayerBoard(Int2 size);
+    // Room for a board of `size`, so reading, copying and exploding one allocates nothing.
+    void Reserve(Int2 size);
 
     Int2 Size() const { return _size; }
     bool Inside(Int2 p) const { return p.x >= 0 && p.y >= 0 && p.x < _size.x && p.y < _size.y; }

@@ -595,3 +595,20 @@ int MoveValuer::DropPoints(Int2 anchor) {
     }
     return points;
 }
+
+void MoveValuer::Reserve(Int2 size, std::size_t waiting) {
+    const Int2 s = glm::max(size, Int2(0));
+    // Every list is by cell, anchor or line, or holds fewer entries than those together.
+    const std::size_t room = std::size_t(s.x) * std::size_t(s.y) + std::size_t(s.x) + std::size_t(s.y);
+    _work.Reserve(s);
+    _fresh.Reserve(s);
+    const auto reserve = [room](auto&... lists) { (lists.reserve(room), ...); };
+    reserve(_windowBefore[0], _windowBefore[1], _lineRuns[0], _lineRuns[1], _nextPoints, _nextCubes,
+            _nextSteps, _ranked, _cellSeen, _anchorSeen, _windowSeen[0], _windowSeen[1], _lineChanged[0],
+            _lineChanged[1], _nextSeen, _nextNow, _collectSeen, _runsNow[0], _runsNow[1], _touchedLines,
+            _placed, _changed, _cubeChanged, _recompute, _run, _cubes, _saved, _landedBlack, _scanned,
+            _lineCells, _lineCellsBefore, _savedLines, _windowCells, _windowCellsBefore, _stretches);
+    if (_fits.size() < waiting) _fits.resize(waiting);
+    for (Fit& fit : _fits)
+        fit.accepts.reserve(room);
+}

@@ -50,6 +50,8 @@ class MoveValuer {
     // `board` and `waiting` must outlive the tries.
     void Prepare(const AutoplayerBoard& board, std::span<const AutoBlock> waiting, const AutoRules& rules);
     MoveOutcome Try(const AutoBlock& block, Int2 anchor);
+    // Room for boards up to `size` with up to `waiting` blocks, so no try grows a list.
+    void Reserve(Int2 size, std::size_t waiting);
 
   private:
     struct Fit {

@@ -21,7 +21,16 @@ constexpr const char* DefaultIncrementalLevels = "1,1,1,1";
 engine::PreferenceStore* store = nullptr;
 // The two caches; absent until first use in a session.
 std::optional<std::vector<int>> incrementalButtonLevels;
-std::optional<std::vector<int>> randomLevels;
+// The random cycle keeps its storage when dropped or redrawn, so that the first random level of a session
+// allocates nothing once ReserveRandomLevels has made its room.
+std::vector<int> randomLevels;
+bool randomLevelsRead = false;
+std::vector<int> randomPool;
+
+void DropRandomLevels() {
+    randomLevels.clear();
+    randomLevelsRead = false;
+}
 
 std::string_view Trim(std::string_view s) {
     while (!s.empty() && std::isspace(static_cast<unsigned char>(s.front())))
@@ -48,8 +57,13 @@ std::optional<std::vector<int>> ParseList(std::string_view text) {
 }
 
 // Written at level ends: into one kept string, so that a write allocates nothing once it has grown.
-const std::string& Join(const std::vector<int>& values) {
+std::string& JoinText() {
     static thread_local std::string text;
+    return text;
+}
+
+const std::string& Join(const std::vector<int>& values) {
+    std::string& text = JoinText();
     text.clear();
     char digits[16];
     for (std::size_t i = 0; i < values.size(); ++i) {
@@ -90,7 +104,7 @@ const char* TutorialKey(TutorialType type) {
 void Registry::Use(engine::PreferenceStore* newStore) {
     store = newStore;
     incrementalButtonLevels.reset();
-    randomLevels.reset();
+    DropRandomLevels();
     if (store) CheckKinds(*store);
 }
 
@@ -287,7 +301,7 @@ std::string Registry::RandomisedLevels() {
 void Registry::RandomisedLevels(const std::string& value) {
     Store().SetString(RandomLevelsKey, value);
     Store().Save();
-    randomLevels.reset();
+    DropRandomLevels();
 }
 
 int Registry::GetBoosterCount(BoosterType type) {
@@ -352,45 +366,56 @@ void Registry::SetIncrementalLevel(IncrementalButtonType type, int level) {
 }
 
 void Registry::WriteRandomLevels() {
-    Store().SetString(KeyText(RandomLevelsKey), Join(*randomLevels));
+    Store().SetString(KeyText(RandomLevelsKey), Join(randomLevels));
     Store().Save();
 }
 
+void Registry::ReserveRandomLevels(int levels) {
+    const auto n = std::size_t(std::max(levels, 0));
+    if (randomLevels.capacity() >= n && randomPool.capacity() >= n) return;
+    randomLevels.reserve(n);
+    randomPool.reserve(n);
+    // Joined, every index takes at most 11 characters and a comma.
+    JoinText().reserve(12 * n);
+}
+
 int Registry::GetRandomLevel(const ILevelSetConfig& levelSet) {
-    if (randomLevels && !randomLevels->empty()) return randomLevels->front();
+    if (randomLevelsRead && !randomLevels.empty()) return randomLevels.front();
     const int n = int(levelSet.LevelConfigs().size());
     if (n <= 0) return 0;
 
-    randomLevels.emplace();
+    randomLevels.clear();
+    randomLevelsRead = true;
     const std::string stored = RandomisedLevels();
     if (!Trim(stored).empty()) {
         // A stored queue is kept only if every entry names an existing level: text the game did not
         // write, or a queue from a longer level set, is replaced by a fresh cycle.
-        auto parsed = ParseList(stored);
+        const auto parsed = ParseList(stored);
         const bool fits = parsed && !parsed->empty() &&
                           std::all_of(parsed->begin(), parsed->end(), [n](int i) { return i >= 0 && i < n; });
         if (fits) {
-            randomLevels = std::move(parsed);
-            return randomLevels->front();
+            randomLevels.assign(parsed->begin(), parsed->end());
+            return randomLevels.front();
         }
     }
 
     const int start = std::clamp(levelSet.RandomStartLevel(), 1, n);
-    std::vector<int> pool;
+    std::vector<int>& pool = randomPool;
+    pool.clear();
     for (int i = start - 1; i <= n - 2; ++i)
         pool.push_back(i);
     while (!pool.empty()) {
         const int k = engine::Random::Range(0, int(pool.size()));
-        randomLevels->push_back(pool[k]);
+        randomLevels.push_back(pool[k]);
         pool.erase(pool.begin() + k);
     }
-    randomLevels->push_back(n - 1);
+    randomLevels.push_back(n - 1);
     WriteRandomLevels();
-    return randomLevels->front();
+    return randomLevels.front();
 }
 
 void Registry::RemoveOneRandomLevel() {
-    if (!randomLevels || randomLevels->empty()) return;
-    randomLevels->erase(randomLevels->begin());
+    if (!randomLevelsRead || randomLevels.empty()) return;
+    randomLevels.erase(randomLevels.begin());
     WriteRandomLevels();
 }

@@ -104,6 +104,8 @@ class Registry {
     // Head of the persisted replay cycle, an index into levelSet's levels; draws and stores a new cycle
     // when none is in progress or the stored one does not fit the level set.
     static int GetRandomLevel(const ILevelSetConfig& levelSet);
+    // Room for a cycle of a set of this many levels, made ahead of the first random level.
+    static void ReserveRandomLevels(int levels);
     // Drops the head of the cycle after a won level; nothing while no cycle is loaded.
     static void RemoveOneRandomLevel();
 

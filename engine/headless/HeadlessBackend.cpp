@@ -27,6 +27,9 @@ HeadlessBackend::HeadlessBackend() {
     _releaseLater.reserve(8);
     _voices.reserve(64);
     _rumbles.reserve(2 * KeptRecords);  // all it keeps: a long run's pulses allocate nothing
+    _clipNameSlots.resize(ClipNameSlots);
+    for (std::string& slot : _clipNameSlots)
+        slot.reserve(48);
 }
 
 void HeadlessBackend::SetFrameDelta(double seconds) {
@@ -113,6 +116,19 @@ void HeadlessBackend::Draw(const Frame& frame) {
     _lastCamera = frame.camera;
 }
 
+std::string_view HeadlessBackend::KeepClipName(std::string_view name) {
+    for (std::size_t i = 0; i < _clipNamesKept; ++i)
+        if (_clipNameSlots[i] == name) return _clipNameSlots[i];
+    if (_clipNamesKept < _clipNameSlots.size()) {
+        std::string& slot = _clipNameSlots[_clipNamesKept++];
+        slot.assign(name);
+        return slot;
+    }
+    auto kept = _clipNames.find(name);
+    if (kept == _clipNames.end()) kept = _clipNames.emplace(name).first;
+    return *kept;
+}
+
 VoiceId HeadlessBackend::Play(const AudioClip& clip, float volume, bool loop) {
     // Forget voices that ran out, so long runs keep the list short.
     std::erase_if(_voices, [&](const Voice& v) { return v.endTime >= 0.0 && _realTime >= v.endTime; });
@@ -120,9 +136,7 @@ VoiceId HeadlessBackend::Play(const AudioClip& clip, float volume, bool loop) {
     // Room for every kept record at once and one copy of each name, so a long run's sounds allocate nothing.
     if (_played.capacity() < 2 * KeptRecords) _played.reserve(2 * KeptRecords);
     _playedDropped += Trim(_played);
-    auto name = _clipNames.find(clip.name);
-    if (name == _clipNames.end()) name = _clipNames.insert(clip.name).first;
-    _played.push_back(AudioRecord{*name, volume, loop, _realTime, id});
+    _played.push_back(AudioRecord{KeepClipName(clip.name), volume, loop, _realTime, id});
     const double end = loop || clip.length <= 0.0f ? -1.0 : _realTime + clip.length;
     _voices.push_back(Voice{id, end});
     return id;

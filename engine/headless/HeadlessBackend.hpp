@@ -99,6 +99,12 @@ class HeadlessBackend final : public Backend {
     std::vector<PlatformEvent> _pending;
     std::vector<Key> _releaseNext, _releaseLater;
     std::vector<AudioRecord> _played;
+    // Clip names in slots with room made ahead, never moved (records keep views of them), so a sound
+    // first played in play allocates nothing; names past the slots go to the set.
+    std::string_view KeepClipName(std::string_view name);
+    static constexpr std::size_t ClipNameSlots = 64;
+    std::vector<std::string> _clipNameSlots;
+    std::size_t _clipNamesKept = 0;
     std::set<std::string, std::less<>> _clipNames;
     std::size_t _playedDropped = 0;
     std::vector<std::string> _openedUrls;
