@@ -74,7 +74,56 @@ std::string ColumnString(sqlite3_stmt* stmt, int column) {
 }  // namespace
 
 SqlitePreferenceStore::SqlitePreferenceStore(std::filesystem::path file) : _file(std::move(file)) {
+    constexpr int SpareKeys = 32;
+    _spareDirty.reserve(2 * SpareKeys);
+    DirtyKeys made;
+    for (int i = 0; i < SpareKeys; ++i) {
+        auto node = made.extract(made.emplace(std::to_string(i)).first);
+        node.value().reserve(48);
+        _spareDirty.push_back(std::move(node));
+    }
     Open();
+}
+
+void SqlitePreferenceStore::MarkDirty(const std::string& key) {
+    if (_dirty.contains(key)) return;
+    if (_spareDirty.empty()) {
+        _dirty.insert(key);
+        return;
+    }
+    DirtyKeys::node_type node = std::move(_spareDirty.back());
+    _spareDirty.pop_back();
+    node.value().assign(key);
+    _dirty.insert(std::move(node));
+}
+
+void SqlitePreferenceStore::ClearDirty() {
+    while (!_dirty.empty())
+        _spareDirty.push_back(_dirty.extract(_dirty.begin()));
+}
+
+sqlite3_stmt* SqlitePreferenceStore::Prepared(sqlite3_stmt*& kept, const char* sql) {
+    if (!kept && sqlite3_prepare_v2(_db, sql, -1, &kept, nullptr) != SQLITE_OK) {
+        sqlite3_finalize(kept);
+        kept = nullptr;
+    }
+    if (kept) sqlite3_reset(kept);
+    return kept;
+}
+
+bool SqlitePreferenceStore::Run(sqlite3_stmt*& kept, const char* sql) {
+    sqlite3_stmt* stmt = Prepared(kept, sql);
+    // Not reset on failure, so the connection's message still tells why.
+    if (!stmt || sqlite3_step(stmt) != SQLITE_DONE) return false;
+    sqlite3_reset(stmt);
+    return true;
+}
+
+void SqlitePreferenceStore::FinalizeStatements() {
+    for (sqlite3_stmt** kept : {&_begin, &_commit, &_rollback, &_upsert, &_remove}) {
+        sqlite3_finalize(*kept);
+        *kept = nullptr;
+    }
 }
 
 SqlitePreferenceStore::~SqlitePreferenceStore() {
@@ -93,6 +142,8 @@ std::vector<std::string> SqlitePreferenceStore::UnsavedKeys() const {
 }
 
 void SqlitePreferenceStore::Close() {
+    // A connection with statements left open does not close.
+    FinalizeStatements();
     if (_db) sqlite3_close(_db);
     _db = nullptr;
 }
@@ -124,7 +175,7 @@ void SqlitePreferenceStore::Open() {
             return;
         }
         for (const auto& [key, value] : _values)
-            _dirty.insert(key);
+            MarkDirty(key);
         TryFlush();
     }
 }
@@ -258,21 +309,22 @@ bool SqlitePreferenceStore::TryFlush() {
         NoteError();
         return false;
     }
-    if (!Exec(_db, "BEGIN IMMEDIATE")) {
+    if (!Run(_begin, "BEGIN IMMEDIATE")) {
         NoteError();
         return false;
     }
     bool ok = true;
     if (_pendingDeleteAll) ok = Exec(_db, "DELETE FROM prefs");
-    Statement upsert(_db,
-                     "INSERT INTO prefs(key, kind, value) VALUES(?1, ?2, ?3) "
-                     "ON CONFLICT(key) DO UPDATE SET kind = excluded.kind, value = excluded.value");
-    Statement remove(_db, "DELETE FROM prefs WHERE key = ?1");
+    sqlite3_stmt* upsert =
+        Prepared(_upsert,
+                 "INSERT INTO prefs(key, kind, value) VALUES(?1, ?2, ?3) "
+                 "ON CONFLICT(key) DO UPDATE SET kind = excluded.kind, value = excluded.value");
+    sqlite3_stmt* remove = Prepared(_remove, "DELETE FROM prefs WHERE key = ?1");
     ok = ok && upsert && remove;
     for (auto it = _dirty.begin(); ok && it != _dirty.end(); ++it) {
         const std::string& key = *it;
         auto found = _values.find(key);
-        sqlite3_stmt* stmt = found == _values.end() ? remove.get() : upsert.get();
+        sqlite3_stmt* stmt = found == _values.end() ? remove : upsert;
         sqlite3_reset(stmt);
         sqlite3_bind_text(stmt, 1, key.data(), int(key.size()), SQLITE_STATIC);
         if (found != _values.end()) {
@@ -286,15 +338,21 @@ bool SqlitePreferenceStore::TryFlush() {
             }
         }
         ok = sqlite3_step(stmt) == SQLITE_DONE;
+        if (ok) {
+            sqlite3_reset(stmt);
+            sqlite3_clear_bindings(stmt);
+        }
     }
-    if (ok && Exec(_db, "COMMIT")) {
-        _dirty.clear();
+    if (ok && Run(_commit, "COMMIT")) {
+        ClearDirty();
         _pendingDeleteAll = false;
         return true;
     }
     // Taken before the rollback, which resets the connection's message to "not an error".
     NoteError();
-    Exec(_db, "ROLLBACK");
+    for (sqlite3_stmt* kept : {_upsert, _remove, _commit})
+        if (kept) sqlite3_reset(kept);
+    Run(_rollback, "ROLLBACK");
     return false;
 }
 
@@ -315,7 +373,7 @@ void SqlitePreferenceStore::Flush() {
         MoveAside("damaged while running");
         if (OpenAndCheck() == OpenResult::Ok) {
             for (const auto& [key, value] : _values)
-                _dirty.insert(key);
+                MarkDirty(key);
             _pendingDeleteAll = false;
             if (TryFlush()) return;
         } else {
@@ -344,13 +402,18 @@ std::string SqlitePreferenceStore::GetString(const std::string& key, const std::
 
 void SqlitePreferenceStore::SetInt(const std::string& key, int value) {
     _values.insert_or_assign(key, Value(value));
-    _dirty.insert(key);
+    MarkDirty(key);
     Flush();
 }
 
 void SqlitePreferenceStore::SetString(const std::string& key, const std::string& value) {
-    _values.insert_or_assign(key, Value(value));
-    _dirty.insert(key);
+    // Into the kept text when the key holds one, so rewriting a value keeps its room.
+    auto it = _values.find(key);
+    if (std::string* text = it == _values.end() ? nullptr : std::get_if<std::string>(&it->second))
+        text->assign(value);
+    else
+        _values.insert_or_assign(key, Value(value));
+    MarkDirty(key);
     Flush();
 }
 
@@ -360,13 +423,13 @@ bool SqlitePreferenceStore::HasKey(const std::string& key) {
 
 void SqlitePreferenceStore::DeleteKey(const std::string& key) {
     if (_values.erase(key) == 0) return;
-    _dirty.insert(key);
+    MarkDirty(key);
     Flush();
 }
 
 void SqlitePreferenceStore::DeleteAll() {
     _values.clear();
-    _dirty.clear();
+    ClearDirty();
     _pendingDeleteAll = true;
     Flush();
 }

@@ -11,6 +11,7 @@
 #include "engine/PreferenceStore.hpp"
 
 struct sqlite3;
+struct sqlite3_stmt;
 
 namespace engine {
 
@@ -63,11 +64,28 @@ class SqlitePreferenceStore final : public PreferenceStore {
     bool HasDamagedVersionBytes() const;
     std::string AsideName() const;
     std::string CopyAside();
+    void MarkDirty(const std::string& key);
+    void ClearDirty();
+    // A kept statement, prepared on its first use with this file.
+    sqlite3_stmt* Prepared(sqlite3_stmt*& kept, const char* sql);
+    bool Run(sqlite3_stmt*& kept, const char* sql);
+    void FinalizeStatements();
+
+    using DirtyKeys = std::set<std::string, std::less<>>;
 
     std::filesystem::path _file;
     sqlite3* _db = nullptr;
     std::map<std::string, Value, std::less<>> _values;
-    std::set<std::string, std::less<>> _dirty;
+    DirtyKeys _dirty;
+    // Nodes of keys already written, with their text's room, for the next writes: a write in play (a
+    // booster use, a level end) allocates nothing for its dirty mark.
+    std::vector<DirtyKeys::node_type> _spareDirty;
+    // Kept from one write to the next and bound afresh; every write is still its own committed transaction.
+    sqlite3_stmt* _begin = nullptr;
+    sqlite3_stmt* _commit = nullptr;
+    sqlite3_stmt* _rollback = nullptr;
+    sqlite3_stmt* _upsert = nullptr;
+    sqlite3_stmt* _remove = nullptr;
     bool _pendingDeleteAll = false;
     bool _warnedWrite = false;
     int _lastErrorCode = 0;

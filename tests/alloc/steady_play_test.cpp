@@ -1,13 +1,23 @@
 // Frames of real play allocate nothing once warm: placements with their explosions, effects, sounds,
 // score toasts, combos and refills, and the pause panel opened and closed, played again and again on the
-// same board; a restart of it; and play on a board bigger than any before, once its level has started. A
-// failure lists where the allocations came from.
+// same board; a restart of it; and play on a board bigger than any before, once its level has started.
+// Things that happen for the first time well into a session allocate nothing either: a preference key
+// first written (a booster's first use), a sound first played, the first random level after the set's own.
+// A failure lists where the allocations came from.
 #include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
 
 #include "bench/AllocationCounter.hpp"
 #include "common/EightByEightGame.hpp"
 #include "common/TestConfigs.hpp"
+#include "config/LevelSetConfig.hpp"
+#include "config/Registry.hpp"
+#include "engine/Audio.hpp"
 #include "engine/Input.hpp"
+#include "engine/MemoryPreferenceStore.hpp"
+#include "engine/headless/HeadlessBackend.hpp"
 
 namespace {
 
@@ -99,6 +109,76 @@ TEST(SteadyPlay, ABiggerBoardGrowsTheReservesAtItsLevelStartOnly) {
                   PlayRound(game);
               }),
               0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(FirstUses, TheMemoryStoreTakesNewKeysWithoutAllocatingAndKeepsThemApart) {
+    engine::MemoryPreferenceStore store;
+    const std::string coins = "CoinCountKey", hammer = "HammerBoosterCountKey", queue = "RandomLevelsKey",
+                      text = "29,7,12,4,18,22,9,15,27,5,11,20,6,25,13,8,17,24,10,28,14,21,16,19,23,26,30";
+    EXPECT_EQ(AllocationsOf([&] {
+                  store.SetInt(hammer, 3);
+                  store.SetInt(coins, 120);
+                  store.SetString(queue, text);
+                  store.SetInt(hammer, 2);
+                  store.DeleteKey(coins);
+                  store.SetInt(coins, 90);
+              }),
+              0);
+    EXPECT_EQ(store.GetInt(hammer), 2);
+    EXPECT_EQ(store.GetInt(coins), 90);
+    EXPECT_EQ(store.GetString(queue), text);
+    EXPECT_EQ(store.GetInt(queue, -1), -1) << "a text is not a number";
+
+    // A key rewritten with the other kind loses the first; deleting keeps the others in order.
+    store.SetString(hammer, "x");
+    EXPECT_EQ(store.GetInt(hammer, -1), -1);
+    EXPECT_EQ(store.GetString(hammer), "x");
+    store.DeleteKey(hammer);
+    EXPECT_FALSE(store.HasKey(hammer));
+    EXPECT_TRUE(store.HasKey(coins));
+    EXPECT_TRUE(store.HasKey(queue));
+    store.DeleteAll();
+    EXPECT_FALSE(store.HasKey(coins));
+    EXPECT_EQ(store.GetString(queue, "none"), "none");
+}
+
+TEST(FirstUses, TheMemoryStoreKeepsManyKeysBeyondItsRoom) {
+    engine::MemoryPreferenceStore store;
+    for (int i = 0; i < 200; ++i)
+        store.SetInt("key" + std::to_string((i * 37) % 200), i);
+    for (int i = 0; i < 200; ++i)
+        EXPECT_EQ(store.GetInt("key" + std::to_string((i * 37) % 200), -1), i);
+}
+
+TEST(FirstUses, ASoundFirstPlayedKeepsItsNameWithoutAllocating) {
+    engine::HeadlessBackend backend;
+    const engine::AudioClip first{"BlockPlaceSound", 0.1f, {}}, later{"BlockExplodeSoundLonger", 0.2f, {}};
+    backend.Play(first, 1.0f, false);
+    EXPECT_EQ(AllocationsOf([&] { backend.Play(later, 1.0f, false); }), 0);
+    ASSERT_EQ(backend.PlayedAudio().size(), 2u);
+    EXPECT_EQ(backend.PlayedAudio()[0].clip, "BlockPlaceSound");
+    EXPECT_EQ(backend.PlayedAudio()[1].clip, "BlockExplodeSoundLonger");
+}
+
+TEST(FirstUses, TheFirstRandomLevelAllocatesNothingOnceTheSetsOwnWerePlayed) {
+    engine::MemoryPreferenceStore store;
+    Registry::Use(&store);
+    Registry::CoinCount();  // a session reads its counts long before its first random level
+    ScriptableLevelSetConfig levels;
+    levels.LevelConfigs(std::vector<ScriptableLevelConfig>(30));
+    levels.RandomStartLevel(10);
+    ASSERT_NE(levels.GetLevelConfig(29), nullptr);
+    const ScriptableLevelConfig* random = nullptr;
+    EXPECT_EQ(AllocationsOf([&] { random = levels.GetLevelConfig(30); }), 0);
+    ASSERT_NE(random, nullptr);
+    const std::string queue = Registry::RandomisedLevels();
+    EXPECT_FALSE(queue.empty());
+    EXPECT_EQ(queue.substr(queue.rfind(',') + 1), "29") << "the last level closes every cycle";
+    Registry::Use(nullptr);
 }
 
 }  // namespace
