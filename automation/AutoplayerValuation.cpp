@@ -293,7 +293,15 @@ void MoveValuer::Prepare(const AutoplayerBoard& board, std::span<const AutoBlock
     const AutoBlock& next = waiting.front();
     _nextCubes.assign(1, Int2(0));
     _nextCubes.insert(_nextCubes.end(), next.offsets.begin(), next.offsets.end());
+    _nextSteps.clear();
+    for (const Int2& offset : _nextCubes)
+        _nextSteps.push_back(std::ptrdiff_t(offset.y) * _size.x + offset.x);
+    _cubes.resize(_nextCubes.size());
+    _saved.resize(_nextCubes.size());
+    _savedLines.resize(_nextCubes.size());
+    _landedBlack.resize(_nextCubes.size());
     _nextOnFree = LineCell::Of(true, next.color, next.rainbow);
+    _nextBlack = Extentions::IsBlack(next.color);
     for (int y = 0; y < _size.y; ++y)
         for (int x = 0; x < _size.x; ++x) {
             const std::size_t i = IndexOf({x, y});
@@ -377,13 +385,19 @@ MoveOutcome MoveValuer::Try(const AutoBlock& block, Int2 anchor) {
 
 void MoveValuer::CollectChanged() {
     _changed.clear();
+    _cubeChanged.clear();
     const std::uint32_t stamp = NextStamp();
     auto consider = [&](Int2 p) {
         if (!_work.Inside(p)) return;
-        std::uint32_t& seen = _cellSeen[IndexOf(p)];
+        const std::size_t i = IndexOf(p);
+        std::uint32_t& seen = _cellSeen[i];
         if (seen == stamp) return;
         seen = stamp;
-        if (!SameCell(_work.At(p), _board->At(p))) _changed.push_back(p);
+        const CellState& now = _work.Cell(i);
+        const CellState& before = _board->Cell(i);
+        if (SameCell(now, before)) return;
+        _changed.push_back(p);
+        _cubeChanged.push_back(CubeChanged(now, before));
     };
     for (const Int2& p : _placed)
         consider(p);
@@ -425,8 +439,9 @@ bool MoveValuer::ChangedStretchesHaveRun(bool vertical, int line) {
     const int length = vertical ? _size.y : _size.x;
     bool found = false;
     _scanned.clear();
-    for (const Int2& p : _changed) {
-        if ((vertical ? p.x : p.y) != line || !CubeChanged(_work.At(p), _board->At(p))) continue;
+    for (std::size_t c = 0; c < _changed.size(); ++c) {
+        const Int2 p = _changed[c];
+        if ((vertical ? p.x : p.y) != line || !_cubeChanged[c]) continue;
         const int at = vertical ? p.y : p.x;
         for (int q = std::max(0, at - 1); q <= std::min(length - 1, at + 1) && !found; ++q)
             if (_lineCells[LineIndex(vertical, line, q)].cube &&
@@ -461,8 +476,9 @@ int MoveValuer::NextPointsAfter() {
     };
     // Whether each line the move changed holds a run now; put back to the board's at the end.
     _touchedLines.clear();
-    for (const Int2& p : _changed) {
-        if (!CubeChanged(_work.At(p), _board->At(p))) continue;
+    for (std::size_t c = 0; c < _changed.size(); ++c) {
+        if (!_cubeChanged[c]) continue;
+        const Int2 p = _changed[c];
         for (bool vertical : {false, true}) {
             const int line = vertical ? p.x : p.y;
             std::uint32_t& changed = _lineChanged[vertical][std::size_t(line)];
@@ -475,9 +491,10 @@ int MoveValuer::NextPointsAfter() {
         _runsNow[l.x][std::size_t(l.y)] = _lineRuns[l.x][std::size_t(l.y)]
                                               ? LineHasRunNow(l.x != 0, l.y)
                                               : ChangedStretchesHaveRun(l.x != 0, l.y);
-    for (const Int2& p : _changed) {
+    for (std::size_t c = 0; c < _changed.size(); ++c) {
+        const Int2 p = _changed[c];
         addCovering(p);
-        if (!CubeChanged(_work.At(p), _board->At(p))) continue;
+        if (!_cubeChanged[c]) continue;
         for (bool vertical : {false, true}) {
             const int line = vertical ? p.x : p.y;
             const int length = vertical ? _size.y : _size.x;
@@ -515,20 +532,19 @@ int MoveValuer::NextPointsAfter() {
 
 int MoveValuer::DropPoints(Int2 anchor) {
     const AutoBlock& block = _waiting.front();
+    const std::size_t cubes = _nextCubes.size();
+    const std::ptrdiff_t at = std::ptrdiff_t(IndexOf(anchor));
     // The block goes down on the working board for the scan and comes off again after.
-    _cubes.clear();
-    _saved.clear();
-    _savedLines.clear();
-    for (const Int2& offset : _nextCubes) {
-        const Int2 p = anchor + offset;
-        const std::size_t i = IndexOf(p);
-        CellState& cell = _work.At(p);
-        _cubes.push_back(i);
-        _saved.push_back(cell);
-        _savedLines.push_back(_lineCells[i]);
+    for (std::size_t c = 0; c < cubes; ++c) {
+        const std::size_t i = std::size_t(at + _nextSteps[c]);
+        CellState& cell = _work.Cell(i);
+        _cubes[c] = i;
+        _saved[c] = cell;
+        _savedLines[c] = _lineCells[i];
         const bool wasCube = cell.cube;
         LandOn(cell, block);
-        _lineCells[i] = wasCube || !cell.cube ? LineOf(cell) : _nextOnFree;
+        _lineCells[i] = wasCube ? LineOf(cell) : _nextOnFree;
+        _landedBlack[c] = wasCube ? Extentions::IsBlack(cell.color) : _nextBlack;
     }
 
     if (++_collectStamp == 0) {
@@ -537,44 +553,44 @@ int MoveValuer::DropPoints(Int2 anchor) {
     }
     const int combo = block.rainbow ? 0 : _rules.comboCounter;
     int points = 0;
-    auto collect = [&](Int2 q) {
-        std::uint32_t& seen = _collectSeen[IndexOf(q)];
-        if (seen == _collectStamp) return;
-        seen = _collectStamp;
-        const CellState& c = _work.At(q);
-        if (!c.rainbow) points += BlockExplodeSystem::CubeScore(_rules.blockConfig, c.color, combo);
-    };
     _stretches.clear();
-    for (const Int2& offset : _nextCubes) {
-        const Int2 p = anchor + offset;
-        const CellState& landed = _work.At(p);
-        if (!landed.cube || Extentions::IsBlack(landed.color)) continue;
+    for (std::size_t c = 0; c < cubes; ++c) {
+        if (_landedBlack[c]) continue;
+        const Int2 p = anchor + _nextCubes[c];
         for (bool vertical : {false, true}) {
             const int line = vertical ? p.x : p.y;
-            const int at = vertical ? p.y : p.x;
+            const int along = vertical ? p.y : p.x;
             const int key = 2 * line + vertical;
             // A cube in a stretch already scanned joins the same runs.
             if (std::any_of(_stretches.begin(), _stretches.end(),
-                            [&](const Int3& s) { return s.x == key && at >= s.y && at < s.z; }))
+                            [&](const Int3& s) { return s.x == key && along >= s.y && along < s.z; }))
                 continue;
             const int length = vertical ? _size.y : _size.x;
             const std::size_t step = vertical ? std::size_t(_size.x) : 1;
-            const LineCell* cells = _lineCells.data() + (vertical ? std::size_t(line) : IndexOf({0, line}));
+            const std::size_t first = vertical ? std::size_t(line) : std::size_t(line) * std::size_t(_size.x);
+            const LineCell* cells = _lineCells.data() + first;
             auto lineCell = [&](int k) { return cells[std::size_t(k) * step]; };
-            auto collectAt = [&](int k) { collect(vertical ? Int2(line, k) : Int2(k, line)); };
+            auto collect = [&](int k) {
+                const std::size_t q = first + std::size_t(k) * step;
+                if (_collectSeen[q] == _collectStamp) return;
+                _collectSeen[q] = _collectStamp;
+                const CellState& cell = _work.Cell(q);
+                if (!cell.rainbow)
+                    points += BlockExplodeSystem::CubeScore(_rules.blockConfig, cell.color, combo);
+            };
             if (_runsNow[vertical][std::size_t(line)]) {
-                ScanLine(length, lineCell, _run, collectAt);
+                ScanLine(length, lineCell, _run, collect);
                 _stretches.emplace_back(key, 0, length);
             } else {
                 const Int2 stretch = ScanStretch(
-                    length, at, [&](int k) { return cells[std::size_t(k) * step].cube; }, lineCell, _run,
-                    collectAt);
+                    length, along, [&](int k) { return cells[std::size_t(k) * step].cube; }, lineCell, _run,
+                    collect);
                 _stretches.emplace_back(key, stretch.x, stretch.y);
             }
         }
     }
-    for (std::size_t c = 0; c < _cubes.size(); ++c) {
-        _work.At(anchor + _nextCubes[c]) = _saved[c];
+    for (std::size_t c = 0; c < cubes; ++c) {
+        _work.Cell(_cubes[c]) = _saved[c];
         _lineCells[_cubes[c]] = _savedLines[c];
     }
     return points;

@@ -3,6 +3,7 @@
 // TryPlacement and ValueBoard take every figure from the whole board; MoveValuer gives the same values
 // from figures of the board taken once, because a move changes only a few cells.
 
+#include <cstddef>
 #include <cstdint>
 #include <span>
 #include <vector>
@@ -95,7 +96,9 @@ class MoveValuer {
     std::vector<Fit> _fits;                      // the first _waiting.size() are this board's
     std::vector<int> _nextPoints;                // of waiting.front() by anchor, -1 where it cannot land
     std::vector<Int2> _nextCubes;                // the next block's cubes from its main one
+    std::vector<std::ptrdiff_t> _nextSteps;      // the same as steps in row-major order
     LineCell _nextOnFree;      // what the line rule sees of a next block's cube on a free tile
+    bool _nextBlack = false;   // and whether that cube is black
     std::vector<int> _ranked;  // anchors scoring above 0, best first
 
     // One try's scratch: stamps tell which cells, anchors, windows and lines this try has seen.
@@ -109,12 +112,13 @@ class MoveValuer {
     std::vector<char> _runsNow[2];    // _lineRuns, but of the working board for the lines a try changed
     std::vector<Int2> _touchedLines;  // vertical, line
     std::vector<Int2> _placed;
-    std::vector<Int2> _changed;  // cells the move changed
+    std::vector<Int2> _changed;      // cells the move changed
+    std::vector<char> _cubeChanged;  // and whether what the line rule reads there changed
     std::vector<std::size_t> _recompute;
-    std::vector<Int2> _collected;
     std::vector<int> _run;
     std::vector<std::size_t> _cubes;  // cells under a block put down for a scan
     std::vector<CellState> _saved;    // what they held
+    std::vector<char> _landedBlack;   // whether the cube left there is black
     std::vector<Int2> _scanned;       // stretches scanned, first and end
     // What the line rule reads of each cell of the working board, and of the board.
     std::vector<LineCell> _lineCells, _lineCellsBefore;
