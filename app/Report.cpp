@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cstdio>
 #include <iostream>
+#include <optional>
 #include <sstream>
 #include <stdexcept>
 #include <thread>
@@ -13,6 +14,7 @@
 #include "automation/ScriptRunner.hpp"
 #include "config/AssetError.hpp"
 #include "config/AssetLoader.hpp"
+#include "config/ConfigBundle.hpp"
 #include "config/LevelConfig.hpp"
 #include "config/Registry.hpp"
 #include "ecs/Contexts.hpp"
@@ -66,11 +68,19 @@ unsigned RunSeed(unsigned seed, int level, int run) {
     return unsigned(x ^ (x >> 32));
 }
 
-RunResult PlayReportRun(const std::filesystem::path& assets, int level, unsigned seed) {
+ReportAssets::ReportAssets(const std::filesystem::path& folder) : _loaded(AssetLoader::Load(folder)) {}
+
+ReportAssets::~ReportAssets() = default;
+
+std::unique_ptr<ConfigBundle> ReportAssets::Copy() const {
+    return _loaded->Copy();
+}
+
+RunResult PlayReportRun(const ReportAssets& assets, int level, unsigned seed) {
     engine::MemoryPreferenceStore store;
     store.SetInt(Registry::LevelNoKey, level - 1);
     SessionSettings settings;
-    settings.assets = assets;
+    settings.configs = assets.Copy();
     settings.store = &store;
     settings.seed = seed;
     GameSession session(std::move(settings));
@@ -116,12 +126,11 @@ RunResult PlayReportRun(const std::filesystem::path& assets, int level, unsigned
     return result;
 }
 
-LevelReport PlayReportLevel(const std::filesystem::path& assets, int level, int runs, unsigned seed) {
+LevelReport PlayReportLevel(const ReportAssets& assets, int level, int runs, unsigned seed) {
     return PlayReportRuns(assets, level, 0, runs, seed);
 }
 
-LevelReport PlayReportRuns(const std::filesystem::path& assets, int level, int firstRun, int runs,
-                           unsigned seed) {
+LevelReport PlayReportRuns(const ReportAssets& assets, int level, int firstRun, int runs, unsigned seed) {
     LevelReport report;
     report.level = level;
     for (int run = firstRun; run < firstRun + runs; ++run) {
@@ -160,7 +169,14 @@ void MergeReport(LevelReport& into, const LevelReport& part) {
     into.timeout += part.timeout;
 }
 
-int ServeReportRuns(const std::filesystem::path& assets, unsigned seed) {
+int ServeReportRuns(const std::filesystem::path& folder, unsigned seed) {
+    std::optional<ReportAssets> assets;
+    try {
+        assets.emplace(folder);
+    } catch (const AssetError& e) {
+        std::fprintf(stderr, "hueblocks: %s\n", e.what());
+        return 2;
+    }
     std::string line;
     while (std::getline(std::cin, line)) {
         int level = 0, firstRun = 0, runs = 0;
@@ -172,7 +188,7 @@ int ServeReportRuns(const std::filesystem::path& assets, unsigned seed) {
             return 2;
         }
         try {
-            std::cout << ToJson(PlayReportRuns(assets, level, firstRun, runs, seed)).dump() << std::endl;
+            std::cout << ToJson(PlayReportRuns(*assets, level, firstRun, runs, seed)).dump() << std::endl;
         } catch (const AssetError& e) {
             std::fprintf(stderr, "hueblocks: %s\n", e.what());
             return 2;
@@ -257,11 +273,11 @@ int RunReport(const Options& options) {
     try {
         // One level on one job is played here; otherwise worker processes take a run at a time.
         // Checked once here, so a broken folder is one message and not one per worker.
-        if (levels.size() > 1 || jobs > 1) AssetLoader::Load(assets);
         if (levels.size() == 1 && jobs == 1) {
-            reports.push_back(
-                PlayReportLevel(assets, levels.front(), options.reportRuns, options.reportSeed));
+            reports.push_back(PlayReportLevel(ReportAssets(assets), levels.front(), options.reportRuns,
+                                              options.reportSeed));
         } else {
+            AssetLoader::Load(assets);
             reports = PlayReportInWorkers(options, levels, jobs);
         }
     } catch (const AssetError& e) {

@@ -2,6 +2,7 @@
 // `hueblocks report`: plays levels with the autoplayer from fresh saves and tabulates how they go.
 
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -9,6 +10,8 @@
 
 #include "app/Options.hpp"
 #include "core/Types.hpp"
+
+struct ConfigBundle;
 
 // Every run is cut off after this much game time; a run still going then counts as a loss.
 constexpr double kReportRunSeconds = 5 * 60;
@@ -48,12 +51,22 @@ std::vector<int> ParseLevelList(const std::string& text);
 // The seed of one run, derived from the report's seed, the level and the run's index.
 unsigned RunSeed(unsigned seed, int level, int run);
 
+// An asset folder read once; every run plays on a copy of it.
+class ReportAssets {
+  public:
+    explicit ReportAssets(const std::filesystem::path& folder);  // throws AssetError
+    ~ReportAssets();
+    std::unique_ptr<ConfigBundle> Copy() const;
+
+  private:
+    std::unique_ptr<ConfigBundle> _loaded;
+};
+
 // One run of one level, in this process, from a fresh in-memory save.
-RunResult PlayReportRun(const std::filesystem::path& assets, int level, unsigned seed);
-LevelReport PlayReportLevel(const std::filesystem::path& assets, int level, int runs, unsigned seed);
+RunResult PlayReportRun(const ReportAssets& assets, int level, unsigned seed);
+LevelReport PlayReportLevel(const ReportAssets& assets, int level, int runs, unsigned seed);
 // Runs firstRun .. firstRun + runs - 1 of a level: a part of its report, for MergeReport.
-LevelReport PlayReportRuns(const std::filesystem::path& assets, int level, int firstRun, int runs,
-                           unsigned seed);
+LevelReport PlayReportRuns(const ReportAssets& assets, int level, int firstRun, int runs, unsigned seed);
 // Adds a part of a level's report (its other runs) to `into`.
 void MergeReport(LevelReport& into, const LevelReport& part);
 

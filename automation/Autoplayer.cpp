@@ -220,7 +220,7 @@ std::optional<Autoplayer::Decision> Autoplayer::Decide() {
     std::int64_t bestValue = best.value;
     bool have = best.valid;
 
-    if (!others.empty() && !_switchedSincePlacement && ControlVisible(ButtonOf(Kind::Switch))) {
+    if (!others.empty() && !_switchedSincePlacement) {
         // Copied element by element into kept blocks, so their cell lists keep their storage.
         if (k.waiting.size() < others.size()) k.waiting.resize(others.size());
         k.waiting[0] = mainBlock;
@@ -229,7 +229,9 @@ std::optional<Autoplayer::Decision> Autoplayer::Decide() {
         const std::span<const AutoBlock> waiting(k.waiting.data(), others.size());
         const Best& second = k.second;
         BestPlacement(k.second, board, others.front(), waiting, rules, {}, valuer);
-        if (second.valid && (!have || second.value > bestValue + kSwitchMargin)) {
+        // Finding the button walks the whole UI: asked only when the switch would be worth it.
+        if (second.valid && (!have || second.value > bestValue + kSwitchMargin) &&
+            ControlVisible(ButtonOf(Kind::Switch))) {
             decision.kind = Kind::Switch;
             bestValue = second.value;
             have = true;

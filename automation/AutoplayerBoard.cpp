@@ -64,19 +64,6 @@ bool AutoplayerBoard::Place(const AutoBlock& block, Int2 anchor, bool canChange,
     return true;
 }
 
-void LandOn(CellState& cell, const AutoBlock& block) {
-    if (cell.empty && !cell.cube) {
-        cell.cube = true;
-        cell.color = block.color;
-        cell.rainbow = block.rainbow;
-    } else if (cell.cube) {
-        const MergedCube merged = MergeRule(cell.color, cell.rainbow, block.color, block.rainbow);
-        cell.color = merged.color;
-        cell.rainbow = merged.rainbow;
-    }
-    cell.empty = false;
-}
-
 int AutoplayerBoard::Explode(const std::vector<Int2>& placed, const IBlockConfig* config, int combo,
                              int& exploded, const LineRuns* before) {
     _explodeCells.clear();

@@ -58,6 +58,9 @@ class AutoplayerBoard {
         _outside = CellState{};
         return _outside;
     }
+    // Cell `i` in row-major order, which must be inside.
+    const CellState& Cell(std::size_t i) const { return _cells[i]; }
+    CellState& Cell(std::size_t i) { return _cells[i]; }
     // The board as the drop rule reads it.
     const CellState& operator()(Int2 p) const { return At(p); }
 
@@ -92,7 +95,18 @@ class AutoplayerBoard {
 };
 
 // A cube of `block` lands on `cell` (which the drop rule accepted).
-void LandOn(CellState& cell, const AutoBlock& block);
+inline void LandOn(CellState& cell, const AutoBlock& block) {
+    if (cell.empty && !cell.cube) {
+        cell.cube = true;
+        cell.color = block.color;
+        cell.rainbow = block.rainbow;
+    } else if (cell.cube) {
+        const MergedCube merged = MergeRule(cell.color, cell.rainbow, block.color, block.rainbow);
+        cell.color = merged.color;
+        cell.rainbow = merged.rainbow;
+    }
+    cell.empty = false;
+}
 
 // The line rule over the stretch of cubes through position `at` of a line of `length` cells (`isCube(i)`,
 // `cellAt(i)` the LineCell): the runs a cube there can join, which are all the line can explode when its

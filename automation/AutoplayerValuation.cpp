@@ -1,6 +1,7 @@
 #include "automation/AutoplayerValuation.hpp"
 
 #include <algorithm>
+#include <limits>
 
 #include "systems/BlockExplodeSystem.hpp"
 #include "systems/Extentions.hpp"
@@ -24,14 +25,6 @@ constexpr std::int64_t kOpenWindow = 4;  // three cells in a line, one cube, two
 constexpr std::int64_t kMobility = 5;    // per anchor the next block can drop on, up to kMobilityCap
 constexpr int kMobilityCap = 10;
 
-// Cubes that can end in one run: rainbow joins anything, black and empty cells join nothing.
-bool SameRun(const CellState& a, const CellState& b) {
-    if (a.rainbow || b.rainbow) return true;
-    const BlockColor ca = Extentions::ConvertVector3IntToBlockColor(a.color);
-    const BlockColor cb = Extentions::ConvertVector3IntToBlockColor(b.color);
-    return ca == cb && ca != BlockColor::Black;
-}
-
 bool FreeTile(const CellState& cell) {
     return cell.tile && cell.empty;
 }
@@ -49,19 +42,40 @@ constexpr Int2 StepOf(bool vertical) {
     return vertical ? Int2(0, 1) : Int2(1, 0);
 }
 
-// Three cells in a line from `start`: two cubes that can run together and a free cell make a near run;
-// one cube and two free cells an open window.
-std::int64_t WindowTerm(const AutoplayerBoard& board, Int2 start, bool vertical) {
+}  // namespace
+
+WindowCell WindowCell::Of(const CellState& c) {
+    WindowCell cell;
+    cell.free = FreeCell(c);
+    cell.coloured = c.cube && !Extentions::IsBlack(c.color);
+    cell.rainbow = c.rainbow;
+    cell.color = Extentions::ConvertVector3IntToBlockColor(c.color);
+    return cell;
+}
+
+namespace {
+
+// Cubes that can end in one run: rainbow joins anything, black and empty cells join nothing.
+bool SameRun(const WindowCell& a, const WindowCell& b) {
+    return a.rainbow || b.rainbow || (a.color == b.color && a.color != BlockColor::Black);
+}
+
+// Three cells in a line (`cellAt(k)`, k = 0..2, gives a WindowCell): two cubes that can run together and
+// a free cell make a near run; one cube and two free cells an open window.
+template <class CellAt>
+std::int64_t WindowTermOf(CellAt&& cellAt) {
     int cubes = 0, free = 0;
-    const CellState* first = nullptr;
+    WindowCell first;
+    bool any = false;
     bool together = true;
     for (int k = 0; k < 3; ++k) {
-        const CellState& c = board.At(start + StepOf(vertical) * k);
-        if (c.cube && !Extentions::IsBlack(c.color)) {
+        const WindowCell c = cellAt(k);
+        if (c.coloured) {
             ++cubes;
-            if (first && !SameRun(*first, c)) together = false;
-            if (!first || first->rainbow) first = &c;
-        } else if (FreeCell(c)) {
+            if (any && !SameRun(first, c)) together = false;
+            if (!any || first.rainbow) first = c;
+            any = true;
+        } else if (c.free) {
             ++free;
         }
     }
@@ -71,24 +85,16 @@ std::int64_t WindowTerm(const AutoplayerBoard& board, Int2 start, bool vertical)
     return value;
 }
 
+std::int64_t WindowTerm(const AutoplayerBoard& board, Int2 start, bool vertical) {
+    return WindowTermOf([&](int k) { return WindowCell::Of(board.At(start + StepOf(vertical) * k)); });
+}
+
 bool WindowInside(const AutoplayerBoard& board, Int2 start, bool vertical) {
     return board.Inside(start) && board.Inside(start + StepOf(vertical) * 2);
 }
 
 LineCell LineOf(const CellState& c) {
     return LineCell::Of(c.cube, c.color, c.rainbow);
-}
-
-bool LineHasRun(const AutoplayerBoard& board, bool vertical, int line, std::vector<int>& run) {
-    bool found = false;
-    ScanLine(
-        vertical ? board.Size().y : board.Size().x,
-        [&](int i) {
-            const CellState& c = board.At(vertical ? Int2(line, i) : Int2(i, line));
-            return LineCell::Of(c.cube, c.color, c.rainbow);
-        },
-        run, [&](int) { found = true; });
-    return found;
 }
 
 bool SameCell(const CellState& a, const CellState& b) {
@@ -187,13 +193,33 @@ MoveOutcome ValueBoard(const AutoplayerBoard& after, int points, int exploded,
 }
 
 std::uint32_t MoveValuer::NextStamp() {
-    if (++_stamp == 0) {
-        for (auto* seen :
-             {&_cellSeen, &_anchorSeen, &_windowSeen[0], &_windowSeen[1], &_lineChanged[0], &_lineChanged[1]})
-            std::fill(seen->begin(), seen->end(), 0u);
-        _stamp = 1;
-    }
-    return _stamp;
+    return ++_stamp;
+}
+
+void MoveValuer::RestartStampsNearTheEnd() {
+    // A try takes a handful of stamps: starting over between tries keeps every stamp of one try apart.
+    if (_stamp < std::numeric_limits<std::uint32_t>::max() - 1024) return;
+    for (auto* seen : {&_cellSeen, &_anchorSeen, &_windowSeen[0], &_windowSeen[1], &_lineChanged[0],
+                       &_lineChanged[1], &_nextSeen})
+        std::fill(seen->begin(), seen->end(), 0u);
+    _stamp = 0;
+    _nextStamp = 0;
+}
+
+std::int64_t MoveValuer::WindowTermAt(Int2 start, bool vertical) const {
+    const std::size_t first = IndexOf(start);
+    const std::size_t step = vertical ? std::size_t(_size.x) : 1;
+    return WindowTermOf([&](int k) { return _windowCells[first + std::size_t(k) * step]; });
+}
+
+bool MoveValuer::LineHasRunNow(bool vertical, int line) {
+    const std::size_t first = vertical ? std::size_t(line) : IndexOf({0, line});
+    const std::size_t step = vertical ? std::size_t(_size.x) : 1;
+    bool found = false;
+    ScanLine(
+        vertical ? _size.y : _size.x, [&](int k) { return _lineCells[first + std::size_t(k) * step]; }, _run,
+        [&](int) { found = true; });
+    return found;
 }
 
 void MoveValuer::Prepare(const AutoplayerBoard& board, std::span<const AutoBlock> waiting,
@@ -207,10 +233,14 @@ void MoveValuer::Prepare(const AutoplayerBoard& board, std::span<const AutoBlock
     for (auto& terms : _windowBefore)
         terms.resize(cells);
     _lineCellsBefore.resize(cells);
+    _windowCellsBefore.resize(cells);
     for (int y = 0; y < _size.y; ++y)
-        for (int x = 0; x < _size.x; ++x)
+        for (int x = 0; x < _size.x; ++x) {
             _lineCellsBefore[IndexOf({x, y})] = LineOf(board.At({x, y}));
+            _windowCellsBefore[IndexOf({x, y})] = WindowCell::Of(board.At({x, y}));
+        }
     _lineCells = _lineCellsBefore;
+    _windowCells = _windowCellsBefore;
 
     _free = board.FreeTiles();
     _tiles = board.TileCount();
@@ -221,7 +251,7 @@ void MoveValuer::Prepare(const AutoplayerBoard& board, std::span<const AutoBlock
             _cubeTerms += CubeTerm(board.At({x, y}));
             for (bool vertical : {false, true}) {
                 const std::int64_t term =
-                    WindowInside(board, {x, y}, vertical) ? WindowTerm(board, {x, y}, vertical) : 0;
+                    WindowInside(board, {x, y}, vertical) ? WindowTermAt({x, y}, vertical) : 0;
                 _windowBefore[vertical][IndexOf({x, y})] = term;
                 _windowTerms += term;
             }
@@ -230,13 +260,17 @@ void MoveValuer::Prepare(const AutoplayerBoard& board, std::span<const AutoBlock
         const std::size_t lines = std::size_t(vertical ? _size.x : _size.y);
         _lineRuns[vertical].resize(lines);
         for (std::size_t line = 0; line < lines; ++line)
-            _lineRuns[vertical][line] = LineHasRun(board, vertical, int(line), _run);
+            _lineRuns[vertical][line] = LineHasRunNow(vertical, int(line));
         _runsNow[vertical] = _lineRuns[vertical];
         _lineChanged[vertical].resize(lines);
         _windowSeen[vertical].resize(cells);
     }
     _cellSeen.resize(cells);
     _anchorSeen.resize(cells);
+    _nextSeen.resize(cells);
+    _nextNow.resize(cells);
+    _collectSeen.resize(cells);
+    RestartStampsNearTheEnd();
 
     if (_fits.size() < waiting.size()) _fits.resize(waiting.size());
     for (std::size_t w = 0; w < waiting.size(); ++w) {
@@ -256,11 +290,23 @@ void MoveValuer::Prepare(const AutoplayerBoard& board, std::span<const AutoBlock
     _nextPoints.assign(cells, -1);
     _ranked.clear();
     if (waiting.empty() || !_nextExact) return;
+    const AutoBlock& next = waiting.front();
+    _nextCubes.assign(1, Int2(0));
+    _nextCubes.insert(_nextCubes.end(), next.offsets.begin(), next.offsets.end());
+    _nextSteps.clear();
+    for (const Int2& offset : _nextCubes)
+        _nextSteps.push_back(std::ptrdiff_t(offset.y) * _size.x + offset.x);
+    _cubes.resize(_nextCubes.size());
+    _saved.resize(_nextCubes.size());
+    _savedLines.resize(_nextCubes.size());
+    _landedBlack.resize(_nextCubes.size());
+    _nextOnFree = LineCell::Of(true, next.color, next.rainbow);
+    _nextBlack = Extentions::IsBlack(next.color);
     for (int y = 0; y < _size.y; ++y)
         for (int x = 0; x < _size.x; ++x) {
             const std::size_t i = IndexOf({x, y});
             if (!_fits[0].accepts[i]) continue;
-            _nextPoints[i] = DropPoints(waiting.front(), {x, y});
+            _nextPoints[i] = DropPoints({x, y});
             if (_nextPoints[i] > 0) _ranked.push_back(i);
         }
     std::sort(_ranked.begin(), _ranked.end(),
@@ -268,6 +314,7 @@ void MoveValuer::Prepare(const AutoplayerBoard& board, std::span<const AutoBlock
 }
 
 MoveOutcome MoveValuer::Try(const AutoBlock& block, Int2 anchor) {
+    RestartStampsNearTheEnd();
     if (!DistinctCells(block)) return TryPlacement(*_board, block, anchor, _waiting, _rules, _fresh);
     if (!_work.Place(block, anchor, _rules.canChangeColorLevel2, _placed)) return {};
     // A rainbow block ends the combo before its own explosions score.
@@ -284,8 +331,10 @@ MoveOutcome MoveValuer::Try(const AutoBlock& block, Int2 anchor) {
     }
 
     CollectChanged();
-    for (const Int2& p : _changed)
+    for (const Int2& p : _changed) {
         _lineCells[IndexOf(p)] = LineOf(_work.At(p));
+        _windowCells[IndexOf(p)] = WindowCell::Of(_work.At(p));
+    }
     std::int64_t value = kPoint * outcome.points;
     int free = _free;
     int tiles = _tiles;
@@ -323,11 +372,13 @@ MoveOutcome MoveValuer::Try(const AutoBlock& block, Int2 anchor) {
                 std::uint32_t& seen = _windowSeen[vertical][IndexOf(start)];
                 if (seen == stamp) continue;
                 seen = stamp;
-                value += WindowTerm(_work, start, vertical) - _windowBefore[vertical][IndexOf(start)];
+                value += WindowTermAt(start, vertical) - _windowBefore[vertical][IndexOf(start)];
             }
     outcome.value = value + _windowTerms;
-    for (const Int2& p : _changed)
+    for (const Int2& p : _changed) {
         _lineCells[IndexOf(p)] = _lineCellsBefore[IndexOf(p)];
+        _windowCells[IndexOf(p)] = _windowCellsBefore[IndexOf(p)];
+    }
     _work.Restore(*_board, _placed);
     return outcome;
 }
@@ -355,17 +406,23 @@ int MoveValuer::FitsAfter(std::size_t w) {
     const Fit& fit = _fits[w];
     const BlockShape shape = _waiting[w].Shape();
     const std::uint32_t stamp = NextStamp();
+    if (w == 0) _nextStamp = stamp;
     int count = fit.count;
     // Only anchors with a cube on a changed cell can change their answer.
     for (const Int2& p : _changed)
         for (std::size_t i = 0; i < shape.Cubes(); ++i) {
             const Int2 anchor = p - OffsetOf(shape, i);
             if (!_work.Inside(anchor)) continue;
-            std::uint32_t& seen = _anchorSeen[IndexOf(anchor)];
+            const std::size_t at = IndexOf(anchor);
+            std::uint32_t& seen = _anchorSeen[at];
             if (seen == stamp) continue;
             seen = stamp;
-            count += int(CanPlaceBlock(_work, anchor, shape, _rules.canChangeColorLevel2)) -
-                     int(fit.accepts[IndexOf(anchor)]);
+            const bool accepts = CanPlaceBlock(_work, anchor, shape, _rules.canChangeColorLevel2);
+            count += int(accepts) - int(fit.accepts[at]);
+            if (w == 0) {
+                _nextSeen[at] = stamp;
+                _nextNow[at] = accepts;
+            }
         }
     return count;
 }
@@ -424,7 +481,7 @@ int MoveValuer::NextPointsAfter() {
     }
     for (const Int2& l : _touchedLines)
         _runsNow[l.x][std::size_t(l.y)] = _lineRuns[l.x][std::size_t(l.y)]
-                                              ? LineHasRun(_work, l.x != 0, l.y, _run)
+                                              ? LineHasRunNow(l.x != 0, l.y)
                                               : ChangedStretchesHaveRun(l.x != 0, l.y);
     for (const Int2& p : _changed) {
         addCovering(p);
@@ -451,10 +508,9 @@ int MoveValuer::NextPointsAfter() {
     }
 
     int best = 0;
-    for (const std::size_t i : _recompute) {
-        const Int2 anchor(int(i % std::size_t(_size.x)), int(i / std::size_t(_size.x)));
-        best = std::max(best, DropPoints(next, anchor));
-    }
+    for (const std::size_t i : _recompute)
+        if (NextAcceptsNow(i))
+            best = std::max(best, DropPoints({int(i % std::size_t(_size.x)), int(i / std::size_t(_size.x))}));
     for (const Int2& l : _touchedLines)
         _runsNow[l.x][std::size_t(l.y)] = _lineRuns[l.x][std::size_t(l.y)];
     for (const std::size_t i : _ranked) {
@@ -465,67 +521,68 @@ int MoveValuer::NextPointsAfter() {
     return best;
 }
 
-int MoveValuer::DropPoints(const AutoBlock& block, Int2 anchor) {
-    const BlockShape shape = block.Shape();
-    if (!CanPlaceBlock(_work, anchor, shape, _rules.canChangeColorLevel2)) return -1;
-    _cubes.clear();
-    for (std::size_t i = 0; i < shape.Cubes(); ++i)
-        _cubes.push_back(shape.CellOf(anchor, i));
+int MoveValuer::DropPoints(Int2 anchor) {
+    const AutoBlock& block = _waiting.front();
+    const std::size_t cubes = _nextCubes.size();
+    const std::ptrdiff_t at = std::ptrdiff_t(IndexOf(anchor));
     // The block goes down on the working board for the scan and comes off again after.
-    _saved.clear();
-    _savedLines.clear();
-    for (const Int2& p : _cubes) {
-        _saved.push_back(_work.At(p));
-        _savedLines.push_back(_lineCells[IndexOf(p)]);
-    }
-    for (const Int2& p : _cubes) {
-        CellState& cell = _work.At(p);
+    for (std::size_t c = 0; c < cubes; ++c) {
+        const std::size_t i = std::size_t(at + _nextSteps[c]);
+        CellState& cell = _work.Cell(i);
+        _cubes[c] = i;
+        _saved[c] = cell;
+        _savedLines[c] = _lineCells[i];
+        const bool wasCube = cell.cube;
         LandOn(cell, block);
-        _lineCells[IndexOf(p)] = LineOf(cell);
+        _lineCells[i] = wasCube ? LineOf(cell) : _nextOnFree;
+        _landedBlack[c] = wasCube ? Extentions::IsBlack(cell.color) : _nextBlack;
     }
 
-    _collected.clear();
+    if (++_collectStamp == 0) {
+        std::fill(_collectSeen.begin(), _collectSeen.end(), 0u);
+        _collectStamp = 1;
+    }
+    const int combo = block.rainbow ? 0 : _rules.comboCounter;
+    int points = 0;
     _stretches.clear();
-    for (std::size_t i = 0; i < _cubes.size(); ++i) {
-        const Int2 p = _cubes[i];
-        const CellState& landed = _work.At(p);
-        if (!landed.cube || Extentions::IsBlack(landed.color)) continue;
+    for (std::size_t c = 0; c < cubes; ++c) {
+        if (_landedBlack[c]) continue;
+        const Int2 p = anchor + _nextCubes[c];
         for (bool vertical : {false, true}) {
             const int line = vertical ? p.x : p.y;
-            const int at = vertical ? p.y : p.x;
+            const int along = vertical ? p.y : p.x;
             const int key = 2 * line + vertical;
             // A cube in a stretch already scanned joins the same runs.
             if (std::any_of(_stretches.begin(), _stretches.end(),
-                            [&](const Int3& s) { return s.x == key && at >= s.y && at < s.z; }))
+                            [&](const Int3& s) { return s.x == key && along >= s.y && along < s.z; }))
                 continue;
             const int length = vertical ? _size.y : _size.x;
-            auto cellOf = [&](int k) { return vertical ? Int2(line, k) : Int2(k, line); };
-            auto lineCell = [&](int k) { return _lineCells[LineIndex(vertical, line, k)]; };
+            const std::size_t step = vertical ? std::size_t(_size.x) : 1;
+            const std::size_t first = vertical ? std::size_t(line) : std::size_t(line) * std::size_t(_size.x);
+            const LineCell* cells = _lineCells.data() + first;
+            auto lineCell = [&](int k) { return cells[std::size_t(k) * step]; };
             auto collect = [&](int k) {
-                const Int2 q = cellOf(k);
-                if (std::find(_collected.begin(), _collected.end(), q) == _collected.end())
-                    _collected.push_back(q);
+                const std::size_t q = first + std::size_t(k) * step;
+                if (_collectSeen[q] == _collectStamp) return;
+                _collectSeen[q] = _collectStamp;
+                const CellState& cell = _work.Cell(q);
+                if (!cell.rainbow)
+                    points += BlockExplodeSystem::CubeScore(_rules.blockConfig, cell.color, combo);
             };
             if (_runsNow[vertical][std::size_t(line)]) {
                 ScanLine(length, lineCell, _run, collect);
                 _stretches.emplace_back(key, 0, length);
             } else {
                 const Int2 stretch = ScanStretch(
-                    length, at, [&](int k) { return _lineCells[LineIndex(vertical, line, k)].cube; },
-                    lineCell, _run, collect);
+                    length, along, [&](int k) { return cells[std::size_t(k) * step].cube; }, lineCell, _run,
+                    collect);
                 _stretches.emplace_back(key, stretch.x, stretch.y);
             }
         }
     }
-    const int combo = block.rainbow ? 0 : _rules.comboCounter;
-    int points = 0;
-    for (const Int2& q : _collected) {
-        const CellState& c = _work.At(q);
-        if (!c.rainbow) points += BlockExplodeSystem::CubeScore(_rules.blockConfig, c.color, combo);
-    }
-    for (std::size_t i = 0; i < _cubes.size(); ++i) {
-        _work.At(_cubes[i]) = _saved[i];
-        _lineCells[IndexOf(_cubes[i])] = _savedLines[i];
+    for (std::size_t c = 0; c < cubes; ++c) {
+        _work.Cell(_cubes[c]) = _saved[c];
+        _lineCells[_cubes[c]] = _savedLines[c];
     }
     return points;
 }

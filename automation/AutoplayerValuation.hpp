@@ -3,6 +3,7 @@
 // TryPlacement and ValueBoard take every figure from the whole board; MoveValuer gives the same values
 // from figures of the board taken once, because a move changes only a few cells.
 
+#include <cstddef>
 #include <cstdint>
 #include <span>
 #include <vector>
@@ -17,6 +18,15 @@ struct MoveOutcome {
     bool wins = false;
     std::int64_t value = 0;  // higher is better; integral so ties are exact
     bool operator==(const MoveOutcome&) const = default;
+};
+
+// What the window terms of the valuation read of a cell.
+struct WindowCell {
+    bool free = false;      // a free cell (FreeCell)
+    bool coloured = false;  // a cube that is not black
+    bool rainbow = false;
+    BlockColor color = BlockColor::Black;  // of the cube's composition
+    static WindowCell Of(const CellState& cell);
 };
 
 // Tries `block` at `anchor` on a copy of `board` (`scratch`) and values the result; `waiting` are the
@@ -51,14 +61,24 @@ class MoveValuer {
     std::size_t LineIndex(bool vertical, int line, int k) const {
         return vertical ? IndexOf({line, k}) : IndexOf({k, line});
     }
+    // The window term of the working board's three cells from `start`, which are all inside.
+    std::int64_t WindowTermAt(Int2 start, bool vertical) const;
+    // Whether a row or column of the working board holds a run.
+    bool LineHasRunNow(bool vertical, int line);
     std::uint32_t NextStamp();
+    void RestartStampsNearTheEnd();
     void CollectChanged();
     int FitsAfter(std::size_t w);
+    // Whether the next block lands at anchor `i` once the tried move is down (FitsAfter(0) asked again
+    // the anchors the move reached).
+    bool NextAcceptsNow(std::size_t i) const {
+        return _nextSeen[i] == _nextStamp ? _nextNow[i] != 0 : _fits[0].accepts[i] != 0;
+    }
     int NextPointsAfter();
     bool ChangedStretchesHaveRun(bool vertical, int line);
-    // What a drop of `block` at `anchor` scores on the working board (-1 where it cannot land), with
-    // _runsNow telling which of its lines hold a run.
-    int DropPoints(const AutoBlock& block, Int2 anchor);
+    // What a drop of the next block at `anchor`, which the drop rule accepts, scores on the working
+    // board, with _runsNow telling which of its lines hold a run.
+    int DropPoints(Int2 anchor);
 
     const AutoplayerBoard* _board = nullptr;
     std::span<const AutoBlock> _waiting;
@@ -75,23 +95,33 @@ class MoveValuer {
     std::vector<char> _lineRuns[2];              // rows, columns of the board holding a run already
     std::vector<Fit> _fits;                      // the first _waiting.size() are this board's
     std::vector<int> _nextPoints;                // of waiting.front() by anchor, -1 where it cannot land
-    std::vector<int> _ranked;                    // anchors scoring above 0, best first
+    std::vector<Int2> _nextCubes;                // the next block's cubes from its main one
+    std::vector<std::ptrdiff_t> _nextSteps;      // the same as steps in row-major order
+    LineCell _nextOnFree;      // what the line rule sees of a next block's cube on a free tile
+    bool _nextBlack = false;   // and whether that cube is black
+    std::vector<int> _ranked;  // anchors scoring above 0, best first
 
     // One try's scratch: stamps tell which cells, anchors, windows and lines this try has seen.
     std::uint32_t _stamp = 0;
     std::vector<std::uint32_t> _cellSeen, _anchorSeen, _windowSeen[2], _lineChanged[2];
+    std::uint32_t _nextStamp = 0;  // of the FitsAfter(0) that filled _nextNow
+    std::vector<std::uint32_t> _nextSeen;
+    std::vector<char> _nextNow;
+    std::uint32_t _collectStamp = 0;  // one per DropPoints, for the cells it collected
+    std::vector<std::uint32_t> _collectSeen;
     std::vector<char> _runsNow[2];    // _lineRuns, but of the working board for the lines a try changed
     std::vector<Int2> _touchedLines;  // vertical, line
     std::vector<Int2> _placed;
     std::vector<Int2> _changed;  // cells the move changed
     std::vector<std::size_t> _recompute;
-    std::vector<Int2> _collected;
     std::vector<int> _run;
-    std::vector<Int2> _cubes;
-    std::vector<CellState> _saved;  // cells under a block put down for a scan
-    std::vector<Int2> _scanned;     // stretches scanned, first and end
+    std::vector<std::size_t> _cubes;  // cells under a block put down for a scan
+    std::vector<CellState> _saved;    // what they held
+    std::vector<char> _landedBlack;   // whether the cube left there is black
+    std::vector<Int2> _scanned;       // stretches scanned, first and end
     // What the line rule reads of each cell of the working board, and of the board.
     std::vector<LineCell> _lineCells, _lineCellsBefore;
     std::vector<LineCell> _savedLines;
-    std::vector<Int3> _stretches;  // scanned: 2 × line + vertical, first, end
+    std::vector<WindowCell> _windowCells, _windowCellsBefore;  // what the window terms read, the same way
+    std::vector<Int3> _stretches;                              // scanned: 2 × line + vertical, first, end
 };

@@ -290,8 +290,11 @@ def gen_context_header(ctx, comps):
         out.append("    bool has%s() const%s { return HasComponent(%s); }\n" % (c.name, ov, idx))
         out.append("    void Add%s(%s)%s {\n        auto* c = CreateComponent<%s>(%s);\n        %s\n        AddComponent(%s, c);\n    }\n"
                    % (c.name, p, ov, c.cls, idx, assign(c.fields), idx))
-        out.append("    void Replace%s(%s)%s {\n        auto* c = CreateComponent<%s>(%s);\n        %s\n        ReplaceComponent(%s, c);\n    }\n"
-                   % (c.name, p, ov, c.cls, idx, assign(c.fields), idx))
+        # Plain values may be written into the live instance; text, lists and callbacks (a callback may be
+        # running the replacement) always go into a fresh one.
+        make = "ReplacementFor" if all(is_cheap(t) for _, t in c.fields) else "CreateComponent"
+        out.append("    void Replace%s(%s)%s {\n        auto* c = %s<%s>(%s);\n        %s\n        ReplaceComponent(%s, c);\n    }\n"
+                   % (c.name, p, ov, make, c.cls, idx, assign(c.fields), idx))
         out.append("    void Remove%s()%s { RemoveComponent(%s); }\n" % (c.name, ov, idx))
         if c.listener_kind:
             iface = "I" + c.name

@@ -98,7 +98,8 @@ void BuildLevelComplete(GameUi& ui, engine::RectTransform* root, std::vector<Wid
     ui.levelComplete = behaviour;
 
     BuildCoinCounter(ui, 1, panel, widgets);
-    EndCard(panel, 140.0f, 370.0f);
+    // Starts a little below the coin counter, so the two read as separate things.
+    EndCard(panel, 170.0f, 370.0f);
     Headline(MakeText("Header", panel, Place::At(kTop, {0.0f, -460.0f}, {960.0f, 160.0f}), "LEVEL COMPLETE!",
                       96, kGold));
     MakeText("Praise", panel, Place::At(kTop, {0.0f, -590.0f}, {960.0f, 80.0f}), "Well played!", 52, kWhite);
@@ -108,7 +109,7 @@ void BuildLevelComplete(GameUi& ui, engine::RectTransform* root, std::vector<Wid
         const float x = float(i - 1) * 170.0f, size = i == 1 ? 170.0f : 130.0f;
         auto* star =
             MakeImage("Star" + std::to_string(i), panel,
-                      Place::At(kTop, {x, i == 1 ? -250.0f : -280.0f}, {size, size}), kGold, "ui_star");
+                      Place::At(kTop, {x, i == 1 ? -270.0f : -300.0f}, {size, size}), kGold, "ui_star");
         behaviour->stars.push_back(star->GetRectTransform());
     }
 

@@ -31,7 +31,7 @@ void Collector::Deactivate() {
 
 void Collector::Grow(std::size_t id) {
     // Doubling: a new entity id grows the table rarely, and never once the world has reached its size.
-    _isCollected.resize(std::max(id + 1, _isCollected.size() * 2), 0);
+    _isCollected.resize(std::max(id + 1, _isCollected.size() * 2), Mark::No);
 }
 
 }  // namespace ecs

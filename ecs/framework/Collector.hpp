@@ -22,27 +22,31 @@ class Collector final {
     void Deactivate();
     void ClearCollectedEntities() {
         for (auto* e : _collected) {
-            _isCollected[std::size_t(e->Id())] = 0;
-            e->Release(this);
+            _isCollected[std::size_t(e->Id())] = Mark::No;
+            e->ReleaseUnchecked();
         }
         _collected.clear();
     }
     int count() const { return int(_collected.size()); }
+    bool IsCollected(const Entity& entity) const {
+        const auto id = std::size_t(entity.Id());
+        return id < _isCollected.size() && _isCollected[id] == Mark::Yes;
+    }
     const std::vector<Entity*>& collectedEntities() const { return _collected; }
 
     // Called by the watched groups, on every report of the event it watches there.
     void Collect(Entity& entity) {
         const auto id = std::size_t(entity.Id());
         if (id >= _isCollected.size()) Grow(id);
-        if (_isCollected[id]) return;
-        _isCollected[id] = 1;
+        if (_isCollected[id] == Mark::Yes) return;
+        _isCollected[id] = Mark::Yes;
         _collected.push_back(&entity);
-        entity.RetainUnchecked(this);  // the set holds each entity once
+        entity.RetainUnchecked();  // the set holds each entity once
     }
 
     // Room for ids below `capacity`, so that new entities up to it cost nothing.
     void ReserveIds(std::size_t capacity) {
-        if (_isCollected.size() < capacity) _isCollected.resize(capacity, 0);
+        if (_isCollected.size() < capacity) _isCollected.resize(capacity, Mark::No);
     }
 
   private:
@@ -50,7 +54,9 @@ class Collector final {
 
     std::vector<std::pair<Group*, GroupEvent>> _triggers;
     std::vector<Entity*> _collected;
-    std::vector<std::uint8_t> _isCollected;  // by entity id
+    // By entity id. Not a character type: a store to one would alias every other value on the hot path.
+    enum class Mark : std::uint8_t { No, Yes };
+    std::vector<Mark> _isCollected;
     bool _active = false;
 };
 

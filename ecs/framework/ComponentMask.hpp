@@ -23,6 +23,12 @@ class ComponentMask {
     void Clear(int index) { _words[std::size_t(index) >> 6] &= ~Bit(index); }
     bool Has(int index) const { return (_words[std::size_t(index) >> 6] & Bit(index)) != 0; }
 
+    int Count() const {
+        int n = 0;
+        for (auto w : _words)
+            n += std::popcount(w);
+        return n;
+    }
     bool Empty() const {
         std::uint64_t any = 0;
         for (auto w : _words)

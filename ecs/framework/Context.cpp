@@ -14,6 +14,7 @@ Context::Context(int totalComponents, int startCreationIndex, ContextInfo info, 
       _factory(std::move(factory)),
       _groupTable(16),
       _groupsForIndex(std::size_t(totalComponents)),
+      _gatherOnReplace(std::size_t(totalComponents)),
       _componentPools(std::size_t(totalComponents)),
       _arenas(std::size_t(totalComponents)) {
     // Room to take back what a board's worth of entities gives up, so removing a component in play does not
@@ -60,7 +61,7 @@ Entity* Context::CreateEntityBase() {
     }
     _entityPosition[std::size_t(entity->Id())] = int(_entities.size());
     _entities.push_back(entity);
-    entity->RetainUnchecked(this);  // a fresh or fully released entity has no owners
+    entity->RetainUnchecked();  // a fresh or fully released entity has no owners
     return entity;
 }
 
@@ -79,11 +80,11 @@ void Context::DestroyEntity(Entity& entity) {
     entity.InternalDestroy();
     if (entity.RetainCount() == 1) {
         _reusable.push_back(&entity);
-        entity._owners.clear();
+        entity._retainCount = 0;
     } else {
         _retainedPosition[id] = int(_retained.size());
         _retained.push_back(&entity);
-        entity.Release(this);
+        entity.ReleaseUnchecked();
     }
 }
 
@@ -103,6 +104,26 @@ void Context::OnEntityReleased(Entity& entity) {
     _reusable.push_back(&entity);
 }
 
+void Context::GroupListenersChanged(const Group& group) {
+    if (group._observed) _observedIndices |= group.matcher().indices();
+    group.matcher().indices().ForEach([&](int index) {
+        auto& gathers = _gatherOnReplace[std::size_t(index)];
+        gathers.clear();
+        for (Group* g : _groupsForIndex[std::size_t(index)])
+            for (Collector* c : g->_updateCollectors)
+                gathers.push_back({g, c});
+    });
+}
+
+bool Context::HoldsEntity(const void* owner, const Entity& entity) const {
+    if (owner == this) return HasEntity(entity);
+    for (const auto& [matcher, group] : _groups)
+        if (group->Holds(owner, entity)) return true;
+    for (const auto& index : _entityIndices)
+        if (index->Holds(owner, entity)) return true;
+    return false;
+}
+
 void Context::DestroyAllEntities() {
     while (!_entities.empty())
         _entities.back()->Destroy();
@@ -120,6 +141,7 @@ Group& Context::CreateGroup(Matcher matcher, std::uint64_t hash) {
                                "The context has " + std::to_string(_totalComponents) + " components.");
     });
     auto group = std::make_unique<Group>(matcher);
+    group->ReportListenersTo(this);
     group->ReserveIds(_slotTable.capacity);
     for (auto* e : _entities)
         group->HandleEntitySilently(*e);
@@ -147,6 +169,8 @@ void Context::GrowSlotTable() {
             slots[index * capacity + id] = _slotTable.slots[index * _slotTable.capacity + id];
     _slotTable.slots.swap(slots);
     _slotTable.capacity = capacity;
+    for (auto& entity : _allEntityObjects)
+        if (entity->Id() >= 0) entity->FindSlots(_slotTable);  // the one being made is placed after this
     for (auto& [matcher, group] : _groups)
         group->ReserveIds(capacity);
 }

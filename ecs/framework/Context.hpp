@@ -65,6 +65,7 @@ class Context {
 
   private:
     friend class Entity;
+    friend class Group;
     // Every group of the index is updated before anyone hears of it; an observer may change components in
     // turn, so each change keeps its own list of what happened to which group.
     void OnComponentAddedOrRemoved(Entity& entity, int index, IComponent* component) {
@@ -81,11 +82,20 @@ class Context {
         for (std::size_t i = 0; i < n; ++i)
             if (changes[i] != Group::Change::None) groups[i]->Dispatch(changes[i], entity, index, component);
     }
-    void OnComponentReplaced(Entity& entity, int index, IComponent* previous, IComponent* next) {
+    [[gnu::always_inline]] void OnComponentReplaced(Entity& entity, int index, IComponent* previous,
+                                                    IComponent* next) {
         auto& groups = _groupsForIndex[std::size_t(index)];
         for (std::size_t i = 0; i < groups.size(); ++i)
             groups[i]->UpdateEntity(entity, index, previous, next);
     }
+    // A replacement of a component no group observer hears of: only collectors gather it.
+    void GatherReplaced(Entity& entity, int index) {
+        const auto& gathers = _gatherOnReplace[std::size_t(index)];
+        const Gather* g = gathers.data();
+        for (const Gather* end = g + gathers.size(); g != end; ++g)
+            if (g->group->ContainsEntity(entity)) g->collector->Collect(entity);
+    }
+    void GroupListenersChanged(const Group& group);
     void OnComponentAddedOrRemovedInMany(Entity& entity, int index, IComponent* component);
     Group& CreateGroup(Matcher matcher, std::uint64_t hash);
     void PlaceGroup(std::uint64_t hash, Group* group);
@@ -93,6 +103,7 @@ class Context {
     // The top bits: the matcher hash mixes every component bit into them.
     std::size_t GroupHome(std::uint64_t hash) const { return std::size_t(hash >> _groupShift); }
     void OnEntityReleased(Entity& entity);
+    bool HoldsEntity(const void* owner, const Entity& entity) const;
     void DestroyEntity(Entity& entity);
 
     int _totalComponents;
@@ -116,6 +127,15 @@ class Context {
     std::vector<GroupSlot> _groupTable;  // open addressing by matcher hash, at most half full
     int _groupShift = 60;                // 64 - log2 of the table's size
     std::vector<std::vector<Group*>> _groupsForIndex;
+    ComponentMask _sharedInSlots;    // components a flag's shared instance has been in a slot of
+    ComponentMask _observedIndices;  // components a group observer (an index, a log) hears of, once heard
+    // By component: the collectors of its groups (after each group's removed-report ones, in group order),
+    // each with the group an entity must be in to be gathered.
+    struct Gather {
+        Group* group;
+        Collector* collector;
+    };
+    std::vector<std::vector<Gather>> _gatherOnReplace;
     std::vector<std::vector<IComponent*>> _componentPools;
     std::vector<ComponentArena> _arenas;
     SlotTable _slotTable;
@@ -136,5 +156,9 @@ class TypedContext : public Context {
 
     TEntity* CreateEntity() { return static_cast<TEntity*>(CreateEntityBase()); }
 };
+
+inline bool Entity::ReplacementObserved(int index) const {
+    return _context->_observedIndices.Has(index);
+}
 
 }  // namespace ecs

@@ -10,14 +10,14 @@ Entity::~Entity() = default;
 
 void Entity::Initialize(Context* context, int id, int creationIndex, int totalComponents) {
     _context = context;
-    _table = &context->_slotTable;
     _pools = context->_componentPools.data();
     _arenas = context->_arenas.data();
     _id = id;
+    FindSlots(context->_slotTable);
     _totalComponents = totalComponents;
-    // The context, groups' indices, collectors and a view's link: room for them up front, so retaining
-    // does not grow the list while the entity is in play (a board's block has more than a dozen).
-    _owners.reserve(32);
+    // Views' links and a reactive system's run: room for them up front, so retaining does not grow the list
+    // while the entity is in play (the framework's own owners are only counted).
+    _owners.reserve(8);
     Reactivate(creationIndex);
 }
 
@@ -30,22 +30,32 @@ std::string Entity::ToString() const {
     return "Entity_" + std::to_string(_creationIndex);
 }
 
+inline void Entity::EnteredSlot(int index, IComponent* component) {
+    if (component->isSharedInstance()) _context->_sharedInSlots.Set(index);
+}
+
+inline void Entity::ReturnFromSlot(int index, IComponent* component) {
+    if (_context->_sharedInSlots.Has(index) && component->isSharedInstance()) return;
+    _pools[std::size_t(index)].push_back(component);
+}
+
 // Inlined into every caller: a replacement is the commonest change of play.
 [[gnu::always_inline]] inline void Entity::Replace(int index, IComponent* replacement) {
     IComponent* previous = Slot(index);
-    if (replacement == previous) {
+    if (replacement) {
+        // The same instance when its values were written in place (or a listener list changed).
+        Slot(index) = replacement;
         _context->OnComponentReplaced(*this, index, previous, replacement);
+        if (previous != replacement) {
+            EnteredSlot(index, replacement);
+            ReturnFromSlot(index, previous);
+        }
         return;
     }
-    Slot(index) = replacement;
-    if (replacement) {
-        _context->OnComponentReplaced(*this, index, previous, replacement);
-    } else {
-        _mask.Clear(index);
-        --_componentCount;
-        _context->OnComponentAddedOrRemoved(*this, index, previous);
-    }
-    ReturnToPool(index, previous);
+    Slot(index) = nullptr;
+    _mask.Clear(index);
+    _context->OnComponentAddedOrRemoved(*this, index, previous);
+    ReturnFromSlot(index, previous);
 }
 
 void Entity::AddComponent(int index, IComponent* component) {
@@ -62,8 +72,8 @@ void Entity::AddComponent(int index, IComponent* component) {
                 _context->ComponentName(index) + "().");
     }
     Slot(index) = component;
+    EnteredSlot(index, component);
     _mask.Set(index);
-    ++_componentCount;
     _context->OnComponentAddedOrRemoved(*this, index, component);
 }
 
@@ -93,11 +103,24 @@ void Entity::RemoveComponent(int index) {
     Replace(index, nullptr);
 }
 
-void Entity::ReplaceComponent(int index, IComponent* component) {
+void Entity::ReplacedInPlace(int index) {
+    if (ReplacementObserved(index)) {
+        IComponent* live = Slot(index);
+        _context->OnComponentReplaced(*this, index, live, live);
+    } else {
+        _context->GatherReplaced(*this, index);
+    }
+}
+
+void Entity::SwapComponent(int index, IComponent* component) {
     if (_isEnabled && HasComponent(index)) [[likely]] {
         Replace(index, component);
         return;
     }
+    ReplaceMissing(index, component);
+}
+
+void Entity::ReplaceMissing(int index, IComponent* component) {
     if (!_isEnabled) {
         Reject(index, component);
         throw EcsException("Cannot replace component on " + ToString() + "!", "The entity is destroyed.");
@@ -138,6 +161,10 @@ void Entity::ThrowRetained() const {
 void Entity::ThrowNotRetained() const {
     throw EcsException("Entity is not retained by this owner: " + ToString(),
                        "An owner can only release an entity it retains.");
+}
+
+bool Entity::IsRetainedBy(const void* owner) const {
+    return InOwnerList(owner) || _context->HoldsEntity(owner, *this);
 }
 
 void Entity::ReleasedByAll() {

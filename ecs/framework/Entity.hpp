@@ -4,6 +4,7 @@
 // reads one dense array instead of a row of every slot per entity.
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <new>
 #include <string>
@@ -44,7 +45,8 @@ class ComponentArena {
     std::size_t _used = 0;
 };
 
-class Entity {
+// Aligned so that the fields every change reads share one cache line.
+class alignas(64) Entity {
   public:
     virtual ~Entity();
     Entity(const Entity&) = delete;
@@ -59,8 +61,15 @@ class Entity {
 
     void AddComponent(int index, IComponent* component);
     void RemoveComponent(int index);
-    // Adds when the slot is empty; otherwise swaps the instance and reports a replacement.
-    void ReplaceComponent(int index, IComponent* component);
+    // Adds when the slot is empty; otherwise swaps the instance and reports a replacement. The live
+    // instance itself (values written in place) is reported without a swap.
+    void ReplaceComponent(int index, IComponent* component) {
+        if (_isEnabled && HasComponent(index) && component == Slot(index)) {
+            ReplacedInPlace(index);
+            return;
+        }
+        SwapComponent(index, component);
+    }
     IComponent* GetComponent(int index) const {
         IComponent* c = Slot(index);
         if (!c) [[unlikely]]
@@ -69,7 +78,7 @@ class Entity {
     }
     bool HasComponent(int index) const { return _mask.Has(index); }
     std::vector<IComponent*> GetComponents() const;
-    int ComponentCount() const { return _componentCount; }
+    int ComponentCount() const { return _mask.Count(); }
     const ComponentMask& GetComponentMask() const { return _mask; }
 
     std::vector<IComponent*>& GetComponentPool(int index) const { return _pools[std::size_t(index)]; }
@@ -84,6 +93,17 @@ class Entity {
         auto* component = static_cast<T*>(pool.back());
         pool.pop_back();
         return component;
+    }
+
+    // The instance a replacement writes its values into: the live one when nobody told of the replacement
+    // reads the old instance (only collectors listen to the component's groups) and the value is plain
+    // data, so replacing swaps nothing; otherwise a fresh one from the pool, and groups and indices see the
+    // old and the new. Either way the caller then passes it to ReplaceComponent.
+    template <class T>
+    T* ReplacementFor(int index) {
+        if (_isEnabled && HasComponent(index) && !ReplacementObserved(index))
+            return static_cast<T*>(Slot(index));
+        return CreateComponent<T>(index);
     }
 
     // A flag's shared instance (or a pooled one) in at `index` when `value`, else out; nothing when it is
@@ -123,32 +143,34 @@ class Entity {
             ReplaceComponent(index, c);
     }
 
-    // Every group, collector and index an entity joins retains it, so these sit on the hot paths.
+    // Owners from outside the framework (a view's link, a reactive system's run) by identity: a second
+    // retain by one owner is refused, and only an owner that retains may release.
     void Retain(const void* owner) {
-        if (IsRetainedBy(owner)) [[unlikely]]
+        if (InOwnerList(owner)) [[unlikely]]
             ThrowRetained();
         _owners.push_back(owner);
+        ++_retainCount;
     }
     void Release(const void* owner) {
-        // From the back: collectors and the latest groups are usually the first to let go.
         for (std::size_t i = _owners.size(); i-- > 0;) {
             if (_owners[i] != owner) continue;
             _owners[i] = _owners.back();
             _owners.pop_back();
-            if (_owners.empty()) ReleasedByAll();
+            ReleaseUnchecked();
             return;
         }
         ThrowNotRetained();
     }
-    // For owners whose own bookkeeping already rules out holding an entity twice (the context, groups,
-    // collectors and indices): the same as Retain without the search.
-    void RetainUnchecked(const void* owner) { _owners.push_back(owner); }
-    int RetainCount() const { return int(_owners.size()); }
-    bool IsRetainedBy(const void* owner) const {
-        for (const void* o : _owners)
-            if (o == owner) return true;
-        return false;
+    // The framework's own owners (the context, groups, collectors, indices) hold each entity at most once by
+    // their own bookkeeping and release only what they hold, so they are only counted, not listed: a
+    // retain or release on every join, leave and collection is one increment in the entity's first line.
+    void RetainUnchecked() { ++_retainCount; }
+    void ReleaseUnchecked() {
+        if (--_retainCount == 0) ReleasedByAll();
     }
+    int RetainCount() const { return _retainCount; }
+    // Any owner, the framework's included (those are asked through the context: slow, for checks only).
+    bool IsRetainedBy(const void* owner) const;
 
     void Destroy();
     std::string ToString() const;
@@ -159,33 +181,50 @@ class Entity {
   private:
     friend class Context;
     void Initialize(Context* context, int id, int creationIndex, int totalComponents);
+    void FindSlots(SlotTable& table) {
+        _slots = table.slots.data() + _id;
+        _stride = std::uint32_t(table.capacity);
+    }
     void Reactivate(int creationIndex);
     void InternalDestroy();
     void Replace(int index, IComponent* replacement);
-    IComponent*& Slot(int index) const {
-        return _table->slots[std::size_t(index) * _table->capacity + std::size_t(_id)];
-    }
+    IComponent*& Slot(int index) const { return _slots[std::size_t(index) * _stride]; }
     void ReturnToPool(int index, IComponent* component) {
         if (!component->isSharedInstance()) _pools[std::size_t(index)].push_back(component);
     }
+    // An instance leaving a slot: only a component whose slots have held a flag's shared instance needs
+    // looking at, so others go back without reading the (often cold) instance.
+    inline void ReturnFromSlot(int index, IComponent* component);  // in Entity.cpp
+    inline void EnteredSlot(int index, IComponent* component);
     void Reject(int index, IComponent* component);
+    void ReplacedInPlace(int index);
+    void SwapComponent(int index, IComponent* component);
+    // Out of line, so that the common replacement keeps a small frame.
+    [[gnu::noinline]] void ReplaceMissing(int index, IComponent* component);
+    inline bool ReplacementObserved(int index) const;  // in Context.hpp
+    bool InOwnerList(const void* owner) const {
+        for (const void* o : _owners)
+            if (o == owner) return true;
+        return false;
+    }
     void ReleasedByAll();
     [[noreturn]] void ThrowMissing(int index) const;
     [[noreturn]] void ThrowRetained() const;
     [[noreturn]] void ThrowNotRetained() const;
 
-    // What every change reads first, together at the front.
-    SlotTable* _table = nullptr;  // the context's
+    // What every change reads, in the entity's first cache line.
+    IComponent** _slots = nullptr;  // this entity's slot of component 0 in the context's table
     int _id = -1;
-    bool _isEnabled = false;
+    int _retainCount = 0;                        // every owner, listed or not
     ComponentMask _mask;                         // the filled slots
     std::vector<IComponent*>* _pools = nullptr;  // the context's, by component index
-    ComponentArena* _arenas = nullptr;           // the context's, by component index
     Context* _context = nullptr;
+    bool _isEnabled = false;
+    std::uint32_t _stride = 0;          // the table's column length: from one component's slot to the next
+    ComponentArena* _arenas = nullptr;  // the context's, by component index
     int _creationIndex = 0;
-    int _componentCount = 0;
     int _totalComponents = 0;
-    // A handful of owners at most: a flat list keeps retain/release allocation-free once warmed up.
+    // Owners from outside the framework, a few at most: a flat list.
     std::vector<const void*> _owners;
 };
 

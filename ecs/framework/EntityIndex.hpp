@@ -21,6 +21,8 @@ class IEntityIndex {
   public:
     virtual ~IEntityIndex() = default;
     virtual const std::string& name() const = 0;
+    // Whether `owner` is this index and keeps `entity` (the entity does not list the framework's owners).
+    virtual bool Holds(const void* owner, const Entity& entity) const = 0;
 };
 
 // Hash of a key for PrimaryEntityIndex: the key's bytes a word at a time for plain keys (grid cells,
@@ -59,11 +61,17 @@ class PrimaryEntityIndex final : public IEntityIndex, public IGroupObserver {
     ~PrimaryEntityIndex() override {
         _group.RemoveObserver(this);
         for (auto& slot : _slots)
-            if (slot.entity) slot.entity->Release(this);
+            if (slot.entity) slot.entity->ReleaseUnchecked();
     }
 
     const std::string& name() const override { return _name; }
     int count() const { return int(_count); }
+    bool Holds(const void* owner, const Entity& entity) const override {
+        if (owner != static_cast<const void*>(this)) return false;
+        for (const Slot& slot : _slots)
+            if (slot.entity == &entity) return true;
+        return false;
+    }
 
     TEntity* GetEntity(const TKey& key) const {
         const std::size_t at = Find(key);
@@ -79,7 +87,7 @@ class PrimaryEntityIndex final : public IEntityIndex, public IGroupObserver {
         const std::size_t at = Find(_getKey(e, index, component));
         if (at == kNone || _slots[at].entity != e) return;
         Erase(at);
-        e->Release(this);
+        e->ReleaseUnchecked();
     }
 
   private:
@@ -108,7 +116,7 @@ class PrimaryEntityIndex final : public IEntityIndex, public IGroupObserver {
         if ((_count + 1) * 2 > _slots.size()) Grow();
         Place(Slot{key, entity});
         ++_count;
-        entity->RetainUnchecked(this);  // one key per member of the group
+        entity->RetainUnchecked();  // one key per member of the group
     }
     void Place(Slot slot) {
         std::size_t at = Home(slot.key);

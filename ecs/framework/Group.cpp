@@ -2,13 +2,14 @@
 
 #include <algorithm>
 
+#include "ecs/framework/Context.hpp"
 #include "ecs/framework/Errors.hpp"
 
 namespace ecs {
 
 Group::~Group() {
     for (auto* e : _entities)
-        if (e) e->Release(this);
+        if (e) e->ReleaseUnchecked();
 }
 
 void Group::GrowSlots(std::size_t id) {
@@ -45,10 +46,48 @@ Entity* Group::GetSingleEntity() const {
     return members.front();
 }
 
+void Group::TellReplaced(Entity& entity, int index, IComponent* previous, IComponent* next) {
+    TellRemoved(entity, index, previous);
+    TellAdded(entity, index, next);
+    for (std::size_t i = 0; i < _onUpdated.size(); ++i)
+        _onUpdated[i]->OnEntityUpdated(*this, entity, index, previous, next);
+}
+
+bool Group::Holds(const void* owner, const Entity& entity) const {
+    if (owner == this) return ContainsEntity(entity);
+    for (const auto* list : {&_onAdded, &_onRemoved})
+        for (const Listener& l : *list)
+            if (l.collector && l.collector == owner) return l.collector->IsCollected(entity);
+    return false;
+}
+
 void Group::Add(Listener listener, GroupEvent event) {
     if (event != GroupEvent::Removed) _onAdded.push_back(listener);
     if (event != GroupEvent::Added) _onRemoved.push_back(listener);
-    _listened = true;
+    ListenersChanged();
+}
+
+void Group::AddUpdatedObserver(IGroupObserver* observer) {
+    _onUpdated.push_back(observer);
+    ListenersChanged();
+}
+
+void Group::ListenersChanged() {
+    _listened = !_onAdded.empty() || !_onRemoved.empty() || !_onUpdated.empty();
+    _observed = !_onUpdated.empty();
+    _updateCollectors.clear();
+    // Removed reports come first on a replacement, so their collectors do too.
+    for (const auto* list : {&_onRemoved, &_onAdded}) {
+        for (const Listener& l : *list) {
+            if (!l.collector) {
+                _observed = true;
+            } else if (std::find(_updateCollectors.begin(), _updateCollectors.end(), l.collector) ==
+                       _updateCollectors.end()) {
+                _updateCollectors.push_back(l.collector);
+            }
+        }
+    }
+    if (_context) _context->GroupListenersChanged(*this);
 }
 
 void Group::Remove(const void* listener) {
@@ -59,7 +98,7 @@ void Group::Remove(const void* listener) {
     for (auto* list : {&_onAdded, &_onRemoved})
         list->erase(std::remove_if(list->begin(), list->end(), same), list->end());
     _onUpdated.erase(std::remove(_onUpdated.begin(), _onUpdated.end(), listener), _onUpdated.end());
-    _listened = !_onAdded.empty() || !_onRemoved.empty() || !_onUpdated.empty();
+    ListenersChanged();
 }
 
 void Group::AddObserver(IGroupObserver* observer, GroupEvent event) {

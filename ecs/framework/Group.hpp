@@ -14,6 +14,8 @@
 
 namespace ecs {
 
+class Context;
+
 class Group {
   public:
     explicit Group(Matcher matcher) : _matcher(std::move(matcher)) {}
@@ -44,17 +46,20 @@ class Group {
     }
     // Nothing, the one member, or an error when there are more.
     Entity* GetSingleEntity() const;
+    // Whether `owner` is this group or one of its collectors and keeps `entity`.
+    bool Holds(const void* owner, const Entity& entity) const;
 
     void AddObserver(IGroupObserver* observer, GroupEvent event);
     // Updates (a member's slot replaced while it still matches) come after its removed and added reports.
-    void AddUpdatedObserver(IGroupObserver* observer) {
-        _onUpdated.push_back(observer);
-        _listened = true;
-    }
+    void AddUpdatedObserver(IGroupObserver* observer);
     void RemoveObserver(IGroupObserver* observer);
     // Collectors are told in the same order as observers, but called directly.
     void AddCollector(Collector* collector, GroupEvent event);
     void RemoveCollector(Collector* collector);
+
+    // The context that made this group hears of every change of its listeners (it keeps, per component,
+    // who gathers a replacement).
+    void ReportListenersTo(Context* context) { _context = context; }
 
     // Room for ids below `capacity` here and in the collectors told, so that new entities up to it cost
     // nothing.
@@ -72,19 +77,26 @@ class Group {
             TellAdded(entity, index, component);
         } else if (change == Change::Removed) {
             TellRemoved(entity, index, component);
-            entity.Release(this);
+            entity.ReleaseUnchecked();
         }
     }
     // A slot of `entity` was replaced: a member is reported removed, added, then updated.
-    void UpdateEntity(Entity& entity, int index, IComponent* previous, IComponent* next) {
+    [[gnu::always_inline]] void UpdateEntity(Entity& entity, int index, IComponent* previous,
+                                             IComponent* next) {
         if (!_listened || !ContainsEntity(entity)) return;
-        TellRemoved(entity, index, previous);
-        TellAdded(entity, index, next);
-        for (std::size_t i = 0; i < _onUpdated.size(); ++i)
-            _onUpdated[i]->OnEntityUpdated(*this, entity, index, previous, next);
+        if (_observed) {
+            TellReplaced(entity, index, previous, next);
+            return;
+        }
+        // Collectors only: each gathers the entity once, whatever the event, and none changes the list.
+        Collector* const* collectors = _updateCollectors.data();
+        const std::size_t n = _updateCollectors.size();
+        for (std::size_t i = 0; i < n; ++i)
+            collectors[i]->Collect(entity);
     }
 
   private:
+    friend class Context;
     // Exactly one of the two is set.
     struct Listener {
         IGroupObserver* observer;
@@ -101,7 +113,7 @@ class Group {
             CloseGaps();
         _slot[id] = int(_entities.size());
         _entities.push_back(&entity);
-        entity.RetainUnchecked(this);  // the slot table holds each member once
+        entity.RetainUnchecked();  // the slot table holds each member once
         return true;
     }
     bool RemoveSilently(Entity& entity) {
@@ -137,6 +149,8 @@ class Group {
     }
     void Add(Listener listener, GroupEvent event);
     void Remove(const void* listener);
+    void ListenersChanged();
+    [[gnu::noinline]] void TellReplaced(Entity& entity, int index, IComponent* previous, IComponent* next);
     void GrowSlots(std::size_t id);
     void CloseGaps() const;
 
@@ -149,6 +163,9 @@ class Group {
     std::vector<Listener> _onRemoved;
     std::vector<IGroupObserver*> _onUpdated;
     bool _listened = false;  // anyone in the three lists: replacements of members are reported
+    bool _observed = false;  // an observer among them
+    std::vector<Collector*> _updateCollectors;  // without observers: the collectors of both lists, each once
+    Context* _context = nullptr;
 };
 
 }  // namespace ecs

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <string>
+#include <tuple>
 
 #include <nlohmann/json.hpp>
 
@@ -79,11 +80,29 @@ TEST(Report, OneLevelSplitOverWorkersGivesTheSameTable) {
 }
 
 TEST(Report, PartsOfALevelAddUpToTheWhole) {
-    const LevelReport whole = PlayReportLevel(HB_SOURCE_ASSETS_DIR, 1, 3, 5);
+    const ReportAssets assets(HB_SOURCE_ASSETS_DIR);
+    const LevelReport whole = PlayReportLevel(assets, 1, 3, 5);
     LevelReport merged;
-    MergeReport(merged, PlayReportRuns(HB_SOURCE_ASSETS_DIR, 1, 0, 2, 5));
-    MergeReport(merged, PlayReportRuns(HB_SOURCE_ASSETS_DIR, 1, 2, 1, 5));
+    MergeReport(merged, PlayReportRuns(assets, 1, 0, 2, 5));
+    MergeReport(merged, PlayReportRuns(assets, 1, 2, 1, 5));
     EXPECT_EQ(ToJson(merged), ToJson(whole));
+}
+
+// Runs play on copies of the folder read once: a run after others must go as on a folder just read, the
+// tutorial level included.
+TEST(Report, RunsOnOneReadingOfTheAssetsGoAsOnFreshOnes) {
+    const ReportAssets shared(HB_SOURCE_ASSETS_DIR);
+    PlayReportRun(shared, 3, 11);
+    for (const int level : {1, 2, 6}) {
+        const RunResult later = PlayReportRun(shared, level, 7);
+        const RunResult fresh = PlayReportRun(ReportAssets(HB_SOURCE_ASSETS_DIR), level, 7);
+        EXPECT_EQ(std::tie(later.won, later.stuck, later.timeout, later.moves, later.score, later.switches,
+                           later.hammers, later.brushes, later.targetScore),
+                  std::tie(fresh.won, fresh.stuck, fresh.timeout, fresh.moves, fresh.score, fresh.switches,
+                           fresh.hammers, fresh.brushes, fresh.targetScore))
+            << "level " << level;
+        EXPECT_EQ(later.grid, fresh.grid) << "level " << level;
+    }
 }
 
 TEST(Report, WorkerRefusesMalformedRequests) {

@@ -125,6 +125,72 @@ TEST_F(EntityTest, AnOwnerRetainsOnceAndReleasesOnlyWhatItRetains) {
     EXPECT_FALSE(e->IsRetainedBy(&owner));
 }
 
+// The context, groups, collectors and indices count their hold instead of listing themselves on the entity;
+// asking for one of them still gives the right answer, before and after the entity is destroyed.
+TEST_F(EntityTest, TheFrameworksOwnersAreAnsweredForThoughTheEntityDoesNotListThem) {
+    auto& moved = game().GetGroup(GameMatcher::Position());
+    auto collector = game().CreateCollector(GameMatcher::Position());
+    auto& tiles = game().GetEntityIndex(Contexts::TilePosition);
+    auto* e = game().CreateEntity();
+    e->AddTile({2, 5});
+    e->AddPosition({0, 0, 0});
+    int link = 0;
+    e->Retain(&link);
+    struct Case {
+        const char* owner;
+        const void* address;
+        bool whileAlive;
+        bool onceDestroyed;
+    };
+    const Case cases[] = {
+        {"context", &game(), true, false},
+        {"group", &moved, true, false},
+        {"collector", collector.get(), true, true},  // holds what it gathered until cleared
+        {"index", &tiles, true, false},
+        {"outside owner", &link, true, true},
+        {"group it is not in", &game().GetGroup(GameMatcher::Scale()), false, false},
+        {"context of another kind", &contexts->input, false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.owner);
+        EXPECT_EQ(e->IsRetainedBy(c.address), c.whileAlive);
+    }
+    e->Destroy();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.owner);
+        EXPECT_EQ(e->IsRetainedBy(c.address), c.onceDestroyed);
+    }
+    EXPECT_EQ(e->RetainCount(), 2);
+    collector->ClearCollectedEntities();
+    EXPECT_NE(game().CreateEntity(), e);
+    e->Release(&link);
+    EXPECT_EQ(game().CreateEntity(), e);
+}
+
+// Only collectors listening: a replaced plain value may be written into the live instance. Once a group
+// observer listens, it is given the old instance with the old value again.
+TEST_F(EntityTest, AnObserverThatStartsListeningGetsTheOldInstanceOfAReplacedValue) {
+    auto collector = game().CreateCollector(GameMatcher::Position());
+    auto* e = game().CreateEntity();
+    e->AddPosition({1, 0, 0});
+    collector->ClearCollectedEntities();
+    e->ReplacePosition({2, 0, 0});
+    EXPECT_EQ(collector->collectedEntities(), std::vector<ecs::Entity*>{e});
+    EXPECT_EQ(e->position().Value, Float3(2, 0, 0));
+
+    GroupLog log(game().GetGroup(GameMatcher::AllOf({L::Position})), ecs::GroupEvent::AddedOrRemoved, true);
+    auto* before = &e->position();
+    e->ReplacePosition({3, 0, 0});
+    EXPECT_EQ(log.lines,
+              (Lines{"removed Entity_0 Position", "added Entity_0 Position", "updated Entity_0 Position"}));
+    ASSERT_EQ(log.removedComponents.size(), 1u);
+    EXPECT_EQ(log.removedComponents[0], before);
+    EXPECT_EQ(static_cast<PositionComponent*>(log.removedComponents[0])->Value, Float3(2, 0, 0));
+    EXPECT_EQ(log.addedComponents.back(), &e->position());
+    EXPECT_EQ(e->position().Value, Float3(3, 0, 0));
+    EXPECT_EQ(collector->count(), 1);
+}
+
 TEST_F(EntityTest, DestroyedEntityIsReusedOnlyAfterEveryOwnerReleasedIt) {
     auto* e = game().CreateEntity();
     e->AddTile({1, 1});
