@@ -385,13 +385,19 @@ MoveOutcome MoveValuer::Try(const AutoBlock& block, Int2 anchor) {
 
 void MoveValuer::CollectChanged() {
     _changed.clear();
+    _cubeChanged.clear();
     const std::uint32_t stamp = NextStamp();
     auto consider = [&](Int2 p) {
         if (!_work.Inside(p)) return;
-        std::uint32_t& seen = _cellSeen[IndexOf(p)];
+        const std::size_t i = IndexOf(p);
+        std::uint32_t& seen = _cellSeen[i];
         if (seen == stamp) return;
         seen = stamp;
-        if (!SameCell(_work.At(p), _board->At(p))) _changed.push_back(p);
+        const CellState& now = _work.Cell(i);
+        const CellState& before = _board->Cell(i);
+        if (SameCell(now, before)) return;
+        _changed.push_back(p);
+        _cubeChanged.push_back(CubeChanged(now, before));
     };
     for (const Int2& p : _placed)
         consider(p);
@@ -433,8 +439,9 @@ bool MoveValuer::ChangedStretchesHaveRun(bool vertical, int line) {
     const int length = vertical ? _size.y : _size.x;
     bool found = false;
     _scanned.clear();
-    for (const Int2& p : _changed) {
-        if ((vertical ? p.x : p.y) != line || !CubeChanged(_work.At(p), _board->At(p))) continue;
+    for (std::size_t c = 0; c < _changed.size(); ++c) {
+        const Int2 p = _changed[c];
+        if ((vertical ? p.x : p.y) != line || !_cubeChanged[c]) continue;
         const int at = vertical ? p.y : p.x;
         for (int q = std::max(0, at - 1); q <= std::min(length - 1, at + 1) && !found; ++q)
             if (_lineCells[LineIndex(vertical, line, q)].cube &&
@@ -469,8 +476,9 @@ int MoveValuer::NextPointsAfter() {
     };
     // Whether each line the move changed holds a run now; put back to the board's at the end.
     _touchedLines.clear();
-    for (const Int2& p : _changed) {
-        if (!CubeChanged(_work.At(p), _board->At(p))) continue;
+    for (std::size_t c = 0; c < _changed.size(); ++c) {
+        if (!_cubeChanged[c]) continue;
+        const Int2 p = _changed[c];
         for (bool vertical : {false, true}) {
             const int line = vertical ? p.x : p.y;
             std::uint32_t& changed = _lineChanged[vertical][std::size_t(line)];
@@ -483,9 +491,10 @@ int MoveValuer::NextPointsAfter() {
         _runsNow[l.x][std::size_t(l.y)] = _lineRuns[l.x][std::size_t(l.y)]
                                               ? LineHasRunNow(l.x != 0, l.y)
                                               : ChangedStretchesHaveRun(l.x != 0, l.y);
-    for (const Int2& p : _changed) {
+    for (std::size_t c = 0; c < _changed.size(); ++c) {
+        const Int2 p = _changed[c];
         addCovering(p);
-        if (!CubeChanged(_work.At(p), _board->At(p))) continue;
+        if (!_cubeChanged[c]) continue;
         for (bool vertical : {false, true}) {
             const int line = vertical ? p.x : p.y;
             const int length = vertical ? _size.y : _size.x;

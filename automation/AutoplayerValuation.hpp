@@ -112,7 +112,8 @@ class MoveValuer {
     std::vector<char> _runsNow[2];    // _lineRuns, but of the working board for the lines a try changed
     std::vector<Int2> _touchedLines;  // vertical, line
     std::vector<Int2> _placed;
-    std::vector<Int2> _changed;  // cells the move changed
+    std::vector<Int2> _changed;      // cells the move changed
+    std::vector<char> _cubeChanged;  // and whether what the line rule reads there changed
     std::vector<std::size_t> _recompute;
     std::vector<int> _run;
     std::vector<std::size_t> _cubes;  // cells under a block put down for a scan

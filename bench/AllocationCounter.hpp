@@ -41,25 +41,21 @@ class AllocationSites {
         backtrace(warm, 4);  // the unwinder loads on first use, and allocates doing so
         _recording.store(true);
     }
-    void Stop() { _recording.store(false); }
+    void Stop() { Stop(true); }
+    // Ends a stretch of recording; `keep` false drops what it recorded (a frame that is not of interest).
+    void Stop(bool keep) {
+        _recording.store(false);
+        for (int i = 0; i < _pendingCount && keep; ++i)
+            Add(_stacks, _count, Capacity, _pending[i], _pending[i].hits);
+        _pendingCount = 0;
+    }
     void Record() {
         thread_local bool inside = false;
         if (!_recording.load(std::memory_order_relaxed) || inside) return;
         inside = true;
         Stack stack;
         stack.depth = backtrace(stack.frames, Depth);
-        for (int i = 0; i < _count; ++i) {
-            if (_stacks[i].depth == stack.depth &&
-                std::memcmp(_stacks[i].frames, stack.frames, sizeof(void*) * std::size_t(stack.depth)) == 0) {
-                ++_stacks[i].hits;
-                inside = false;
-                return;
-            }
-        }
-        if (_count < Capacity) {
-            stack.hits = 1;
-            _stacks[_count++] = stack;
-        }
+        Add(_pending, _pendingCount, PendingCapacity, stack, 1);
         inside = false;
     }
     // The `top` most frequent stacks, symbolised with addr2line (the program needs debug information for
@@ -123,14 +119,30 @@ class AllocationSites {
     }
 
   private:
+    static constexpr int PendingCapacity = 1024;
     struct Stack {
         void* frames[Depth];
         int depth = 0;
         long hits = 0;
     };
+    static void Add(Stack* stacks, int& count, int capacity, const Stack& stack, long hits) {
+        for (int i = 0; i < count; ++i) {
+            if (stacks[i].depth == stack.depth &&
+                std::memcmp(stacks[i].frames, stack.frames, sizeof(void*) * std::size_t(stack.depth)) == 0) {
+                stacks[i].hits += hits;
+                return;
+            }
+        }
+        if (count < capacity) {
+            stacks[count] = stack;
+            stacks[count++].hits = hits;
+        }
+    }
     std::atomic<bool> _recording{false};
     Stack _stacks[Capacity];
     int _count = 0;
+    Stack _pending[PendingCapacity];  // since the last Start, until Stop keeps or drops them
+    int _pendingCount = 0;
 };
 
 }  // namespace bench

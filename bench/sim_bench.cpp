@@ -206,7 +206,7 @@ struct AllocationFigure {
     long worst = 0;
     long worstFrame = -1;
     long allocating = 0;  // frames (steps) that allocated at all
-    long topUps = 0;      // of them, level starts of a bigger board than any before, which fill the pools
+    long topUps = 0;      // of them, level starts of a bigger board than any before, which fill the reserves
     long worstElse = 0;   // the worst frame that is not one of those
     void Add(long frame, long count, long framesRun = 1, bool poolsGrew = false) {
         frames += framesRun;
@@ -222,11 +222,18 @@ struct AllocationFigure {
     void Print(const char* what) const {
         std::printf(
             "allocations per frame, %s: mean %.3f, worst %ld (frame %ld), %ld allocating, over %ld frames; "
-            "%ld view pool top-ups at level starts, worst frame apart from them %ld\n",
+            "%ld top-ups at level starts, worst frame apart from them %ld\n",
             what, frames ? double(allocations) / double(frames) : 0.0, worst, worstFrame, allocating, frames,
             topUps, worstElse);
     }
 };
+
+// What the level start's reserves have made so far: the view pools' copies made ahead and the game
+// context's reserves that grew. A frame in which it changes is a top-up (a level start of a board bigger
+// than any before).
+std::size_t ReservesMade(Game& game) {
+    return PoolController::ObjectsMadeAhead() + std::size_t(game.session->contexts().game.reserveGrowths());
+}
 
 // Ten minutes of autoplay from level 8 on, counted step by step; then the same run recorded (the recorder
 // writes every frame, so it is not counted) and replayed on a fresh session, counted frame by frame. The
@@ -236,8 +243,8 @@ void PrintAllocationsPerFrame() {
     const unsigned seed = 20261223;
     const long frames = 10 * 60 * 60;
     const long warmUp = 60;
-    // HB_ALLOC_SITES=N prints the N most frequent call stacks of the counted allocations (needs a build
-    // with debug information, e.g. RelWithDebInfo, to name files and lines).
+    // HB_ALLOC_SITES=N prints the N most frequent call stacks of the counted allocations outside top-ups
+    // (needs a build with debug information, e.g. RelWithDebInfo, to name files and lines).
     const char* sites = std::getenv("HB_ALLOC_SITES");
     auto& siteLog = bench::AllocationSites::Instance();
     AllocationFigure autoplayed;
@@ -247,15 +254,15 @@ void PrintAllocationsPerFrame() {
         while (game.player->FramesRun() - start < frames) {
             const long frame = game.player->FramesRun() - start;
             if (sites && frame >= warmUp) siteLog.Start();
-            const std::size_t made = PoolController::ObjectsMade();
+            const std::size_t made = ReservesMade(game);
             const long before = bench::AllocationCount();
             game.player->Step();
             const long count = bench::AllocationCount() - before;
-            siteLog.Stop();
+            const bool topUp = ReservesMade(game) != made;
+            siteLog.Stop(!topUp);
             // A step is one frame, or a decision and the frames of its gesture; the worst is per step.
             if (frame >= warmUp)
-                autoplayed.Add(frame, count, game.player->FramesRun() - start - frame,
-                               PoolController::ObjectsMade() != made);
+                autoplayed.Add(frame, count, game.player->FramesRun() - start - frame, topUp);
         }
     }
     {
@@ -269,12 +276,13 @@ void PrintAllocationsPerFrame() {
         Game game(8, seed);
         for (std::size_t i = 0; i < recording.frames.size(); ++i) {
             if (sites && long(i) >= warmUp) siteLog.Start();
-            const std::size_t made = PoolController::ObjectsMade();
+            const std::size_t made = ReservesMade(game);
             const long before = bench::AllocationCount();
             ReplayFrame(game.session->engine(), recording.frames[i]);
             const long count = bench::AllocationCount() - before;
-            siteLog.Stop();
-            if (long(i) >= warmUp) replayed.Add(long(i), count, 1, PoolController::ObjectsMade() != made);
+            const bool topUp = ReservesMade(game) != made;
+            siteLog.Stop(!topUp);
+            if (long(i) >= warmUp) replayed.Add(long(i), count, 1, topUp);
         }
     }
     std::filesystem::remove(file);

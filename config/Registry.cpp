@@ -47,12 +47,23 @@ std::optional<std::vector<int>> ParseList(std::string_view text) {
     return values;
 }
 
-std::string Join(const std::vector<int>& values) {
-    std::string text;
+// Written at level ends: into one kept string, so that a write allocates nothing once it has grown.
+const std::string& Join(const std::vector<int>& values) {
+    static thread_local std::string text;
+    text.clear();
+    char digits[16];
     for (std::size_t i = 0; i < values.size(); ++i) {
         if (i) text += ',';
-        text += std::to_string(values[i]);
+        const auto [end, error] = std::to_chars(digits, digits + sizeof digits, values[i]);
+        text.append(digits, end);
     }
+    return text;
+}
+
+// The store takes keys as strings: copied into one kept string, reads and writes in play allocate nothing.
+const std::string& KeyText(const char* key) {
+    static thread_local std::string text;
+    text.assign(key);
     return text;
 }
 
@@ -132,13 +143,11 @@ engine::PreferenceStore& Registry::Store() {
 
 int Registry::ReadInt(const char* key, int defaultValue) {
     // Counts are read every frame in play; one reused key string keeps that free of allocations.
-    static thread_local std::string keyText;
-    keyText.assign(key);
-    return Store().GetInt(keyText, defaultValue);
+    return Store().GetInt(KeyText(key), defaultValue);
 }
 
 void Registry::WriteInt(const char* key, int value) {
-    Store().SetInt(key, value);
+    Store().SetInt(KeyText(key), value);
     Store().Save();
 }
 
@@ -338,12 +347,12 @@ void Registry::SetIncrementalLevel(IncrementalButtonType type, int level) {
     // Loading first keeps the other three levels when nothing has read them yet this session.
     LoadIncrementalLevels();
     (*incrementalButtonLevels)[index] = std::clamp(level, 1, MaxUpgradeLevel);
-    Store().SetString(IncrementalButtonLevelKey, Join(*incrementalButtonLevels));
+    Store().SetString(KeyText(IncrementalButtonLevelKey), Join(*incrementalButtonLevels));
     Store().Save();
 }
 
 void Registry::WriteRandomLevels() {
-    Store().SetString(RandomLevelsKey, Join(*randomLevels));
+    Store().SetString(KeyText(RandomLevelsKey), Join(*randomLevels));
     Store().Save();
 }
 

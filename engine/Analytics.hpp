@@ -55,6 +55,8 @@ class RecordingAnalyticsSink final : public AnalyticsSink {
         bool operator==(const Event&) const = default;
     };
 
+    // Room for hours of play, so that an event allocates nothing.
+    RecordingAnalyticsSink() { events.reserve(1024); }
     void LevelStarted(int levelNumber) override { events.push_back({Kind::Started, levelNumber, {}, 0}); }
     void LevelCompleted() override { events.push_back({Kind::Completed, 0, {}, 0}); }
     void LevelFailed(std::string_view reason, float completion) override {

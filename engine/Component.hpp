@@ -9,6 +9,7 @@
 // in Detaching(); game code rarely needs those two.
 
 #include <algorithm>
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -89,16 +90,19 @@ T* ComponentAs(const Component* component) {
             return const_cast<Base*>(static_cast<const Base*>(component));
     }
     constexpr std::ptrdiff_t kNot = PTRDIFF_MIN;
-    static thread_local std::vector<std::pair<const std::type_info*, std::ptrdiff_t>> known;
+    // Fixed room, so that a type first met in play allocates nothing; past it, types are cast each time.
+    static thread_local std::array<std::pair<const std::type_info*, std::ptrdiff_t>, 64> known;
+    static thread_local std::size_t knownCount = 0;
     const std::type_info* type = &typeid(*component);
     std::ptrdiff_t offset = kNot;
-    auto it = std::find_if(known.begin(), known.end(), [&](const auto& k) { return k.first == type; });
-    if (it != known.end()) {
+    auto it = std::find_if(known.begin(), known.begin() + std::ptrdiff_t(knownCount),
+                           [&](const auto& k) { return k.first == type; });
+    if (it != known.begin() + std::ptrdiff_t(knownCount)) {
         offset = it->second;
     } else {
         if (auto* cast = dynamic_cast<const Base*>(component))
             offset = reinterpret_cast<const char*>(cast) - reinterpret_cast<const char*>(component);
-        known.emplace_back(type, offset);
+        if (knownCount < known.size()) known[knownCount++] = {type, offset};
     }
     if (offset == kNot) return nullptr;
     return const_cast<Base*>(

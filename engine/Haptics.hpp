@@ -40,6 +40,8 @@ class HapticSink {
 // Keeps what was played, for headless runs and tests.
 class RecordingHapticSink final : public HapticSink {
   public:
+    // Room for hours of play, so that a pulse allocates nothing.
+    RecordingHapticSink() { played.reserve(4096); }
     void Play(HapticPreset preset) override { played.push_back(preset); }
     std::vector<HapticPreset> played;
 };

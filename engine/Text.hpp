@@ -1,6 +1,7 @@
 #pragma once
 // Text component: the string and its look, for UI and world-space texts alike.
 
+#include <cstddef>
 #include <string>
 
 #include "engine/Component.hpp"
@@ -37,8 +38,12 @@ struct TextEffects {
 // object's x-y plane, fontSize pixels being fontSize / 100 world units.
 class Text final : public Component {
   public:
-    Text() = default;
-    explicit Text(std::string text) : text(std::move(text)) {}
+    // Room for a panel's longest lines, so that setting a text in play allocates nothing.
+    static constexpr std::size_t ReservedText = 128;
+    Text() { text.reserve(ReservedText); }
+    explicit Text(std::string text) : text(std::move(text)) {
+        if (this->text.capacity() < ReservedText) this->text.reserve(ReservedText);
+    }
     Text(const Text& other)
         : Component(other),
           text(other.text),

@@ -50,6 +50,8 @@ class Transform final : public Component {
     void SetParent(Transform* parent, bool worldPositionStays = true);
     const std::vector<Transform*>& Children() const { return _children; }
     int ChildCount() const { return static_cast<int>(_children.size()); }
+    // Room for `count` children, so that parenting up to that many allocates nothing.
+    void ReserveChildren(std::size_t count) { _children.reserve(count); }
     Transform* GetChild(int index) const { return _children.at(static_cast<std::size_t>(index)); }
     // Direct child by object name, else nullptr.
     Transform* Find(const std::string& name) const;

@@ -33,9 +33,17 @@ BlockExplodeSystem::BlockExplodeSystem(Contexts& contexts)
       _contexts(contexts),
       _tileGroup(contexts.game.GetGroup(
           GameMatcher::AllOf({GameComponentsLookup::Tile}).NoneOf({GameComponentsLookup::Destroyed}))),
-      _notPlacedBlockGroup(contexts.game.GetGroup(
-          GameMatcher::AllOf({GameComponentsLookup::BlockColor})
-              .NoneOf({GameComponentsLookup::Tile, GameComponentsLookup::Destroyed}))) {
+      _notPlacedBlockGroup(
+          contexts.game.GetGroup(GameMatcher::AllOf({GameComponentsLookup::BlockColor})
+                                     .NoneOf({GameComponentsLookup::Tile, GameComponentsLookup::Destroyed}))),
+      _room(contexts.game, [this](std::size_t entities) {
+          for (auto* list :
+               {&_explodeBlocks, &_tempExplodeBlocks, &_tileEntities, &_notPlacedBlockEntities, &_line})
+              list->reserve(entities);
+          _run.reserve(entities);
+      }) {
+    _colorTally.reserve(8);
+    _neighbours.reserve(4);
     // Room for a whole large board going off at once.
     _pendingExplosions.reserve(512);
     _freeExplosionSlots.reserve(512);

@@ -94,4 +94,5 @@ class BlockExplodeSystem final : public ecs::ReactiveSystem<GameEntity> {
     };
     std::vector<PendingExplosion> _pendingExplosions;
     std::vector<int> _freeExplosionSlots;
+    ecs::ReserveHook _room;  // the entity lists hold every entity the context has room for
 };

@@ -31,7 +31,11 @@ BlockGenerateSystem::BlockGenerateSystem(Contexts& contexts)
                        GameComponentsLookup::Target}))),
       _blockInTileGroup(contexts.game.GetGroup(
           GameMatcher::AllOf({GameComponentsLookup::BlockColor, GameComponentsLookup::Tile})
-              .NoneOf({GameComponentsLookup::Destroyed}))) {
+              .NoneOf({GameComponentsLookup::Destroyed}))),
+      _room(contexts.game, [this](std::size_t entities) {
+          for (auto* list : {&_blockEntities, &_tileEntities, &_blockInTileEntities, &_emptyTiles})
+              list->reserve(entities);
+      }) {
     if (contexts.config.hasGameConfig()) {
         const IGameConfig& config = *contexts.config.gameConfig().value;
         const Float3 main = config.MainBlockGenerationAreaPosition();

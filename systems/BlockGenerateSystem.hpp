@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "ecs/Forward.hpp"
+#include "ecs/framework/ReserveHook.hpp"
 #include "ecs/framework/Systems.hpp"
 
 // Keeps the two generation slots filled (scripted blocks first, then shapes and colours chosen from the
@@ -65,4 +66,5 @@ class BlockGenerateSystem final : public ecs::IExecuteSystem {
     }};
     std::vector<int> _indices;  // reusable buffer for the selection walks
     Offsets _offsets;           // and for a new block's group
+    ecs::ReserveHook _room;     // the entity lists hold every entity the context has room for
 };

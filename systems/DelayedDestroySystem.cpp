@@ -5,7 +5,8 @@
 
 DelayedDestroySystem::DelayedDestroySystem(Contexts& contexts)
     : _group(contexts.game.GetGroup(GameMatcher::AllOf({GameComponentsLookup::DelayedDestroy})
-                                        .NoneOf({GameComponentsLookup::Destroyed}))) {}
+                                        .NoneOf({GameComponentsLookup::Destroyed}))),
+      _room(contexts.game, [this](std::size_t entities) { _buffer.reserve(entities); }) {}
 
 void DelayedDestroySystem::Execute() {
     const float step = engine::Time::FixedDeltaTime();

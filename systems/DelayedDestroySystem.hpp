@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "ecs/Forward.hpp"
+#include "ecs/framework/ReserveHook.hpp"
 #include "ecs/framework/Systems.hpp"
 
 // Fixed-step countdown that flags entities Destroyed when their delay runs out.
@@ -14,4 +15,5 @@ class DelayedDestroySystem final : public ecs::IExecuteSystem {
   private:
     ecs::Group& _group;
     std::vector<GameEntity*> _buffer;
+    ecs::ReserveHook _room;  // the buffer holds every entity the context has room for
 };

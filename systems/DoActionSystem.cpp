@@ -5,7 +5,8 @@
 
 DoActionSystem::DoActionSystem(Contexts& contexts)
     : _group(contexts.game.GetGroup(
-          GameMatcher::AllOf({GameComponentsLookup::DoAction}).NoneOf({GameComponentsLookup::Destroyed}))) {}
+          GameMatcher::AllOf({GameComponentsLookup::DoAction}).NoneOf({GameComponentsLookup::Destroyed}))),
+      _room(contexts.game, [this](std::size_t entities) { _buffer.reserve(entities); }) {}
 
 void DoActionSystem::Execute() {
     const float dt = engine::Time::DeltaTime();

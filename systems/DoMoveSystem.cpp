@@ -6,7 +6,8 @@
 
 DoMoveSystem::DoMoveSystem(Contexts& contexts)
     : _group(contexts.game.GetGroup(
-          GameMatcher::AllOf({GameComponentsLookup::DoMove}).NoneOf({GameComponentsLookup::Destroyed}))) {}
+          GameMatcher::AllOf({GameComponentsLookup::DoMove}).NoneOf({GameComponentsLookup::Destroyed}))),
+      _room(contexts.game, [this](std::size_t entities) { _buffer.reserve(entities); }) {}
 
 void DoMoveSystem::Execute() {
     const float dt = engine::Time::DeltaTime();

@@ -6,7 +6,8 @@
 
 DoRotateSystem::DoRotateSystem(Contexts& contexts)
     : _group(contexts.game.GetGroup(
-          GameMatcher::AllOf({GameComponentsLookup::DoRotate}).NoneOf({GameComponentsLookup::Destroyed}))) {}
+          GameMatcher::AllOf({GameComponentsLookup::DoRotate}).NoneOf({GameComponentsLookup::Destroyed}))),
+      _room(contexts.game, [this](std::size_t entities) { _buffer.reserve(entities); }) {}
 
 void DoRotateSystem::Execute() {
     const float dt = engine::Time::DeltaTime();

@@ -6,7 +6,8 @@
 
 DoScaleSystem::DoScaleSystem(Contexts& contexts)
     : _group(contexts.game.GetGroup(
-          GameMatcher::AllOf({GameComponentsLookup::DoScale}).NoneOf({GameComponentsLookup::Destroyed}))) {}
+          GameMatcher::AllOf({GameComponentsLookup::DoScale}).NoneOf({GameComponentsLookup::Destroyed}))),
+      _room(contexts.game, [this](std::size_t entities) { _buffer.reserve(entities); }) {}
 
 void DoScaleSystem::Execute() {
     const float dt = engine::Time::DeltaTime();

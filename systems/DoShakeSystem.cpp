@@ -6,7 +6,8 @@
 
 DoShakeSystem::DoShakeSystem(Contexts& contexts)
     : _group(contexts.game.GetGroup(
-          GameMatcher::AllOf({GameComponentsLookup::DoShake}).NoneOf({GameComponentsLookup::Destroyed}))) {}
+          GameMatcher::AllOf({GameComponentsLookup::DoShake}).NoneOf({GameComponentsLookup::Destroyed}))),
+      _room(contexts.game, [this](std::size_t entities) { _buffer.reserve(entities); }) {}
 
 void DoShakeSystem::Execute() {
     const float dt = engine::Time::DeltaTime();

@@ -17,7 +17,11 @@ LevelAdjustmentSystem::LevelAdjustmentSystem(Contexts& contexts)
            GameComponentsLookup::Tile, GameComponentsLookup::BlockColor, GameComponentsLookup::BlockGroup,
            GameComponentsLookup::Wooden, GameComponentsLookup::Target, GameComponentsLookup::Rainbow,
            // The old attempt's pending explosions, combo update and fail check must not reach the new one.
-           GameComponentsLookup::DoAction}))) {}
+           GameComponentsLookup::DoAction}))),
+      _room(contexts.game, [this](std::size_t entities) { _entities.reserve(entities); }) {
+    // The tutorial hand reads the placed count at a level start; its group is made now rather than then.
+    contexts.game.placedBlockCountEntity();
+}
 
 std::unique_ptr<ecs::Collector> LevelAdjustmentSystem::GetTrigger(LevelContext& context) {
     return context.CreateCollector(LevelMatcher::LevelStage(), ecs::GroupEvent::Added);
@@ -84,6 +88,14 @@ void LevelAdjustmentSystem::EndAttempt() {
 
 void LevelAdjustmentSystem::CreateGrid() {
     const ILevelConfig& level = *_contexts.config.levelConfig().value;
+    // Everything play on this board can have alive at once, made before the first move: per cell its tile,
+    // cube and the effects, sound, toast and score of its cube exploding, with room to spare; the rest of
+    // the game besides. Only a board bigger than any before makes anything.
+    _contexts.game.ReserveForEntities(8 * level.Tiles().size() + 128);
+    // The contexts play makes a few entities in: pulses, level events, the level number's listeners.
+    _contexts.haptic.ReserveForEntities(32);
+    _contexts.analytics.ReserveForEntities(32);
+    _contexts.data.ReserveForEntities(32);
     const BoardLayout layout = LayOutBoard(*_contexts.config.gameConfig().value, level.GridSize());
     const Float3 scale(layout.tileScale);
     _contexts.game.ReplaceTileScale(scale);

@@ -5,6 +5,7 @@
 
 #include "ecs/Forward.hpp"
 #include "ecs/framework/ReactiveSystem.hpp"
+#include "ecs/framework/ReserveHook.hpp"
 
 // On every level stage: clears the board for the main menu and restarts, and builds the level's board on
 // the first GameStage after a clearing.
@@ -30,4 +31,5 @@ class LevelAdjustmentSystem final : public ecs::ReactiveSystem<LevelEntity> {
     ecs::Group& _destroyGroup;
     std::vector<GameEntity*> _entities;
     bool _initialized = false;
+    ecs::ReserveHook _room;  // the list holds every entity the context has room for
 };

@@ -315,6 +315,9 @@ def gen_context_header(ctx, comps):
     out.append("};\n\n")
     # Context
     out.append("class %s final : public ecs::TypedContext<%s> {\npublic:\n    %s();\n" % (C, E, C))
+    out.append("    // Room for `entities` alive at once, and instances of every component for them made ahead (two of a\n"
+               "    // unique one: the live one and its replacement). True when anything had to grow.\n"
+               "    bool ReserveForEntities(std::size_t entities);\n")
     priv = []
     for c in comps:
         if not c.is_unique:
@@ -373,6 +376,19 @@ def gen_context_source(ctx, comps):
                "    for (int i = 0; i < %s::TotalComponents; ++i) {\n        info.componentNames.emplace_back(%s::componentNames[i]);\n"
                "        info.componentTypes.push_back(%s::componentTypes[i]);\n    }\n    return info;\n}\n\n" % (ctx, ctx, L, L, L))
     out.append("%s::%s() : ecs::TypedContext<%s>(%s::TotalComponents, 0, Make%sInfo()) {}\n" % (C, C, E, L, ctx))
+    out.append("\nbool %s::ReserveForEntities(std::size_t entities) {\n    bool grew = Reserve(entities);\n" % C)
+    for c in comps:
+        if c.is_flag:
+            continue
+        def room_of(t):
+            if t == "std::string":
+                return "ecs::kReservedText"
+            return "ecs::kReservedListeners" if c.listener_kind else "ecs::kReservedList"
+        room = "".join(" c.%s.reserve(%s);" % (f, room_of(t))
+                       for f, t in c.fields if t == "std::string" or t.startswith("std::vector<"))
+        out.append("    grew |= ReserveComponents<%s>(%s::%s, %s, [](%s&%s) {%s });\n"
+                   % (c.cls, L, c.name, "2" if c.is_unique else "entities", c.cls, " c" if room else "", room))
+    out.append("    return grew;\n}\n")
     return "".join(out)
 
 
@@ -411,7 +427,7 @@ def gen_events(ctx, comps):
     for c in cleanup:
         hdr.append("// Destroys every %s entity flagged %s; runs in the cleanup pass.\nclass DestroyDestroyed%sSystem final : public ecs::ICleanupSystem {\n"
                    "public:\n    explicit DestroyDestroyed%sSystem(Contexts& contexts);\n    void Cleanup() override;\n\nprivate:\n"
-                   "    ecs::Group& _group;\n    std::vector<%s*> _buffer;\n};\n\n" % (ctx, c.name, ctx, ctx, E))
+                   "    ecs::Group& _group;\n    std::vector<%s*> _buffer;\n    ecs::ReserveHook _room;\n};\n\n" % (ctx, c.name, ctx, ctx, E))
         hdr.append("class %sCleanupSystems final : public ecs::Feature {\npublic:\n    explicit %sCleanupSystems(Contexts& contexts);\n};\n\n" % (ctx, ctx))
     if systems:
         src.append("\n%sEventSystems::%sEventSystems(Contexts& contexts) {\n" % (ctx, ctx))
@@ -419,10 +435,11 @@ def gen_events(ctx, comps):
             src.append("    Add<%s>(contexts);\n" % s_)
         src.append("}\n")
     for c in cleanup:
-        src.append("\nDestroyDestroyed%sSystem::DestroyDestroyed%sSystem(Contexts& contexts)\n    : _group(contexts.%s.GetGroup(%s::%s())) {}\n\n"
+        src.append("\nDestroyDestroyed%sSystem::DestroyDestroyed%sSystem(Contexts& contexts)\n    : _group(contexts.%s.GetGroup(%s::%s())),\n"
+                   "      _room(contexts.%s, [this](std::size_t entities) { _buffer.reserve(entities); }) {}\n\n"
                    "void DestroyDestroyed%sSystem::Cleanup() {\n    for (auto* entity : _group.GetEntities(_buffer)) entity->Destroy();\n}\n\n"
                    "%sCleanupSystems::%sCleanupSystems(Contexts& contexts) { Add<DestroyDestroyed%sSystem>(contexts); }\n"
-                   % (ctx, ctx, var, M, c.name, ctx, ctx, ctx, ctx))
+                   % (ctx, ctx, var, M, c.name, var, ctx, ctx, ctx, ctx))
     return "".join(hdr), "".join(src), bool(systems or cleanup)
 
 

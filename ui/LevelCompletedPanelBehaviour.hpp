@@ -50,5 +50,10 @@ class LevelCompletedPanelBehaviour final : public Widget, public IAnyLevelComple
 
     Contexts* _contexts = nullptr;
     bool _continueClicked = false;
-    std::string _summary;
+    // Empty until a win; room for the longest summary, so that a win allocates nothing.
+    std::string _summary = [] {
+        std::string text;
+        text.reserve(96);
+        return text;
+    }();
 };

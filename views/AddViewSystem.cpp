@@ -37,8 +37,8 @@ constexpr PlayView PlayViews[] = {
     {"WoodPieceParticle", true, 8},
     {"SmokeParticle", false, 8},
     {"BlockExplodeSound", true, 8},
-    {"BlockPlaceSound", false, 12},
-    {"BlockSwitchSound", false, 4},
+    {"BlockPlaceSound", false, 32},
+    {"BlockSwitchSound", false, 8},
     {"ToastText", true, 8},
     {"PraiseText", false, 4},
 };
@@ -58,6 +58,8 @@ void AddViewSystem::ReservePlayViews(const std::vector<GameEntity*>& entities) {
         if (engine::Resources::HasTemplate(_key))
             PoolController::Reserve(_key, (view.perCell ? cells : 0) + view.extra);
     }
+    // Every view made can be out under the container at once.
+    _parent->ReserveChildren(PoolController::ObjectsMade());
 }
 
 AddViewSystem::AddViewSystem(Contexts& contexts)

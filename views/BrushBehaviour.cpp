@@ -103,7 +103,8 @@ void BrushBehaviour::Paint() {
         }
         Extentions::CreateParticleEntity(*_contexts, target->position().Value + Float3(0.0f, 1.0f, 0.0f),
                                          "SmokeParticle");
-        _contexts->game.ReplaceLastPlacedBlockPosition({position});
+        _paintedCell[0] = position;
+        _contexts->game.ReplaceLastPlacedBlockPosition(_paintedCell);
         if (target->hasBoosterType()) target->RemoveBoosterType();
     }
     _target = nullptr;

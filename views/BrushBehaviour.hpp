@@ -1,5 +1,7 @@
 #pragma once
 
+#include <vector>
+
 #include "ecs/Components.hpp"
 #include "views/BoosterTool.hpp"
 
@@ -44,4 +46,5 @@ class BrushBehaviour final : public BoosterTool, public IAnyBoosterTypeListener 
     GameEntity* _listenerEntity = nullptr;
     GameEntity* _target = nullptr;
     int _targetCreationIndex = -1;
+    std::vector<Int2> _paintedCell = std::vector<Int2>(1);  // the placement a paint counts as, kept
 };

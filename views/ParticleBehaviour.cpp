@@ -21,6 +21,13 @@ ParticleBehaviour::ParticleBehaviour(engine::ParticleSystem* parentParticleSyste
       colorChangeParticles(std::move(colorChangeParticles)),
       materialChangeParticles(std::move(materialChangeParticles)) {}
 
+void ParticleBehaviour::SizeToTiles(std::vector<engine::ParticleSystem*> systems) {
+    _tileSized = std::move(systems);
+    _baseSizes.clear();
+    for (engine::ParticleSystem* system : _tileSized)
+        _baseSizes.push_back(system->startSize);
+}
+
 void ParticleBehaviour::Link(GameEntity* entity) {
     LinkObject(GetGameObject(), entity);
     _linkedEntity = entity;
@@ -45,13 +52,8 @@ void ParticleBehaviour::Link(GameEntity* entity) {
     }
     GameContext& game = Contexts::sharedInstance().game;
     _tileScale = game.hasTileScale() ? game.tileScale().Value.x : 1.0f;
-    if (_baseSizes.size() != tileSizedParticles.size()) {
-        _baseSizes.clear();
-        for (engine::ParticleSystem* system : tileSizedParticles)
-            _baseSizes.push_back(system->startSize);
-    }
-    for (std::size_t i = 0; i < tileSizedParticles.size(); ++i)
-        tileSizedParticles[i]->startSize = {_baseSizes[i].min * _tileScale, _baseSizes[i].max * _tileScale};
+    for (std::size_t i = 0; i < _tileSized.size(); ++i)
+        _tileSized[i]->startSize = {_baseSizes[i].min * _tileScale, _baseSizes[i].max * _tileScale};
     if (parentParticleSystem) parentParticleSystem->Play(true);
     GetTransform()->SetPosition(entity->position().Value);
     GetTransform()->SetEulerAngles(entity->rotation().AngleInEuler);

@@ -38,8 +38,8 @@ class ParticleBehaviour final : public engine::Behaviour,
     std::vector<engine::ParticleSystem*> materialTintParticles;
     // Drawn as the exploding cube for its last moments; takes the chosen material when there is one.
     engine::MeshRenderer* popCube = nullptr;
-    // Sized to the board's tiles when bound.
-    std::vector<engine::ParticleSystem*> tileSizedParticles;
+    // Sized to the board's tiles when bound, from the sizes they have now (at scale 1).
+    void SizeToTiles(std::vector<engine::ParticleSystem*> systems);
 
     // Seconds from binding to the pop, when the bursts go off and the cube is gone.
     static constexpr float PopSeconds = 0.08f;
@@ -54,6 +54,6 @@ class ParticleBehaviour final : public engine::Behaviour,
     GameEntity* _linkedEntity = nullptr;
     float _popTime = -1.0f;  // negative: no cube to pop
     float _tileScale = 1.0f;
-    std::vector<engine::MinMax>
-        _baseSizes;  // tileSizedParticles' sizes at scale 1, read on the first binding
+    std::vector<engine::ParticleSystem*> _tileSized;
+    std::vector<engine::MinMax> _baseSizes;  // theirs at scale 1
 };

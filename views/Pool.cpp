@@ -26,7 +26,7 @@ engine::GameObject* Pool::Make(const std::string& key) {
 void Pool::Reserve(const std::string& key, std::size_t count) {
     if (key == "Player") return;
     if (ObjectPool.capacity() < count) ObjectPool.reserve(count);
-    while (_made < count)
+    for (; _made < count; ++_madeAhead)
         ReturnToPool(Make(key));
 }
 

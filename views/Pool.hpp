@@ -23,6 +23,8 @@ class Pool {
     // up to `count` objects out at once cost no allocation.
     void Reserve(const std::string& key, std::size_t count);
     std::size_t Made() const { return _made; }
+    // Of them, made by Reserve (ahead of play) rather than because the pool ran out.
+    std::size_t MadeAhead() const { return _madeAhead; }
 
     std::vector<engine::GameObject*> ObjectPool;
 
@@ -30,4 +32,5 @@ class Pool {
     engine::GameObject* Make(const std::string& key);
 
     std::size_t _made = 0;  // copies of the template this pool has made
+    std::size_t _madeAhead = 0;
 };

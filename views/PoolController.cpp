@@ -61,6 +61,13 @@ std::size_t PoolController::ObjectsMade() {
     return made;
 }
 
+std::size_t PoolController::ObjectsMadeAhead() {
+    std::size_t made = 0;
+    for (const auto& entry : PoolDictionary())
+        made += entry.second->MadeAhead();
+    return made;
+}
+
 Pool* PoolController::Find(const std::string& key) {
     if (!anchored) return nullptr;
     auto it = PoolDictionary().find(key);

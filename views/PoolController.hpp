@@ -25,6 +25,8 @@ class PoolController {
 
     // Objects every pool has made so far, for measuring when they grow.
     static std::size_t ObjectsMade();
+    // Of them, made by Reserve: the level start filling the pools for a board bigger than any before.
+    static std::size_t ObjectsMadeAhead();
 
     // Null when no pool of that name exists.
     static Pool* Find(const std::string& key);

@@ -211,7 +211,7 @@ void RegisterParticle(const std::string& name, const BurstLook& look) {
         sparks->startSize = {0.2f, 0.42f};
         sparks->gravityModifier = 0.4f;
         if (look.rainbow) sparks->colorOverLifetime = system->colorOverLifetime;
-        behaviour->tileSizedParticles = {flash, sparks, system};
+        behaviour->SizeToTiles({flash, sparks, system});
         if (look.takesMaterial) behaviour->materialTintParticles = {sparks};
         GameObject* pop = GameObject::Create("PopCube", root.GetTransform());
         behaviour->popCube =

@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <utility>
 #include <vector>
 
@@ -48,6 +49,13 @@ class Collector final {
     void ReserveIds(std::size_t capacity) {
         if (_isCollected.size() < capacity) _isCollected.resize(capacity, Mark::No);
     }
+    // Room to collect `entities` between two clears; the owner's hook hears of it, to size what it copies
+    // the collected entities into.
+    void Reserve(std::size_t entities) {
+        _collected.reserve(entities);
+        if (_onReserve) _onReserve(entities);
+    }
+    void OnReserve(std::function<void(std::size_t)> hook) { _onReserve = std::move(hook); }
 
   private:
     void Grow(std::size_t id);
@@ -58,6 +66,7 @@ class Collector final {
     enum class Mark : std::uint8_t { No, Yes };
     std::vector<Mark> _isCollected;
     bool _active = false;
+    std::function<void(std::size_t)> _onReserve;
 };
 
 }  // namespace ecs

@@ -16,7 +16,8 @@ Context::Context(int totalComponents, int startCreationIndex, ContextInfo info, 
       _groupsForIndex(std::size_t(totalComponents)),
       _gatherOnReplace(std::size_t(totalComponents)),
       _componentPools(std::size_t(totalComponents)),
-      _arenas(std::size_t(totalComponents)) {
+      _arenas(std::size_t(totalComponents)),
+      _componentsReserved(std::size_t(totalComponents)) {
     // Room to take back what a board's worth of entities gives up, so removing a component in play does not
     // grow its pool.
     for (auto& pool : _componentPools)
@@ -27,7 +28,20 @@ Context::Context(int totalComponents, int startCreationIndex, ContextInfo info, 
                            "A context holds at most " + std::to_string(ComponentMask::kMaxComponents) + ".");
 }
 
+ReserveHook::ReserveHook(Context& context, std::function<void(std::size_t)> hook)
+    : _context(&context), _hook(std::move(hook)) {
+    context._reserveHooks.push_back(this);
+}
+
+ReserveHook::~ReserveHook() {
+    if (!_context) return;
+    auto& hooks = _context->_reserveHooks;
+    hooks.erase(std::remove(hooks.begin(), hooks.end(), this), hooks.end());
+}
+
 Context::~Context() {
+    for (auto* hook : _reserveHooks)
+        hook->_context = nullptr;
     // Indices and groups release their entities; then the entity objects and pools go.
     _entityIndices.clear();
     _groups.clear();
@@ -63,6 +77,31 @@ Entity* Context::CreateEntityBase() {
     _entities.push_back(entity);
     entity->RetainUnchecked();  // a fresh or fully released entity has no owners
     return entity;
+}
+
+bool Context::Reserve(std::size_t entities) {
+    if (entities <= _reservedEntities) return false;
+    _reservedEntities = entities;
+    while (_allEntityObjects.size() < entities) {
+        Entity* entity = _factory();
+        _allEntityObjects.emplace_back(entity);
+        if (_allEntityObjects.size() > _slotTable.capacity) GrowSlotTable();
+        entity->Prepare(this, int(_allEntityObjects.size()) - 1, _totalComponents);
+        _entityPosition.push_back(-1);
+        _retainedPosition.push_back(-1);
+        _reusable.push_back(entity);
+    }
+    _entities.reserve(entities);
+    _reusable.reserve(entities);
+    _retained.reserve(entities);
+    for (auto& [matcher, group] : _groups)
+        group->Reserve(entities);
+    for (auto& index : _entityIndices)
+        index->Reserve(entities);
+    for (auto* hook : _reserveHooks)
+        hook->_hook(entities);
+    ++_reserveGrowths;
+    return true;
 }
 
 void Context::DestroyEntity(Entity& entity) {
@@ -143,6 +182,7 @@ Group& Context::CreateGroup(Matcher matcher, std::uint64_t hash) {
     auto group = std::make_unique<Group>(matcher);
     group->ReportListenersTo(this);
     group->ReserveIds(_slotTable.capacity);
+    if (_reservedEntities) group->Reserve(_reservedEntities);
     for (auto* e : _entities)
         group->HandleEntitySilently(*e);
     Group* raw = group.get();

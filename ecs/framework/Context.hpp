@@ -1,9 +1,12 @@
 #pragma once
 // A context: creates and reuses entities, owns component pools, groups and entity indices.
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <new>
 #include <string>
 #include <typeinfo>
 #include <utility>
@@ -14,8 +17,15 @@
 #include "ecs/framework/EntityIndex.hpp"
 #include "ecs/framework/Group.hpp"
 #include "ecs/framework/Matcher.hpp"
+#include "ecs/framework/ReserveHook.hpp"
 
 namespace ecs {
+
+// Room that components made ahead get in their text, lists and listener lists, so that the usual values
+// fit (a combo's colours grow a list with every step).
+inline constexpr std::size_t kReservedText = 32;
+inline constexpr std::size_t kReservedList = 32;
+inline constexpr std::size_t kReservedListeners = 4;
 
 struct ContextInfo {
     std::string name;
@@ -62,10 +72,48 @@ class Context {
     IEntityIndex& GetEntityIndex(const std::string& name) const;
 
     std::vector<IComponent*>& ComponentPool(int index) { return _componentPools[std::size_t(index)]; }
+    // Instances of a component made so far, in its pool or in use.
+    std::size_t ComponentsMade(int index) const { return _arenas[std::size_t(index)].made(); }
+
+    // Room for `entities` alive at once, made ahead so that creating, changing and destroying up to that
+    // many allocates nothing: entity objects (waiting in the reusable list; they take a creation index only
+    // when created, so creation order is what it would have been), the id tables of groups and collectors,
+    // and room in group member lists and collected lists. True when anything had to grow.
+    bool Reserve(std::size_t entities);
+    // Up to `count` instances of component `index` made ahead into its pool, each readied by `prepare`
+    // (room in its text and lists), and room in the pool to take back every instance. True when any grew.
+    template <class T, class Prepare>
+    bool ReserveComponents(int index, std::size_t count, Prepare&& prepare) {
+        auto& reserved = _componentsReserved[std::size_t(index)];
+        if (reserved >= count) return false;
+        reserved = count;
+        auto& pool = _componentPools[std::size_t(index)];
+        auto& arena = _arenas[std::size_t(index)];
+        pool.reserve(std::max(count, arena.made()));
+        // Those made before get the same room: in the pool, and in use (their slots).
+        for (IComponent* c : pool)
+            prepare(*static_cast<T*>(c));
+        for (std::size_t id = 0; id < _allEntityObjects.size(); ++id)
+            if (IComponent* c = _slotTable.slots[std::size_t(index) * _slotTable.capacity + id];
+                c && !c->isSharedInstance())
+                prepare(*static_cast<T*>(c));
+        while (arena.made() < count) {
+            static_assert(alignof(T) <= alignof(std::max_align_t));
+            T* component = new (arena.Allocate(sizeof(T), alignof(T))) T();
+            prepare(*component);
+            pool.push_back(component);
+        }
+        ++_reserveGrowths;
+        return true;
+    }
+    // How many Reserve and ReserveComponents calls had to grow something.
+    long reserveGrowths() const { return _reserveGrowths; }
+    std::size_t reservedEntities() const { return _reservedEntities; }
 
   private:
     friend class Entity;
     friend class Group;
+    friend class ReserveHook;
     // Every group of the index is updated before anyone hears of it; an observer may change components in
     // turn, so each change keeps its own list of what happened to which group.
     void OnComponentAddedOrRemoved(Entity& entity, int index, IComponent* component) {
@@ -140,6 +188,11 @@ class Context {
     std::vector<ComponentArena> _arenas;
     SlotTable _slotTable;
     std::vector<std::unique_ptr<IEntityIndex>> _entityIndices;
+
+    std::size_t _reservedEntities = 0;
+    std::vector<std::size_t> _componentsReserved;  // by component index
+    long _reserveGrowths = 0;
+    std::vector<ReserveHook*> _reserveHooks;
 
     // Changes of components that more groups watch than fit on the stack, one buffer per nesting level.
     static constexpr std::size_t kChangesOnStack = 64;

@@ -9,6 +9,11 @@ namespace ecs {
 Entity::~Entity() = default;
 
 void Entity::Initialize(Context* context, int id, int creationIndex, int totalComponents) {
+    Prepare(context, id, totalComponents);
+    Reactivate(creationIndex);
+}
+
+void Entity::Prepare(Context* context, int id, int totalComponents) {
     _context = context;
     _pools = context->_componentPools.data();
     _arenas = context->_arenas.data();
@@ -18,7 +23,6 @@ void Entity::Initialize(Context* context, int id, int creationIndex, int totalCo
     // Views' links and a reactive system's run: room for them up front, so retaining does not grow the list
     // while the entity is in play (the framework's own owners are only counted).
     _owners.reserve(8);
-    Reactivate(creationIndex);
 }
 
 void Entity::Reactivate(int creationIndex) {

@@ -33,8 +33,11 @@ class ComponentArena {
             at = 0;
         }
         _used = at + size;
+        ++_made;
         return _chunk + at;
     }
+    // Instances made so far, in the pool or in use.
+    std::size_t made() const { return _made; }
 
   private:
     void NewChunk(std::size_t size);
@@ -43,6 +46,7 @@ class ComponentArena {
     std::byte* _chunk = nullptr;
     std::size_t _chunkSize = 0;
     std::size_t _used = 0;
+    std::size_t _made = 0;
 };
 
 // Aligned so that the fields every change reads share one cache line.
@@ -181,6 +185,8 @@ class alignas(64) Entity {
   private:
     friend class Context;
     void Initialize(Context* context, int id, int creationIndex, int totalComponents);
+    // Bound to its context but not yet created: no creation index, disabled, no owners.
+    void Prepare(Context* context, int id, int totalComponents);
     void FindSlots(SlotTable& table) {
         _slots = table.slots.data() + _id;
         _stride = std::uint32_t(table.capacity);

@@ -23,6 +23,8 @@ class IEntityIndex {
     virtual const std::string& name() const = 0;
     // Whether `owner` is this index and keeps `entity` (the entity does not list the framework's owners).
     virtual bool Holds(const void* owner, const Entity& entity) const = 0;
+    // Room for `entities` keys, so that adding up to that many allocates nothing.
+    virtual void Reserve(std::size_t entities) = 0;
 };
 
 // Hash of a key for PrimaryEntityIndex: the key's bytes a word at a time for plain keys (grid cells,
@@ -71,6 +73,10 @@ class PrimaryEntityIndex final : public IEntityIndex, public IGroupObserver {
         for (const Slot& slot : _slots)
             if (slot.entity == &entity) return true;
         return false;
+    }
+    void Reserve(std::size_t entities) override {
+        while (entities * 2 > _slots.size())
+            Grow();
     }
 
     TEntity* GetEntity(const TKey& key) const {

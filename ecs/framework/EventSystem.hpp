@@ -75,7 +75,9 @@ class SelfEventSystem : public ReactiveSystem<TEntity> {
         typename event_detail::ElementOf<typename event_detail::MemberOf<decltype(ListenersOf)>::Type>::Type;
 
     explicit SelfEventSystem(Context& context)
-        : ReactiveSystem<TEntity>(context.CreateCollector(Trigger(), Event)) {}
+        : ReactiveSystem<TEntity>(context.CreateCollector(Trigger(), Event)) {
+        _listenerBuffer.reserve(kReservedListeners);
+    }
 
   protected:
     static bool Present(const TEntity* entity) {
@@ -110,7 +112,10 @@ class AnyEventSystem : public ReactiveSystem<TEntity> {
 
     explicit AnyEventSystem(Context& context)
         : ReactiveSystem<TEntity>(context.CreateCollector(Trigger(), Event)),
-          _listeners(context.GetGroup(ListenerTrigger())) {}
+          _listeners(context.GetGroup(ListenerTrigger())),
+          _room(context, [this](std::size_t entities) { _entityBuffer.reserve(entities); }) {
+        _listenerBuffer.reserve(kReservedListeners);
+    }
 
   protected:
     static bool Present(const TEntity* entity) {
@@ -137,6 +142,7 @@ class AnyEventSystem : public ReactiveSystem<TEntity> {
     event_detail::FieldValues<Fields...> _values;
     std::vector<TEntity*> _entityBuffer;
     std::vector<ListenerType*> _listenerBuffer;
+    ReserveHook _room;  // the listening entities may be every entity the context has room for
 };
 
 }  // namespace ecs

@@ -24,6 +24,15 @@ void Group::ReserveIds(std::size_t capacity) {
             if (l.collector) l.collector->ReserveIds(capacity);
 }
 
+void Group::Reserve(std::size_t members) {
+    // A full list closes its gaps once a quarter of it is gaps, so a third more than the members never
+    // fills up with fewer gaps than that.
+    _entities.reserve(members + members / 3 + 1);
+    for (auto* list : {&_onAdded, &_onRemoved})
+        for (const Listener& l : *list)
+            if (l.collector) l.collector->Reserve(members);
+}
+
 void Group::CloseGaps() const {
     std::size_t kept = 0;
     for (Entity* e : _entities) {

@@ -64,6 +64,9 @@ class Group {
     // Room for ids below `capacity` here and in the collectors told, so that new entities up to it cost
     // nothing.
     void ReserveIds(std::size_t capacity);
+    // Room for `members` at once here (with the gaps that leaving members leave until the list closes
+    // them) and in the collectors told, so that joining allocates nothing up to that many.
+    void Reserve(std::size_t members);
 
     // Membership changes, split so that the context can update every group before telling anyone.
     enum class Change : std::uint8_t { None, Added, Removed };

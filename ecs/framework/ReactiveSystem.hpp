@@ -4,6 +4,7 @@
 // C++ cannot call a subclass's virtual from the base constructor, so a subclass builds its collector with a
 // static `GetTrigger(context)` and hands it to this constructor; the collector is active from then on.
 
+#include <cstddef>
 #include <memory>
 #include <vector>
 
@@ -16,7 +17,9 @@ namespace ecs {
 template <class TEntity>
 class ReactiveSystem : public IExecuteSystem {
   public:
-    explicit ReactiveSystem(std::unique_ptr<Collector> collector) : _collector(std::move(collector)) {}
+    explicit ReactiveSystem(std::unique_ptr<Collector> collector) : _collector(std::move(collector)) {
+        _collector->OnReserve([this](std::size_t entities) { _buffer.reserve(entities); });
+    }
 
     void Activate() { _collector->Activate(); }
     void Deactivate() { _collector->Deactivate(); }

@@ -26,6 +26,7 @@ HeadlessBackend::HeadlessBackend() {
     _releaseNext.reserve(8);
     _releaseLater.reserve(8);
     _voices.reserve(64);
+    _rumbles.reserve(2 * KeptRecords);  // all it keeps: a long run's pulses allocate nothing
 }
 
 void HeadlessBackend::SetFrameDelta(double seconds) {

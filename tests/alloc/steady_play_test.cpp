@@ -1,10 +1,12 @@
 // Frames of real play allocate nothing once warm: placements with their explosions, effects, sounds,
 // score toasts, combos and refills, and the pause panel opened and closed, played again and again on the
-// same board. A failure lists where the allocations came from.
+// same board; a restart of it; and play on a board bigger than any before, once its level has started. A
+// failure lists where the allocations came from.
 #include <gtest/gtest.h>
 
 #include "bench/AllocationCounter.hpp"
 #include "common/EightByEightGame.hpp"
+#include "common/TestConfigs.hpp"
 #include "engine/Input.hpp"
 
 namespace {
@@ -43,21 +45,60 @@ void PlayRound(Game& game) {
     }
 }
 
+// Counts the allocations of `play`; prints where they came from when there are any and none were expected.
+template <class Play>
+long AllocationsOf(Play&& play, bool expectNone = true) {
+    auto& sites = bench::AllocationSites::Instance();
+    sites.Start();
+    const long before = bench::AllocationCount();
+    play();
+    const long allocations = bench::AllocationCount() - before;
+    sites.Stop();
+    if (allocations != 0 && expectNone) sites.Print(8);
+    return allocations;
+}
+
+// A level start that goes through the whole level flow, as the level's buttons do.
+void StartLevel(Game& game, int levelIndex) {
+    game.contexts().data.ReplaceLevelNumber(levelIndex);
+    game.contexts().level.ReplaceLevelStage(Stage::Restart);
+    game.Frames(60);
+}
+
 TEST(SteadyPlay, RoundsOfPlacementsExplosionsAndCombosAllocateNothingOnceWarm) {
     Game game;
     // The first rounds fill the pools and buffers that a round needs at most.
     PlayRound(game);
     PlayRound(game);
 
-    auto& sites = bench::AllocationSites::Instance();
-    sites.Start();
-    const long before = bench::AllocationCount();
+    EXPECT_EQ(AllocationsOf([&] {
+                  PlayRound(game);
+                  PlayRound(game);
+              }),
+              0);
+    EXPECT_EQ(AllocationsOf([&] { StartLevel(game, 0); }), 0) << "the same board again";
+    EXPECT_EQ(AllocationsOf([&] { PlayRound(game); }), 0);
+}
+
+// Warm on a 7 × 7 board, then on to the 8 × 8 one: its level start makes room for it, so that its first
+// rounds, with more tiles, cubes and effects alive than ever before, allocate nothing.
+TEST(SteadyPlay, ABiggerBoardGrowsTheReservesAtItsLevelStartOnly) {
+    auto configs = testing_support::EightByEight();
+    std::vector<ScriptableLevelConfig> levels(2, configs->levelSet.LevelConfigs()[0]);
+    levels[0].GridSize({7, 7});
+    levels[0].Tiles(testing_support::FullGrid(7, 7));
+    configs->levelSet.LevelConfigs(std::move(levels));
+    Game game(std::move(configs));
     PlayRound(game);
     PlayRound(game);
-    const long allocations = bench::AllocationCount() - before;
-    sites.Stop();
-    EXPECT_EQ(allocations, 0);
-    if (allocations != 0) sites.Print(8);
+
+    EXPECT_GT(AllocationsOf([&] { StartLevel(game, 1); }, false), 0) << "a bigger board fills the reserves";
+    ASSERT_EQ(game.contexts().config.levelConfig().value->Tiles().size(), 64u);
+    EXPECT_EQ(AllocationsOf([&] {
+                  PlayRound(game);
+                  PlayRound(game);
+              }),
+              0);
 }
 
 }  // namespace
