@@ -130,6 +130,21 @@ class Context {
         for (std::size_t i = 0; i < n; ++i)
             if (changes[i] != Group::Change::None) groups[i]->Dispatch(changes[i], entity, index, component);
     }
+    // The same for an entity being destroyed: it can only leave groups, so only its own groups are matched.
+    void OnComponentRemovedFromDying(Entity& entity, int index, IComponent* component) {
+        auto& groups = _groupsForIndex[std::size_t(index)];
+        const std::size_t n = groups.size();
+        if (n > kChangesOnStack) {
+            OnComponentAddedOrRemovedInMany(entity, index, component);
+            return;
+        }
+        Group* leaving[kChangesOnStack];
+        std::size_t count = 0;
+        for (std::size_t i = 0; i < n; ++i)
+            if (groups[i]->LeavesSilently(entity)) leaving[count++] = groups[i];
+        for (std::size_t i = 0; i < count; ++i)
+            leaving[i]->Dispatch(Group::Change::Removed, entity, index, component);
+    }
     [[gnu::always_inline]] void OnComponentReplaced(Entity& entity, int index, IComponent* previous,
                                                     IComponent* next) {
         auto& groups = _groupsForIndex[std::size_t(index)];

@@ -187,7 +187,12 @@ void Entity::InternalDestroy() {
     _isEnabled = false;
     const ComponentMask filled = _mask;  // only the filled slots, lowest index first as before
     filled.ForEach([this](int i) {
-        if (Slot(i)) Replace(i, nullptr);
+        IComponent* previous = Slot(i);
+        if (!previous) return;
+        Slot(i) = nullptr;
+        _mask.Clear(i);
+        _context->OnComponentRemovedFromDying(*this, i, previous);
+        ReturnFromSlot(i, previous);
     });
 }
 

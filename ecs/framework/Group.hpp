@@ -75,6 +75,11 @@ class Group {
             return AddSilently(entity) ? Change::Added : Change::None;
         return RemoveSilently(entity) ? Change::Removed : Change::None;
     }
+    // For an entity that cannot join (being destroyed): leaves when a member that no longer matches.
+    bool LeavesSilently(Entity& entity) {
+        return ContainsEntity(entity) && !_matcher.Matches(entity.GetComponentMask()) &&
+               RemoveSilently(entity);
+    }
     void Dispatch(Change change, Entity& entity, int index, IComponent* component) {
         if (change == Change::Added) {
             TellAdded(entity, index, component);
