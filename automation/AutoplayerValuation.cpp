@@ -117,6 +117,23 @@ bool DistinctCells(const AutoBlock& block) {
     return true;
 }
 
+// Whether three neighbouring cells of a line make a run of the line rule: all cubes, the ones that are not
+// rainbow of one colour, and a black one only with rainbows. A line holds a run exactly when it has three
+// such cells, so a drop into a line without a run can only make one through its own cubes.
+bool RunOfThree(const LineCell* cells, std::size_t step) {
+    int colours = 0;
+    BlockColor colour = BlockColor::Black;
+    for (std::size_t k = 0; k < 3; ++k) {
+        const LineCell cell = cells[k * step];
+        if (!cell.cube) return false;
+        if (cell.rainbow) continue;
+        if (colours > 0 && (cell.color != colour || colour == BlockColor::Black)) return false;
+        colour = cell.color;
+        ++colours;
+    }
+    return true;
+}
+
 Int2 OffsetOf(const BlockShape& shape, std::size_t i) {
     return i == 0 ? Int2(0) : shape.offsets[i - 1];
 }
@@ -534,16 +551,50 @@ int MoveValuer::DropPoints(Int2 anchor) {
     const AutoBlock& block = _waiting.front();
     const std::size_t cubes = _nextCubes.size();
     const std::ptrdiff_t at = std::ptrdiff_t(IndexOf(anchor));
-    // The block goes down on the working board for the scan and comes off again after.
+    // The block goes down on what the line rule reads first, and on the working board only for a scan.
     for (std::size_t c = 0; c < cubes; ++c) {
         const std::size_t i = std::size_t(at + _nextSteps[c]);
-        CellState& cell = _work.Cell(i);
         _cubes[c] = i;
-        _saved[c] = cell;
         _savedLines[c] = _lineCells[i];
+        const CellState& cell = _work.Cell(i);
+        if (cell.cube) {
+            CellState landed = cell;
+            LandOn(landed, block);
+            _lineCells[i] = LineOf(landed);
+        } else {
+            _lineCells[i] = _nextOnFree;
+        }
+    }
+
+    // Most drops make no run at all: find that out from the cells around the cubes before scanning.
+    bool mayScore = false;
+    for (std::size_t c = 0; c < cubes && !mayScore; ++c) {
+        const Int2 p = anchor + _nextCubes[c];
+        for (bool vertical : {false, true}) {
+            const int line = vertical ? p.x : p.y;
+            if (_runsNow[vertical][std::size_t(line)]) {
+                mayScore = true;
+                break;
+            }
+            const int along = vertical ? p.y : p.x;
+            const int length = vertical ? _size.y : _size.x;
+            const std::size_t step = vertical ? std::size_t(_size.x) : 1;
+            const LineCell* cells = _lineCells.data() + _cubes[c];
+            for (int from = std::max(0, along - 2); from <= std::min(along, length - 3) && !mayScore; ++from)
+                mayScore = RunOfThree(cells - std::ptrdiff_t(std::size_t(along - from) * step), step);
+            if (mayScore) break;
+        }
+    }
+    if (!mayScore) {
+        for (std::size_t c = 0; c < cubes; ++c)
+            _lineCells[_cubes[c]] = _savedLines[c];
+        return 0;
+    }
+    for (std::size_t c = 0; c < cubes; ++c) {
+        CellState& cell = _work.Cell(_cubes[c]);
+        _saved[c] = cell;
         const bool wasCube = cell.cube;
         LandOn(cell, block);
-        _lineCells[i] = wasCube ? LineOf(cell) : _nextOnFree;
         _landedBlack[c] = wasCube ? Extentions::IsBlack(cell.color) : _nextBlack;
     }
 
@@ -589,11 +640,15 @@ int MoveValuer::DropPoints(Int2 anchor) {
             }
         }
     }
-    for (std::size_t c = 0; c < cubes; ++c) {
+    RestoreUnderDrop();
+    return points;
+}
+
+void MoveValuer::RestoreUnderDrop() {
+    for (std::size_t c = 0; c < _nextCubes.size(); ++c) {
         _work.Cell(_cubes[c]) = _saved[c];
         _lineCells[_cubes[c]] = _savedLines[c];
     }
-    return points;
 }
 
 void MoveValuer::Reserve(Int2 size, std::size_t waiting) {

@@ -81,6 +81,8 @@ class MoveValuer {
     // What a drop of the next block at `anchor`, which the drop rule accepts, scores on the working
     // board, with _runsNow telling which of its lines hold a run.
     int DropPoints(Int2 anchor);
+    // Puts back the cells under the next block's drop.
+    void RestoreUnderDrop();
 
     const AutoplayerBoard* _board = nullptr;
     std::span<const AutoBlock> _waiting;

@@ -12,7 +12,8 @@ namespace engine {
 
 class RectTransform;
 
-// One UI vertex in screen pixels; uv is 0..1 across the graphic's sprite (or rectangle).
+// One UI vertex in screen pixels; uv is 0..1 across the graphic's sprite (or rectangle, or a rounded image's
+// corner mask).
 struct UiVertex {
     Float2 position{0.0f};
     Float2 uv{0.0f};

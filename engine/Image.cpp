@@ -33,6 +33,7 @@ void Image::SetFillAmount(float amount) {
 }
 
 void Image::AppendGeometry(std::vector<UiVertex>& out) const {
+    _cornerMask = 0;
     if (!GetRectTransform()) return;
     // A rounded bar grows as a shorter rounded bar, so its ends stay round.
     const auto part = [&](Float2 lo, Float2 hi) {
@@ -60,13 +61,16 @@ void Image::AppendRounded(std::vector<UiVertex>& out, Float2 uvMin, Float2 uvMax
     if (local.width <= 0.0f || local.height <= 0.0f || across < 1.0f || down < 1.0f) return;
     const float perUnit = across / local.width;
     const Float2 size((uvMax.x - uvMin.x) * across, (uvMax.y - uvMin.y) * down);
-    if (size.x < 0.5f || size.y < 0.5f) return;
-    const auto at = [&](Float2 px) {  // pixels from the part's bottom-left to a point on screen
-        const Float2 uv(uvMin.x + px.x / across, uvMin.y + px.y / down);
-        return UiVertex{PointAt(corners, uv), uv, {}};
-    };
     const Color base = GetColor();
     const float lip = std::min(_surface.lip * perUnit, size.y * 0.25f);
+    // The lip's shape and the face are the same size; corners of whole pixels keep one mask for both.
+    const float smaller = std::min(size.x, size.y - lip);
+    const int radius = std::min(int(std::lround(std::min(_surface.radius * perUnit, 0.5f * smaller))),
+                                std::min(int(0.5f * smaller), kLargestCornerMask));
+    if (radius < 1) return;
+    _cornerMask = radius;
+    const auto r = float(radius);
+    const float texels = r + 2.0f;
     // Lighter towards the top by mixing in white and darker towards the bottom by scaling, so the hue
     // stays the colour's own all the way down.
     const auto shaded = [&](float y, float bottom, float top, float scale) {
@@ -82,45 +86,52 @@ void Image::AppendRounded(std::vector<UiVertex>& out, Float2 uvMin, Float2 uvMax
         c.a = base.a;
         return c;
     };
-    // One rounded shape from y0 to y1: a fan from its middle, and a pixel-wide ring fading out round its
-    // corners.
+    // Slice edges across and up one shape, in pixels from its bottom-left, each with the mask texel it
+    // samples there: the corners' texels run from half a pixel outside the edge to the corner's centre,
+    // the straight parts sample the mask's inner texel.
+    struct Edge {
+        float at, texel;
+    };
+    const auto edges = [&](float length, float middle, std::array<Edge, 8>& e) {
+        const float inner = r + 1.5f;
+        e = {Edge{-0.5f, 0.5f},          Edge{r, r + 1.0f},        Edge{r, inner},
+             Edge{middle, inner},        Edge{middle, inner},      Edge{length - r, inner},
+             Edge{length - r, r + 1.0f}, Edge{length + 0.5f, 0.5f}};
+    };
+    // One rounded shape from y0 to y1: three columns by four rows of quads, split where the shade turns.
     const auto shape = [&](float y0, float y1, float scale) {
-        const Float2 lo(0.0f, y0), hi(size.x, y1);
-        const float r = std::min(_surface.radius * perUnit, 0.5f * std::min(hi.x - lo.x, hi.y - lo.y));
-        const int steps = std::clamp(int(r / 6.0f), 2, 6);  // per quarter turn: under half a pixel off
-        constexpr int kMaxPoints = 4 * 7;
-        std::array<Float2, kMaxPoints> rim{}, normal{};
-        int n = 0;
-        const Float2 centres[4] = {
-            {hi.x - r, hi.y - r}, {lo.x + r, hi.y - r}, {lo.x + r, lo.y + r}, {hi.x - r, lo.y + r}};
-        for (int c = 0; c < 4; ++c)
-            for (int i = 0; i <= steps; ++i) {
-                const float a = (float(c) + float(i) / float(steps)) * 0.5f * kPi;
-                const Float2 d(std::cos(a), std::sin(a));
-                normal[n] = d;
-                rim[n++] = centres[c] + d * std::max(r - 0.5f, 0.0f);
-            }
-        const Float2 mid = (lo + hi) * 0.5f;
-        const auto vertex = [&](Float2 p, float alpha) {
-            UiVertex v = at(p);
-            v.color = shaded(p.y, y0, y1, scale);
-            v.color.a *= alpha;
-            return v;
+        std::array<Edge, 8> xs{}, ys{};
+        edges(size.x, 0.5f * size.x, xs);
+        edges(y1 - y0, 0.5f * (y1 - y0), ys);
+        const auto vertex = [&](const Edge& x, const Edge& y) {
+            const Float2 uv(uvMin.x + x.at / across, uvMin.y + (y0 + y.at) / down);
+            return UiVertex{PointAt(corners, uv), Float2(x.texel, y.texel) / texels,
+                            shaded(y0 + y.at, y0, y1, scale)};
         };
-        const UiVertex centre = vertex(mid, 1.0f);
-        for (int i = 0; i < n; ++i) {
-            const int j = (i + 1) % n;
-            const UiVertex a = vertex(rim[i], 1.0f), b = vertex(rim[j], 1.0f);
-            out.insert(out.end(), {centre, a, b});
-            // Only the corners are softened: the straight sides run along the pixel grid, and every
-            // triangle costs a software rasteriser even where nothing is redrawn.
-            if (i % (steps + 1) == steps) continue;
-            const UiVertex fa = vertex(rim[i] + normal[i], 0.0f), fb = vertex(rim[j] + normal[j], 0.0f);
-            out.insert(out.end(), {a, fa, fb, a, fb, b});
+        // Columns: edges 0-1, 2-5 and 6-7; rows: 0-1, 2-3, 4-5 and 6-7.
+        constexpr std::array<std::array<int, 2>, 3> kColumns{{{0, 1}, {2, 5}, {6, 7}}};
+        constexpr std::array<std::array<int, 2>, 4> kRows{{{0, 1}, {2, 3}, {4, 5}, {6, 7}}};
+        for (const auto& row : kRows) {
+            const Edge &b = ys[std::size_t(row[0])], &t = ys[std::size_t(row[1])];
+            if (t.at <= b.at) continue;
+            for (const auto& column : kColumns) {
+                const Edge &l = xs[std::size_t(column[0])], &rt = xs[std::size_t(column[1])];
+                if (rt.at <= l.at) continue;
+                const UiVertex bl = vertex(l, b), tl = vertex(l, t), tr = vertex(rt, t), br = vertex(rt, b);
+                out.insert(out.end(), {bl, tl, tr, bl, tr, br});
+            }
         }
     };
     if (lip > 0.5f) shape(0.0f, size.y - lip, 0.62f);
     shape(lip, size.y, 1.0f);
+}
+
+float CornerMaskCoverage(int radius, int i, int j) {
+    // The texel's centre measured from the shape's edge, and how far it lies out from the quarter disc's
+    // centre; the edge fades over the pixel across it.
+    const auto r = float(radius);
+    const float dx = std::max(r - (float(i) - 0.5f), 0.0f), dy = std::max(r - (float(j) - 0.5f), 0.0f);
+    return std::clamp(r + 0.5f - std::sqrt(dx * dx + dy * dy), 0.0f, 1.0f);
 }
 
 void Image::AppendRadial(std::vector<UiVertex>& out) const {

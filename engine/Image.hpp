@@ -10,12 +10,21 @@ namespace engine {
 
 // How a plain-colour image is shaped: rounded corners (in canvas units), a shade from a lighter top to a
 // darker bottom (0 flat, 1 strong), and a darker lip of `lip` canvas units along the bottom, as a pressable
-// button has. Its corners are softened over a pixel, so they do not stair-step.
+// button has. Its edges are softened over a pixel, so the corners do not stair-step.
 struct Surface {
     float radius = 0.0f;
     float shade = 0.0f;
     float lip = 0.0f;
 };
+
+// A rounded surface is drawn as nine slices (and a split at its middle, where the shade turns) of one
+// small picture: a corner mask, the coverage of a quarter disc of `radius` whole pixels, its texels one
+// pixel each. Texel 0 lies half a pixel outside the shape's edge and texel radius + 1 on its straight part;
+// a mask is radius + 2 texels square, and the painter keeps one per radius, so the shapes cost a few
+// triangles each instead of a fan of thin ones every frame.
+inline constexpr int kLargestCornerMask = 250;
+// Coverage (0..1) of texel (i, j) of the corner mask of `radius` pixels, the outer corner at (0, 0).
+float CornerMaskCoverage(int radius, int i, int j);
 
 // Filled images show fillAmount (0..1) of themselves: a bar growing from one side, or a pie sweeping from
 // an edge. Origins: horizontal 0 left / 1 right; vertical 0 bottom / 1 top; radial 0 bottom, 1 right, 2 top,
@@ -43,6 +52,9 @@ class Image final : public Graphic {
 
     const Surface& GetSurface() const { return _surface; }
     void SetSurface(const Surface& surface) { _surface = surface; }
+    // The corner mask the triangles of the last AppendGeometry sample, by radius in pixels; their uv are
+    // then 0..1 across that mask. 0 when they sample none (a sprite, square corners, nothing drawn).
+    int CornerMask() const { return _cornerMask; }
 
     void AppendGeometry(std::vector<UiVertex>& triangles) const override;
     std::unique_ptr<Component> Clone() const override;
@@ -61,6 +73,7 @@ class Image final : public Graphic {
     bool _fillClockwise = true;
     float _fillAmount = 1.0f;
     Surface _surface;
+    mutable int _cornerMask = 0;  // set by AppendGeometry, which the painter calls just before reading it
 };
 
 }  // namespace engine

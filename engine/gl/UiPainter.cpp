@@ -45,16 +45,34 @@ void UiPainter::PaintGraphic(const UiDrawList::Item& item, QuadBatch& batch) {
         sprite = ResolveSprite(_icons, *image->GetSprite(), std::max(pixels.x, pixels.y));
     }
     const AtlasRegion& white = _atlas.White();
-    const int page = sprite.region ? sprite.region->page : white.page;
+    const AtlasRegion* mask = image && image->CornerMask() > 0 ? CornerMask(image->CornerMask()) : nullptr;
+    const int page = sprite.region ? sprite.region->page : mask ? mask->page : white.page;
     for (std::uint32_t i = 0; i + 2 < item.count; i += 3) {
         QuadVertex q[3];
         for (int k = 0; k < 3; ++k) {
             const UiVertex& src = v[i + std::uint32_t(k)];
-            q[k] = QuadBatch::Vertex(Float3(src.position, 0.0f),
-                                     sprite.region ? sprite.At(src.uv) : white.uv0, src.color);
+            const Float2 uv = sprite.region ? sprite.At(src.uv) : mask ? mask->At(src.uv) : white.uv0;
+            q[k] = QuadBatch::Vertex(Float3(src.position, 0.0f), uv, src.color);
         }
         batch.Triangle(page, q[0], q[1], q[2]);
     }
+}
+
+const AtlasRegion* UiPainter::CornerMask(int radius) {
+    const std::uint64_t key = (std::uint64_t(3) << 62) | std::uint64_t(radius);
+    if (const AtlasRegion* region = _atlas.Find(key)) return region;
+    // Premultiplied white, so the vertex colours give it its colour and the texels its coverage; rows go
+    // top first, the outer corner at the bottom-left.
+    const int n = radius + 2;
+    _maskPixels.resize(std::size_t(n) * std::size_t(n) * 4);
+    for (int row = 0; row < n; ++row)
+        for (int i = 0; i < n; ++i) {
+            const auto c = std::uint8_t(CornerMaskCoverage(radius, i, n - 1 - row) * 255.0f + 0.5f);
+            std::uint8_t* p = &_maskPixels[(std::size_t(row) * std::size_t(n) + std::size_t(i)) * 4];
+            p[0] = p[1] = p[2] = p[3] = c;
+        }
+    // Null when the atlas is full this frame: the shape is then drawn square until there is room.
+    return _atlas.Add(key, n, n, _maskPixels.data());
 }
 
 void UiPainter::PaintText(const UiDrawList::Item& item, QuadBatch& batch) {

@@ -143,8 +143,33 @@ class ImageSurfaceTest : public ImageFillTest {
         image = scene.AddImage("card", {0, 0}, {200, 100});
         image->SetColor({0.5f, 0.4f, 0.3f, 1.0f});
     }
-    // The triangles' uv extent, pixels out: 200 by 100 pixels.
-    static Float2 Px(float x, float y) { return {x / 200.0f, y / 100.0f}; }
+    // Pixels from the rectangle's bottom-left (200 by 100 of them) to the screen.
+    Float2 At(Float2 pixel) const { return image->GetRectTransform()->GetWorldCorners()[0] + pixel; }
+    // What the painter shows at `pixel`: the corner mask's coverage where a triangle lies, read through
+    // the triangle's uv as a linear texture filter reads it (transparent around the mask), else 0.
+    float Coverage(const std::vector<UiVertex>& tris, Float2 pixel) const {
+        const int radius = image->CornerMask();
+        const int n = radius + 2;
+        const Float2 p = At(pixel);
+        for (std::size_t i = 0; i + 2 < tris.size(); i += 3) {
+            const Float2 a = tris[i].position, b = tris[i + 1].position, c = tris[i + 2].position;
+            const float area = (b.x - a.x) * (c.y - a.y) - (c.x - a.x) * (b.y - a.y);
+            if (std::fabs(area) < 1e-6f) continue;
+            const float wb = ((p.x - a.x) * (c.y - a.y) - (c.x - a.x) * (p.y - a.y)) / area;
+            const float wc = ((b.x - a.x) * (p.y - a.y) - (p.x - a.x) * (b.y - a.y)) / area;
+            if (wb < -1e-5f || wc < -1e-5f || wb + wc > 1.0f + 1e-5f) continue;
+            const Float2 uv = tris[i].uv * (1.0f - wb - wc) + tris[i + 1].uv * wb + tris[i + 2].uv * wc;
+            const Float2 t = uv * float(n) - 0.5f;
+            const int x0 = int(std::floor(t.x)), y0 = int(std::floor(t.y));
+            const auto texel = [&](int x, int y) {
+                return x < 0 || y < 0 || x >= n || y >= n ? 0.0f : engine::CornerMaskCoverage(radius, x, y);
+            };
+            const float fx = t.x - float(x0), fy = t.y - float(y0);
+            return (texel(x0, y0) * (1 - fx) + texel(x0 + 1, y0) * fx) * (1 - fy) +
+                   (texel(x0, y0 + 1) * (1 - fx) + texel(x0 + 1, y0 + 1) * fx) * fy;
+        }
+        return 0.0f;
+    }
 };
 
 }  // namespace
@@ -152,35 +177,52 @@ class ImageSurfaceTest : public ImageFillTest {
 TEST_F(ImageSurfaceTest, RoundedCornersStayClearAndTheEdgesSoftenOverAPixel) {
     image->SetSurface({20.0f, 0.0f, 0.0f});
     const auto tris = Geometry();
+    ASSERT_EQ(image->CornerMask(), 20);
+    // A few slices of one mask, not a fan of thin triangles.
+    EXPECT_LE(tris.size(), 12u * 6u);
     // The corner's square outside its quarter circle is left out; the middle and the edges' middles are in.
-    for (Float2 corner : {Px(2, 2), Px(198, 2), Px(2, 98), Px(198, 98)})
-        EXPECT_FALSE(Covers(tris, corner)) << corner.x << ", " << corner.y;
-    for (Float2 inside : {Px(100, 50), Px(100, 1), Px(1, 50), Px(199, 50), Px(100, 99), Px(8, 8)})
-        EXPECT_TRUE(Covers(tris, inside)) << inside.x << ", " << inside.y;
-    // The rounded rectangle's area, within the half-pixel ring on either side of its edge.
-    const float exact = 200.0f * 100.0f - (4.0f - 3.14159f) * 20.0f * 20.0f;
-    EXPECT_NEAR(Area(tris), exact, 2.0f * (200 + 100) * 0.75f);
+    for (Float2 corner : {Float2(2, 2), Float2(198, 2), Float2(2, 98), Float2(198, 98)})
+        EXPECT_LT(Coverage(tris, corner), 0.01f) << corner.x << ", " << corner.y;
+    for (Float2 inside :
+         {Float2(100, 50), Float2(100, 1), Float2(1, 50), Float2(199, 50), Float2(100, 99), Float2(8, 8)})
+        EXPECT_GT(Coverage(tris, inside), 0.99f) << inside.x << ", " << inside.y;
+    // Across a corner's arc the coverage rises from nothing to full within about a pixel.
+    float first = -1, last = -1;
+    for (float d = 0; d < 20; d += 0.05f) {
+        const float c = Coverage(tris, Float2(d, d));
+        if (c > 0.02f && first < 0) first = d;
+        if (c < 0.98f) last = d;
+    }
+    EXPECT_LT((last - first) * std::sqrt(2.0f), 2.0f);
+    // Summed over the pixels, the rounded rectangle's area.
+    float sum = 0;
+    for (int y = -2; y < 102; ++y)
+        for (int x = -2; x < 202; ++x)
+            sum += Coverage(tris, Float2(float(x) + 0.5f, float(y) + 0.5f));
+    EXPECT_NEAR(sum, 200.0f * 100.0f - (4.0f - 3.14159f) * 20.0f * 20.0f, 8.0f);
+    const Float2 origin = At({0, 0});
     for (const UiVertex& v : tris) {
-        EXPECT_GE(v.uv.x, Px(-0.51f, 0).x);
-        EXPECT_LE(v.uv.x, Px(200.51f, 0).x);
-        EXPECT_GE(v.uv.y, Px(0, -0.51f).y);
-        EXPECT_LE(v.uv.y, Px(0, 100.51f).y);
-        // Every vertex is the image's colour, opaque or faded out at the outer edge of the ring.
-        EXPECT_TRUE(v.color.a == 1.0f || v.color.a == 0.0f);
+        EXPECT_GE(v.position.x, origin.x - 0.51f);
+        EXPECT_LE(v.position.x, origin.x + 200.51f);
+        EXPECT_GE(v.position.y, origin.y - 0.51f);
+        EXPECT_LE(v.position.y, origin.y + 100.51f);
+        // Unshaded, every vertex is the image's colour: the mask alone shapes the corners.
+        EXPECT_EQ(v.color, image->GetColor());
     }
 }
 
 TEST_F(ImageSurfaceTest, ShadeRunsLightToDarkDownwardsAndTheLipIsDarker) {
     image->SetSurface({20.0f, 0.4f, 10.0f});
+    const auto tris = Geometry();
     float top = 0, lip = 1;
-    for (const UiVertex& v : Geometry()) {
-        const float y = v.uv.y * 100.0f;
+    for (const UiVertex& v : tris) {
+        const float y = v.position.y - At({0, 0}).y;
         if (y > 95.0f) top = std::max(top, v.color.r);
         if (y < 5.0f) lip = std::min(lip, v.color.r);
     }
     EXPECT_GT(top, 0.55f);        // lighter than the colour at the top
     EXPECT_LT(lip, 0.5f * 0.7f);  // the lip well under it
-    EXPECT_FALSE(Covers(Geometry(), Px(2, 2)));
+    EXPECT_LT(Coverage(tris, {2, 2}), 0.01f);
 }
 
 TEST_F(ImageSurfaceTest, RoundedBarsGrowAsShorterRoundedBarsAndSpritesStaySquare) {
@@ -190,12 +232,14 @@ TEST_F(ImageSurfaceTest, RoundedBarsGrowAsShorterRoundedBarsAndSpritesStaySquare
     const auto bar = Geometry();
     ASSERT_FALSE(bar.empty());
     for (const UiVertex& v : bar)
-        EXPECT_LE(v.uv.x, 0.3f + Px(0.51f, 0).x);
-    EXPECT_TRUE(Covers(bar, Px(30, 50)));
-    EXPECT_FALSE(Covers(bar, Px(2, 2)));  // a pill: round ends
+        EXPECT_LE(v.position.x, At({60.51f, 0}).x);
+    EXPECT_GT(Coverage(bar, {30, 50}), 0.99f);
+    EXPECT_LT(Coverage(bar, {2, 2}), 0.01f);  // a pill: round ends
+    EXPECT_LT(Coverage(bar, {58, 98}), 0.01f);
 
     // A sprite draws its own shape.
     image->SetType(Image::Type::Simple);
     image->SetSprite(std::make_shared<const engine::Sprite>());
     EXPECT_EQ(Geometry().size(), 6u);
+    EXPECT_EQ(image->CornerMask(), 0);
 }
