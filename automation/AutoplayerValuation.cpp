@@ -1,6 +1,7 @@
 #include "automation/AutoplayerValuation.hpp"
 
 #include <algorithm>
+#include <bit>
 #include <limits>
 
 #include "systems/BlockExplodeSystem.hpp"
@@ -117,21 +118,23 @@ bool DistinctCells(const AutoBlock& block) {
     return true;
 }
 
+// What the line rule reads of a cell as a set of the colours a run through it can have: none for a cell
+// without a cube, every one for a rainbow cube.
+constexpr std::uint8_t kRainbowRun = 0xFF;
+constexpr std::uint8_t kBlackRun = std::uint8_t(BlockColor::Black);
+std::uint8_t RunMaskOf(const LineCell& cell) {
+    if (!cell.cube) return 0;
+    if (cell.rainbow) return kRainbowRun;
+    return cell.color == BlockColor::None ? 0x80 : std::uint8_t(cell.color);
+}
+
 // Whether three neighbouring cells of a line make a run of the line rule: all cubes, the ones that are not
 // rainbow of one colour, and a black one only with rainbows. A line holds a run exactly when it has three
 // such cells, so a drop into a line without a run can only make one through its own cubes.
-bool RunOfThree(const LineCell* cells, std::size_t step) {
-    int colours = 0;
-    BlockColor colour = BlockColor::Black;
-    for (std::size_t k = 0; k < 3; ++k) {
-        const LineCell cell = cells[k * step];
-        if (!cell.cube) return false;
-        if (cell.rainbow) continue;
-        if (colours > 0 && (cell.color != colour || colour == BlockColor::Black)) return false;
-        colour = cell.color;
-        ++colours;
-    }
-    return true;
+bool MasksRun(std::uint8_t a, std::uint8_t b, std::uint8_t c) {
+    const std::uint8_t common = a & b & c;
+    if (common != kBlackRun) return common != 0;
+    return int(a != kRainbowRun) + int(b != kRainbowRun) + int(c != kRainbowRun) == 1;
 }
 
 Int2 OffsetOf(const BlockShape& shape, std::size_t i) {
@@ -217,7 +220,7 @@ void MoveValuer::RestartStampsNearTheEnd() {
     // A try takes a handful of stamps: starting over between tries keeps every stamp of one try apart.
     if (_stamp < std::numeric_limits<std::uint32_t>::max() - 1024) return;
     for (auto* seen : {&_cellSeen, &_anchorSeen, &_windowSeen[0], &_windowSeen[1], &_lineChanged[0],
-                       &_lineChanged[1], &_nextSeen})
+                       &_lineChanged[1], &_nextSeen, &_runSeen})
         std::fill(seen->begin(), seen->end(), 0u);
     _stamp = 0;
     _nextStamp = 0;
@@ -258,6 +261,10 @@ void MoveValuer::Prepare(const AutoplayerBoard& board, std::span<const AutoBlock
         }
     _lineCells = _lineCellsBefore;
     _windowCells = _windowCellsBefore;
+    _runMasksBefore.resize(cells);
+    for (std::size_t i = 0; i < cells; ++i)
+        _runMasksBefore[i] = RunMaskOf(_lineCellsBefore[i]);
+    _runMasks = _runMasksBefore;
 
     _free = board.FreeTiles();
     _tiles = board.TileCount();
@@ -287,6 +294,7 @@ void MoveValuer::Prepare(const AutoplayerBoard& board, std::span<const AutoBlock
     _nextSeen.resize(cells);
     _nextNow.resize(cells);
     _collectSeen.resize(cells);
+    _runSeen.resize(cells);
     RestartStampsNearTheEnd();
 
     if (_fits.size() < waiting.size()) _fits.resize(waiting.size());
@@ -316,14 +324,21 @@ void MoveValuer::Prepare(const AutoplayerBoard& board, std::span<const AutoBlock
     _cubes.resize(_nextCubes.size());
     _saved.resize(_nextCubes.size());
     _savedLines.resize(_nextCubes.size());
+    _savedMasks.resize(_nextCubes.size());
     _landedBlack.resize(_nextCubes.size());
     _nextOnFree = LineCell::Of(true, next.color, next.rainbow);
     _nextBlack = Extentions::IsBlack(next.color);
+    _landedMasksBefore.resize(cells);
+    for (std::size_t i = 0; i < cells; ++i)
+        _landedMasksBefore[i] = RunMaskOf(LandedLine(board.Cell(i)));
+    _landedMasks = _landedMasksBefore;
+    _nextQuiet.assign(cells, 0);
     for (int y = 0; y < _size.y; ++y)
         for (int x = 0; x < _size.x; ++x) {
             const std::size_t i = IndexOf({x, y});
             if (!_fits[0].accepts[i]) continue;
             _nextPoints[i] = DropPoints({x, y});
+            _nextQuiet[i] = !_dropMayScore;
             if (_nextPoints[i] > 0) _ranked.push_back(i);
         }
     std::sort(_ranked.begin(), _ranked.end(),
@@ -350,6 +365,7 @@ MoveOutcome MoveValuer::Try(const AutoBlock& block, Int2 anchor) {
     CollectChanged();
     for (const Int2& p : _changed) {
         _lineCells[IndexOf(p)] = LineOf(_work.At(p));
+        _runMasks[IndexOf(p)] = RunMaskOf(_lineCells[IndexOf(p)]);
         _windowCells[IndexOf(p)] = WindowCell::Of(_work.At(p));
     }
     std::int64_t value = kPoint * outcome.points;
@@ -394,6 +410,7 @@ MoveOutcome MoveValuer::Try(const AutoBlock& block, Int2 anchor) {
     outcome.value = value + _windowTerms;
     for (const Int2& p : _changed) {
         _lineCells[IndexOf(p)] = _lineCellsBefore[IndexOf(p)];
+        _runMasks[IndexOf(p)] = _runMasksBefore[IndexOf(p)];
         _windowCells[IndexOf(p)] = _windowCellsBefore[IndexOf(p)];
     }
     _work.Restore(*_board, _placed);
@@ -481,6 +498,8 @@ int MoveValuer::NextPointsAfter() {
     const BlockShape shape = next.Shape();
     const std::uint32_t stamp = NextStamp();
     _recompute.clear();
+    for (const Int2& p : _changed)
+        _landedMasks[IndexOf(p)] = RunMaskOf(LandedLine(_work.At(p)));
     auto addCovering = [&](Int2 cell) {
         for (std::size_t i = 0; i < shape.Cubes(); ++i) {
             const Int2 anchor = cell - OffsetOf(shape, i);
@@ -533,12 +552,19 @@ int MoveValuer::NextPointsAfter() {
         }
     }
 
+    // A quiet drop finds three cells that can run only in a window of three holding a cube the move
+    // changed, unless the move left a run in a line.
+    const bool runNow = std::any_of(_touchedLines.begin(), _touchedLines.end(),
+                                    [&](Int2 l) { return _runsNow[l.x][std::size_t(l.y)] != 0; });
+    if (!runNow) MarkDropsRunningNearChanges(stamp);
     int best = 0;
     for (const std::size_t i : _recompute)
-        if (NextAcceptsNow(i))
+        if (NextAcceptsNow(i) && (runNow || !_nextQuiet[i] || _runSeen[i] == stamp))
             best = std::max(best, DropPoints({int(i % std::size_t(_size.x)), int(i / std::size_t(_size.x))}));
     for (const Int2& l : _touchedLines)
         _runsNow[l.x][std::size_t(l.y)] = _lineRuns[l.x][std::size_t(l.y)];
+    for (const Int2& p : _changed)
+        _landedMasks[IndexOf(p)] = _landedMasksBefore[IndexOf(p)];
     for (const std::size_t i : _ranked) {
         if (_anchorSeen[i] == stamp) continue;
         best = std::max(best, _nextPoints[i]);
@@ -547,23 +573,61 @@ int MoveValuer::NextPointsAfter() {
     return best;
 }
 
+LineCell MoveValuer::LandedLine(const CellState& cell) const {
+    if (!cell.cube) return _nextOnFree;
+    CellState landed = cell;
+    LandOn(landed, _waiting.front());
+    return LineOf(landed);
+}
+
+void MoveValuer::MarkDropsRunningNearChanges(std::uint32_t stamp) {
+    const std::size_t cubes = _nextSteps.size();
+    for (std::size_t c = 0; c < _changed.size(); ++c) {
+        if (!_cubeChanged[c]) continue;
+        const Int2 p = _changed[c];
+        for (bool vertical : {false, true})
+            for (int k = 0; k < 3; ++k) {
+                const Int2 start = p - StepOf(vertical) * k;
+                if (!WindowInside(_work, start, vertical)) continue;
+                const std::size_t step = vertical ? std::size_t(_size.x) : 1;
+                std::size_t at[3];
+                std::uint8_t now[3], landed[3];
+                for (std::size_t q = 0; q < 3; ++q) {
+                    at[q] = IndexOf(start) + q * step;
+                    now[q] = _runMasks[at[q]];
+                    landed[q] = _landedMasks[at[q]];
+                }
+                // Each set of the window's cells a drop can cover (not none: that run would stand already).
+                for (unsigned covered = 1; covered < 8; ++covered) {
+                    auto cell = [&](std::size_t q) { return (covered >> q & 1u) != 0 ? landed[q] : now[q]; };
+                    if (!MasksRun(cell(0), cell(1), cell(2))) continue;
+                    // The anchors covering exactly those cells of the window.
+                    const std::size_t q0 = std::size_t(std::countr_zero(covered));
+                    for (std::size_t j = 0; j < cubes; ++j) {
+                        const std::ptrdiff_t anchor = std::ptrdiff_t(at[q0]) - _nextSteps[j];
+                        if (anchor < 0 || anchor >= std::ptrdiff_t(_runSeen.size())) continue;
+                        unsigned covers = 0;
+                        for (std::size_t q = 0; q < 3; ++q)
+                            for (const std::ptrdiff_t s : _nextSteps)
+                                if (anchor + s == std::ptrdiff_t(at[q])) covers |= 1u << q;
+                        if (covers == covered) _runSeen[std::size_t(anchor)] = stamp;
+                    }
+                }
+            }
+    }
+}
+
 int MoveValuer::DropPoints(Int2 anchor) {
     const AutoBlock& block = _waiting.front();
     const std::size_t cubes = _nextCubes.size();
     const std::ptrdiff_t at = std::ptrdiff_t(IndexOf(anchor));
-    // The block goes down on what the line rule reads first, and on the working board only for a scan.
+    // The block goes down on the run masks first, and on the line cells and the working board only for a
+    // scan.
     for (std::size_t c = 0; c < cubes; ++c) {
         const std::size_t i = std::size_t(at + _nextSteps[c]);
         _cubes[c] = i;
-        _savedLines[c] = _lineCells[i];
-        const CellState& cell = _work.Cell(i);
-        if (cell.cube) {
-            CellState landed = cell;
-            LandOn(landed, block);
-            _lineCells[i] = LineOf(landed);
-        } else {
-            _lineCells[i] = _nextOnFree;
-        }
+        _savedMasks[c] = _runMasks[i];
+        _runMasks[i] = _landedMasks[i];
     }
 
     // Most drops make no run at all: find that out from the cells around the cubes before scanning.
@@ -578,17 +642,23 @@ int MoveValuer::DropPoints(Int2 anchor) {
             }
             const int along = vertical ? p.y : p.x;
             const int length = vertical ? _size.y : _size.x;
-            const std::size_t step = vertical ? std::size_t(_size.x) : 1;
-            const LineCell* cells = _lineCells.data() + _cubes[c];
-            for (int from = std::max(0, along - 2); from <= std::min(along, length - 3) && !mayScore; ++from)
-                mayScore = RunOfThree(cells - std::ptrdiff_t(std::size_t(along - from) * step), step);
+            const std::ptrdiff_t step = vertical ? _size.x : 1;
+            const std::uint8_t* masks = _runMasks.data() + _cubes[c];
+            for (int from = std::max(0, along - 2); from <= std::min(along, length - 3) && !mayScore;
+                 ++from) {
+                const std::uint8_t* first = masks - std::ptrdiff_t(along - from) * step;
+                mayScore = MasksRun(first[0], first[step], first[2 * step]);
+            }
             if (mayScore) break;
         }
     }
-    if (!mayScore) {
-        for (std::size_t c = 0; c < cubes; ++c)
-            _lineCells[_cubes[c]] = _savedLines[c];
-        return 0;
+    for (std::size_t c = 0; c < cubes; ++c)
+        _runMasks[_cubes[c]] = _savedMasks[c];
+    _dropMayScore = mayScore;
+    if (!mayScore) return 0;
+    for (std::size_t c = 0; c < cubes; ++c) {
+        _savedLines[c] = _lineCells[_cubes[c]];
+        _lineCells[_cubes[c]] = LandedLine(_work.Cell(_cubes[c]));
     }
     for (std::size_t c = 0; c < cubes; ++c) {
         CellState& cell = _work.Cell(_cubes[c]);
@@ -660,9 +730,11 @@ void MoveValuer::Reserve(Int2 size, std::size_t waiting) {
     const auto reserve = [room](auto&... lists) { (lists.reserve(room), ...); };
     reserve(_windowBefore[0], _windowBefore[1], _lineRuns[0], _lineRuns[1], _nextPoints, _nextCubes,
             _nextSteps, _ranked, _cellSeen, _anchorSeen, _windowSeen[0], _windowSeen[1], _lineChanged[0],
-            _lineChanged[1], _nextSeen, _nextNow, _collectSeen, _runsNow[0], _runsNow[1], _touchedLines,
-            _placed, _changed, _cubeChanged, _recompute, _run, _cubes, _saved, _landedBlack, _scanned,
-            _lineCells, _lineCellsBefore, _savedLines, _windowCells, _windowCellsBefore, _stretches);
+            _lineChanged[1], _nextSeen, _nextNow, _collectSeen, _runSeen, _nextQuiet, _runMasks,
+            _runMasksBefore, _landedMasks, _landedMasksBefore, _savedMasks, _runsNow[0], _runsNow[1],
+            _touchedLines, _placed, _changed, _cubeChanged, _recompute, _run, _cubes, _saved, _landedBlack,
+            _scanned, _lineCells, _lineCellsBefore, _savedLines, _windowCells, _windowCellsBefore,
+            _stretches);
     if (_fits.size() < waiting) _fits.resize(waiting);
     for (Fit& fit : _fits)
         fit.accepts.reserve(room);

@@ -81,6 +81,11 @@ class MoveValuer {
     // What a drop of the next block at `anchor`, which the drop rule accepts, scores on the working
     // board, with _runsNow telling which of its lines hold a run.
     int DropPoints(Int2 anchor);
+    // What the line rule reads of a cell once a cube of the next block landed on it.
+    LineCell LandedLine(const CellState& cell) const;
+    // Marks with `stamp` in _runSeen every anchor where the next block's drop turns a window of three
+    // cells holding a cube the move changed into three that can run, the move having left no run.
+    void MarkDropsRunningNearChanges(std::uint32_t stamp);
     // Puts back the cells under the next block's drop.
     void RestoreUnderDrop();
 
@@ -104,6 +109,13 @@ class MoveValuer {
     LineCell _nextOnFree;      // what the line rule sees of a next block's cube on a free tile
     bool _nextBlack = false;   // and whether that cube is black
     std::vector<int> _ranked;  // anchors scoring above 0, best first
+    // RunMaskOf each cell of the working board, and of the board; the same once the next block's cube
+    // landed on it.
+    std::vector<std::uint8_t> _runMasks, _runMasksBefore, _landedMasks, _landedMasksBefore;
+    std::vector<std::uint8_t> _savedMasks;
+    // By anchor: the next block's drop was taken and found no three cells to run on the board.
+    std::vector<char> _nextQuiet;
+    bool _dropMayScore = false;  // of the last DropPoints
 
     // One try's scratch: stamps tell which cells, anchors, windows and lines this try has seen.
     std::uint32_t _stamp = 0;
@@ -113,6 +125,7 @@ class MoveValuer {
     std::vector<char> _nextNow;
     std::uint32_t _collectStamp = 0;  // one per DropPoints, for the cells it collected
     std::vector<std::uint32_t> _collectSeen;
+    std::vector<std::uint32_t> _runSeen;
     std::vector<char> _runsNow[2];    // _lineRuns, but of the working board for the lines a try changed
     std::vector<Int2> _touchedLines;  // vertical, line
     std::vector<Int2> _placed;
