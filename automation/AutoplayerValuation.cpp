@@ -301,11 +301,15 @@ void MoveValuer::Prepare(const AutoplayerBoard& board, std::span<const AutoBlock
     for (std::size_t w = 0; w < waiting.size(); ++w) {
         Fit& fit = _fits[w];
         const BlockShape shape = waiting[w].Shape();
+        fit.takesBefore.resize(cells);
+        for (std::size_t i = 0; i < cells; ++i)
+            fit.takesBefore[i] = Fit::Takes(board.Cell(i), shape.color, rules.canChangeColorLevel2);
+        fit.takes = fit.takesBefore;
         fit.accepts.assign(cells, 0);
         fit.count = 0;
         for (int y = 0; y < _size.y; ++y)
             for (int x = 0; x < _size.x; ++x) {
-                const bool accepts = CanPlaceBlock(board, {x, y}, shape, rules.canChangeColorLevel2);
+                const bool accepts = TakesBlock(fit, {x, y}, shape);
                 fit.accepts[IndexOf({x, y})] = accepts;
                 fit.count += accepts;
             }
@@ -442,12 +446,26 @@ void MoveValuer::CollectChanged() {
             consider(p + d);
 }
 
+bool MoveValuer::Fit::Takes(const CellState& cell, Int3 color, bool canChangeColorLevel2) {
+    return DropRule(cell, color, canChangeColorLevel2) == DropOutcome::Accepted;
+}
+
+bool MoveValuer::TakesBlock(const Fit& fit, Int2 anchor, const BlockShape& shape) const {
+    for (std::size_t i = 0; i < shape.Cubes(); ++i) {
+        const Int2 cell = shape.CellOf(anchor, i);
+        if (!_work.Inside(cell) || !fit.takes[IndexOf(cell)]) return false;
+    }
+    return true;
+}
+
 int MoveValuer::FitsAfter(std::size_t w) {
-    const Fit& fit = _fits[w];
+    Fit& fit = _fits[w];
     const BlockShape shape = _waiting[w].Shape();
     const std::uint32_t stamp = NextStamp();
     if (w == 0) _nextStamp = stamp;
     int count = fit.count;
+    for (const Int2& p : _changed)
+        fit.takes[IndexOf(p)] = Fit::Takes(_work.At(p), shape.color, _rules.canChangeColorLevel2);
     // Only anchors with a cube on a changed cell can change their answer.
     for (const Int2& p : _changed)
         for (std::size_t i = 0; i < shape.Cubes(); ++i) {
@@ -457,13 +475,15 @@ int MoveValuer::FitsAfter(std::size_t w) {
             std::uint32_t& seen = _anchorSeen[at];
             if (seen == stamp) continue;
             seen = stamp;
-            const bool accepts = CanPlaceBlock(_work, anchor, shape, _rules.canChangeColorLevel2);
+            const bool accepts = TakesBlock(fit, anchor, shape);
             count += int(accepts) - int(fit.accepts[at]);
             if (w == 0) {
                 _nextSeen[at] = stamp;
                 _nextNow[at] = accepts;
             }
         }
+    for (const Int2& p : _changed)
+        fit.takes[IndexOf(p)] = fit.takesBefore[IndexOf(p)];
     return count;
 }
 
@@ -585,22 +605,25 @@ void MoveValuer::MarkDropsRunningNearChanges(std::uint32_t stamp) {
     for (std::size_t c = 0; c < _changed.size(); ++c) {
         if (!_cubeChanged[c]) continue;
         const Int2 p = _changed[c];
-        for (bool vertical : {false, true})
-            for (int k = 0; k < 3; ++k) {
-                const Int2 start = p - StepOf(vertical) * k;
-                if (!WindowInside(_work, start, vertical)) continue;
-                const std::size_t step = vertical ? std::size_t(_size.x) : 1;
+        const std::size_t cell = IndexOf(p);
+        for (bool vertical : {false, true}) {
+            const int along = vertical ? p.y : p.x;
+            const int length = vertical ? _size.y : _size.x;
+            const std::size_t step = vertical ? std::size_t(_size.x) : 1;
+            for (int k = std::max(0, along + 2 - length + 1); k <= std::min(2, along); ++k) {
                 std::size_t at[3];
                 std::uint8_t now[3], landed[3];
                 for (std::size_t q = 0; q < 3; ++q) {
-                    at[q] = IndexOf(start) + q * step;
+                    at[q] = cell + q * step - std::size_t(k) * step;
                     now[q] = _runMasks[at[q]];
                     landed[q] = _landedMasks[at[q]];
                 }
+                // No colour every cell can take, with or without the drop: no run, whatever it covers.
+                if (((now[0] | landed[0]) & (now[1] | landed[1]) & (now[2] | landed[2])) == 0) continue;
                 // Each set of the window's cells a drop can cover (not none: that run would stand already).
                 for (unsigned covered = 1; covered < 8; ++covered) {
-                    auto cell = [&](std::size_t q) { return (covered >> q & 1u) != 0 ? landed[q] : now[q]; };
-                    if (!MasksRun(cell(0), cell(1), cell(2))) continue;
+                    auto mask = [&](std::size_t q) { return (covered >> q & 1u) != 0 ? landed[q] : now[q]; };
+                    if (!MasksRun(mask(0), mask(1), mask(2))) continue;
                     // The anchors covering exactly those cells of the window.
                     const std::size_t q0 = std::size_t(std::countr_zero(covered));
                     for (std::size_t j = 0; j < cubes; ++j) {
@@ -614,6 +637,7 @@ void MoveValuer::MarkDropsRunningNearChanges(std::uint32_t stamp) {
                     }
                 }
             }
+        }
     }
 }
 
@@ -737,5 +761,6 @@ void MoveValuer::Reserve(Int2 size, std::size_t waiting) {
             _stretches);
     if (_fits.size() < waiting) _fits.resize(waiting);
     for (Fit& fit : _fits)
-        fit.accepts.reserve(room);
+        for (auto* list : {&fit.accepts, &fit.takes, &fit.takesBefore})
+            list->reserve(room);
 }

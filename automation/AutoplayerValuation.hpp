@@ -57,7 +57,13 @@ class MoveValuer {
     struct Fit {
         std::vector<char> accepts;  // by anchor
         int count = 0;
+        // By cell, whether the drop rule takes a cube of the block there, on the working board and on the
+        // board.
+        std::vector<char> takes, takesBefore;
+        static bool Takes(const CellState& cell, Int3 color, bool canChangeColorLevel2);
     };
+    // CanPlaceBlock on the working board, from `fit.takes`.
+    bool TakesBlock(const Fit& fit, Int2 anchor, const BlockShape& shape) const;
     std::size_t IndexOf(Int2 p) const { return std::size_t(p.y) * std::size_t(_size.x) + std::size_t(p.x); }
     // Position `k` of a row or column.
     std::size_t LineIndex(bool vertical, int line, int k) const {
