@@ -337,12 +337,16 @@ void MoveValuer::Prepare(const AutoplayerBoard& board, std::span<const AutoBlock
         _landedMasksBefore[i] = RunMaskOf(LandedLine(board.Cell(i)));
     _landedMasks = _landedMasksBefore;
     _nextQuiet.assign(cells, 0);
+    _loudCover.assign(cells, 0);
     for (int y = 0; y < _size.y; ++y)
         for (int x = 0; x < _size.x; ++x) {
             const std::size_t i = IndexOf({x, y});
             if (!_fits[0].accepts[i]) continue;
             _nextPoints[i] = DropPoints({x, y});
             _nextQuiet[i] = !_dropMayScore;
+            if (_dropMayScore)
+                for (const std::ptrdiff_t step : _nextSteps)
+                    _loudCover[std::size_t(std::ptrdiff_t(i) + step)] = 1;
             if (_nextPoints[i] > 0) _ranked.push_back(i);
         }
     std::sort(_ranked.begin(), _ranked.end(),
@@ -512,7 +516,10 @@ bool MoveValuer::ChangedStretchesHaveRun(bool vertical, int line) {
 // The next block's drop at an anchor scores what it scored before the move unless the move changed a
 // cell under it, or a cube in the stretch of cubes its own cubes join in a row or column (or next to that
 // stretch), or a line through it that holds a run elsewhere. Those anchors are valued again; the rest keep
-// their points, and the best of them is the first in the ranking not valued again.
+// their points, and the best of them is the first in the ranking not valued again. A quiet drop (no three
+// cells to run before the move) scored nothing and can score now only through a window of three the move
+// changed: it is valued again only where such a window can run, and only stretches that a drop that is not
+// quiet lands on are walked.
 int MoveValuer::NextPointsAfter() {
     const AutoBlock& next = _waiting.front();
     const BlockShape shape = next.Shape();
@@ -543,10 +550,24 @@ int MoveValuer::NextPointsAfter() {
             _touchedLines.emplace_back(vertical, line);
         }
     }
+    // The explosion took every run through a placed cube but a black one, so a line without a run before
+    // can hold one now only through a black cube the block left.
+    const bool blackPlaced = std::any_of(_placed.begin(), _placed.end(), [&](Int2 p) {
+        return _work.At(p).cube && Extentions::IsBlack(_work.At(p).color);
+    });
     for (const Int2& l : _touchedLines)
         _runsNow[l.x][std::size_t(l.y)] = _lineRuns[l.x][std::size_t(l.y)]
                                               ? LineHasRunNow(l.x != 0, l.y)
-                                              : ChangedStretchesHaveRun(l.x != 0, l.y);
+                                              : blackPlaced && ChangedStretchesHaveRun(l.x != 0, l.y);
+    // A quiet drop has no cube in a line that held a run, so it finds three cells that can run only in a
+    // window of three holding a cube the move changed, unless the move made a new run in a line: then
+    // every drop the move reaches is valued again.
+    const bool newRun = std::any_of(_touchedLines.begin(), _touchedLines.end(), [&](Int2 l) {
+        return _runsNow[l.x][std::size_t(l.y)] && !_lineRuns[l.x][std::size_t(l.y)];
+    });
+    auto addReaching = [&](Int2 cell) {
+        if (newRun || _loudCover[IndexOf(cell)]) addCovering(cell);
+    };
     for (std::size_t c = 0; c < _changed.size(); ++c) {
         const Int2 p = _changed[c];
         addCovering(p);
@@ -557,7 +578,7 @@ int MoveValuer::NextPointsAfter() {
             auto cellOf = [&](int k) { return vertical ? Int2(line, k) : Int2(k, line); };
             if (_lineRuns[vertical][std::size_t(line)] || _runsNow[vertical][std::size_t(line)]) {
                 for (int k = 0; k < length; ++k)
-                    addCovering(cellOf(k));
+                    addReaching(cellOf(k));
                 continue;
             }
             // An anchor sees the change through this line when every cell between its cube and the
@@ -566,20 +587,16 @@ int MoveValuer::NextPointsAfter() {
             const int at = vertical ? p.y : p.x;
             for (int dir : {1, -1})
                 for (int q = at + dir; q >= 0 && q < length; q += dir) {
-                    addCovering(cellOf(q));
+                    addReaching(cellOf(q));
                     if (!_board->At(cellOf(q)).cube) break;
                 }
         }
     }
 
-    // A quiet drop finds three cells that can run only in a window of three holding a cube the move
-    // changed, unless the move left a run in a line.
-    const bool runNow = std::any_of(_touchedLines.begin(), _touchedLines.end(),
-                                    [&](Int2 l) { return _runsNow[l.x][std::size_t(l.y)] != 0; });
-    if (!runNow) MarkDropsRunningNearChanges(stamp);
+    if (!newRun) MarkDropsRunningNearChanges(stamp);
     int best = 0;
     for (const std::size_t i : _recompute)
-        if (NextAcceptsNow(i) && (runNow || !_nextQuiet[i] || _runSeen[i] == stamp))
+        if (NextAcceptsNow(i) && (newRun || !_nextQuiet[i] || _runSeen[i] == stamp))
             best = std::max(best, DropPoints({int(i % std::size_t(_size.x)), int(i / std::size_t(_size.x))}));
     for (const Int2& l : _touchedLines)
         _runsNow[l.x][std::size_t(l.y)] = _lineRuns[l.x][std::size_t(l.y)];
@@ -633,7 +650,12 @@ void MoveValuer::MarkDropsRunningNearChanges(std::uint32_t stamp) {
                         for (std::size_t q = 0; q < 3; ++q)
                             for (const std::ptrdiff_t s : _nextSteps)
                                 if (anchor + s == std::ptrdiff_t(at[q])) covers |= 1u << q;
-                        if (covers == covered) _runSeen[std::size_t(anchor)] = stamp;
+                        if (covers != covered) continue;
+                        const std::size_t i = std::size_t(anchor);
+                        _runSeen[i] = stamp;
+                        if (_anchorSeen[i] == stamp) continue;
+                        _anchorSeen[i] = stamp;
+                        _recompute.push_back(i);
                     }
                 }
             }
@@ -754,7 +776,7 @@ void MoveValuer::Reserve(Int2 size, std::size_t waiting) {
     const auto reserve = [room](auto&... lists) { (lists.reserve(room), ...); };
     reserve(_windowBefore[0], _windowBefore[1], _lineRuns[0], _lineRuns[1], _nextPoints, _nextCubes,
             _nextSteps, _ranked, _cellSeen, _anchorSeen, _windowSeen[0], _windowSeen[1], _lineChanged[0],
-            _lineChanged[1], _nextSeen, _nextNow, _collectSeen, _runSeen, _nextQuiet, _runMasks,
+            _lineChanged[1], _nextSeen, _nextNow, _collectSeen, _runSeen, _nextQuiet, _loudCover, _runMasks,
             _runMasksBefore, _landedMasks, _landedMasksBefore, _savedMasks, _runsNow[0], _runsNow[1],
             _touchedLines, _placed, _changed, _cubeChanged, _recompute, _run, _cubes, _saved, _landedBlack,
             _scanned, _lineCells, _lineCellsBefore, _savedLines, _windowCells, _windowCellsBefore,

@@ -89,8 +89,9 @@ class MoveValuer {
     int DropPoints(Int2 anchor);
     // What the line rule reads of a cell once a cube of the next block landed on it.
     LineCell LandedLine(const CellState& cell) const;
-    // Marks with `stamp` in _runSeen every anchor where the next block's drop turns a window of three
-    // cells holding a cube the move changed into three that can run, the move having left no run.
+    // Marks with `stamp` in _runSeen, and adds to _recompute, every anchor where the next block's drop
+    // turns a window of three cells holding a cube the move changed into three that can run, the move
+    // having left no run.
     void MarkDropsRunningNearChanges(std::uint32_t stamp);
     // Puts back the cells under the next block's drop.
     void RestoreUnderDrop();
@@ -121,7 +122,8 @@ class MoveValuer {
     std::vector<std::uint8_t> _savedMasks;
     // By anchor: the next block's drop was taken and found no three cells to run on the board.
     std::vector<char> _nextQuiet;
-    bool _dropMayScore = false;  // of the last DropPoints
+    std::vector<char> _loudCover;  // by cell: a cube of a drop that is not quiet lands there
+    bool _dropMayScore = false;    // of the last DropPoints
 
     // One try's scratch: stamps tell which cells, anchors, windows and lines this try has seen.
     std::uint32_t _stamp = 0;
