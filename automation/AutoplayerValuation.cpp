@@ -329,6 +329,14 @@ void MoveValuer::Prepare(const AutoplayerBoard& board, std::span<const AutoBlock
     _saved.resize(_nextCubes.size());
     _savedLines.resize(_nextCubes.size());
     _savedMasks.resize(_nextCubes.size());
+    for (bool vertical : {false, true}) {
+        _lineReach[vertical].assign(_nextCubes.size(), 0);
+        for (std::size_t j = 0; j < _nextCubes.size(); ++j)
+            for (int d = -2; d <= 2; ++d)
+                if (std::find(_nextCubes.begin(), _nextCubes.end(), _nextCubes[j] + StepOf(vertical) * d) !=
+                    _nextCubes.end())
+                    _lineReach[vertical][j] |= std::uint8_t(1u << (d + 2));
+    }
     _landedBlack.resize(_nextCubes.size());
     _nextOnFree = LineCell::Of(true, next.color, next.rainbow);
     _nextBlack = Extentions::IsBlack(next.color);
@@ -420,6 +428,7 @@ MoveOutcome MoveValuer::Try(const AutoBlock& block, Int2 anchor) {
         _lineCells[IndexOf(p)] = _lineCellsBefore[IndexOf(p)];
         _runMasks[IndexOf(p)] = _runMasksBefore[IndexOf(p)];
         _windowCells[IndexOf(p)] = _windowCellsBefore[IndexOf(p)];
+        if (!_waiting.empty()) _fits[0].takes[IndexOf(p)] = _fits[0].takesBefore[IndexOf(p)];
     }
     _work.Restore(*_board, _placed);
     return outcome;
@@ -486,8 +495,10 @@ int MoveValuer::FitsAfter(std::size_t w) {
                 _nextNow[at] = accepts;
             }
         }
-    for (const Int2& p : _changed)
-        fit.takes[IndexOf(p)] = fit.takesBefore[IndexOf(p)];
+    // The next block's are read on to the end of the try.
+    if (w != 0)
+        for (const Int2& p : _changed)
+            fit.takes[IndexOf(p)] = fit.takesBefore[IndexOf(p)];
     return count;
 }
 
@@ -619,6 +630,7 @@ LineCell MoveValuer::LandedLine(const CellState& cell) const {
 
 void MoveValuer::MarkDropsRunningNearChanges(std::uint32_t stamp) {
     const std::size_t cubes = _nextSteps.size();
+    const std::vector<char>& takes = _fits[0].takes;
     for (std::size_t c = 0; c < _changed.size(); ++c) {
         if (!_cubeChanged[c]) continue;
         const Int2 p = _changed[c];
@@ -630,27 +642,26 @@ void MoveValuer::MarkDropsRunningNearChanges(std::uint32_t stamp) {
             for (int k = std::max(0, along + 2 - length + 1); k <= std::min(2, along); ++k) {
                 std::size_t at[3];
                 std::uint8_t now[3], landed[3];
+                unsigned open = 0;  // cells the drop rule lets the next block's cube land on
                 for (std::size_t q = 0; q < 3; ++q) {
                     at[q] = cell + q * step - std::size_t(k) * step;
                     now[q] = _runMasks[at[q]];
-                    landed[q] = _landedMasks[at[q]];
+                    landed[q] = takes[at[q]] ? _landedMasks[at[q]] : 0;
+                    open |= unsigned(takes[at[q]] != 0) << q;
                 }
                 // No colour every cell can take, with or without the drop: no run, whatever it covers.
                 if (((now[0] | landed[0]) & (now[1] | landed[1]) & (now[2] | landed[2])) == 0) continue;
                 // Each set of the window's cells a drop can cover (not none: that run would stand already).
-                for (unsigned covered = 1; covered < 8; ++covered) {
+                for (unsigned covered = open; covered != 0; covered = (covered - 1) & open) {
                     auto mask = [&](std::size_t q) { return (covered >> q & 1u) != 0 ? landed[q] : now[q]; };
                     if (!MasksRun(mask(0), mask(1), mask(2))) continue;
-                    // The anchors covering exactly those cells of the window.
+                    // The anchors covering exactly those cells of the window: cube j on its first covered
+                    // cell.
                     const std::size_t q0 = std::size_t(std::countr_zero(covered));
                     for (std::size_t j = 0; j < cubes; ++j) {
+                        if (((_lineReach[vertical][j] >> (2 - q0)) & 7u) != covered) continue;
                         const std::ptrdiff_t anchor = std::ptrdiff_t(at[q0]) - _nextSteps[j];
                         if (anchor < 0 || anchor >= std::ptrdiff_t(_runSeen.size())) continue;
-                        unsigned covers = 0;
-                        for (std::size_t q = 0; q < 3; ++q)
-                            for (const std::ptrdiff_t s : _nextSteps)
-                                if (anchor + s == std::ptrdiff_t(at[q])) covers |= 1u << q;
-                        if (covers != covered) continue;
                         const std::size_t i = std::size_t(anchor);
                         _runSeen[i] = stamp;
                         if (_anchorSeen[i] == stamp) continue;
@@ -777,10 +788,10 @@ void MoveValuer::Reserve(Int2 size, std::size_t waiting) {
     reserve(_windowBefore[0], _windowBefore[1], _lineRuns[0], _lineRuns[1], _nextPoints, _nextCubes,
             _nextSteps, _ranked, _cellSeen, _anchorSeen, _windowSeen[0], _windowSeen[1], _lineChanged[0],
             _lineChanged[1], _nextSeen, _nextNow, _collectSeen, _runSeen, _nextQuiet, _loudCover, _runMasks,
-            _runMasksBefore, _landedMasks, _landedMasksBefore, _savedMasks, _runsNow[0], _runsNow[1],
-            _touchedLines, _placed, _changed, _cubeChanged, _recompute, _run, _cubes, _saved, _landedBlack,
-            _scanned, _lineCells, _lineCellsBefore, _savedLines, _windowCells, _windowCellsBefore,
-            _stretches);
+            _runMasksBefore, _landedMasks, _landedMasksBefore, _savedMasks, _lineReach[0], _lineReach[1],
+            _runsNow[0], _runsNow[1], _touchedLines, _placed, _changed, _cubeChanged, _recompute, _run,
+            _cubes, _saved, _landedBlack, _scanned, _lineCells, _lineCellsBefore, _savedLines, _windowCells,
+            _windowCellsBefore, _stretches);
     if (_fits.size() < waiting) _fits.resize(waiting);
     for (Fit& fit : _fits)
         for (auto* list : {&fit.accepts, &fit.takes, &fit.takesBefore})

@@ -120,6 +120,9 @@ class MoveValuer {
     // landed on it.
     std::vector<std::uint8_t> _runMasks, _runMasksBefore, _landedMasks, _landedMasksBefore;
     std::vector<std::uint8_t> _savedMasks;
+    // By cube of the next block, in rows and in columns: bit d + 2 tells whether the block has a cube d
+    // cells further along, d = -2..2.
+    std::vector<std::uint8_t> _lineReach[2];
     // By anchor: the next block's drop was taken and found no three cells to run on the board.
     std::vector<char> _nextQuiet;
     std::vector<char> _loudCover;  // by cell: a cube of a drop that is not quiet lands there
