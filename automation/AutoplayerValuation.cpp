@@ -342,7 +342,7 @@ void MoveValuer::Prepare(const AutoplayerBoard& board, std::span<const AutoBlock
     _nextBlack = Extentions::IsBlack(next.color);
     _landedMasksBefore.resize(cells);
     for (std::size_t i = 0; i < cells; ++i)
-        _landedMasksBefore[i] = RunMaskOf(LandedLine(board.Cell(i)));
+        _landedMasksBefore[i] = _fits[0].takesBefore[i] ? RunMaskOf(LandedLine(board.Cell(i))) : 0;
     _landedMasks = _landedMasksBefore;
     _nextQuiet.assign(cells, 0);
     _loudCover.assign(cells, 0);
@@ -475,7 +475,10 @@ int MoveValuer::FitsAfter(std::size_t w) {
     Fit& fit = _fits[w];
     const BlockShape shape = _waiting[w].Shape();
     const std::uint32_t stamp = NextStamp();
-    if (w == 0) _nextStamp = stamp;
+    if (w == 0) {
+        _nextStamp = stamp;
+        _newlyTaken.clear();
+    }
     int count = fit.count;
     for (const Int2& p : _changed)
         fit.takes[IndexOf(p)] = Fit::Takes(_work.At(p), shape.color, _rules.canChangeColorLevel2);
@@ -493,6 +496,7 @@ int MoveValuer::FitsAfter(std::size_t w) {
             if (w == 0) {
                 _nextSeen[at] = stamp;
                 _nextNow[at] = accepts;
+                if (accepts && !fit.accepts[at]) _newlyTaken.push_back(at);
             }
         }
     // The next block's are read on to the end of the try.
@@ -537,7 +541,7 @@ int MoveValuer::NextPointsAfter() {
     const std::uint32_t stamp = NextStamp();
     _recompute.clear();
     for (const Int2& p : _changed)
-        _landedMasks[IndexOf(p)] = RunMaskOf(LandedLine(_work.At(p)));
+        _landedMasks[IndexOf(p)] = _fits[0].takes[IndexOf(p)] ? RunMaskOf(LandedLine(_work.At(p))) : 0;
     auto addCovering = [&](Int2 cell) {
         for (std::size_t i = 0; i < shape.Cubes(); ++i) {
             const Int2 anchor = cell - OffsetOf(shape, i);
@@ -579,9 +583,15 @@ int MoveValuer::NextPointsAfter() {
     auto addReaching = [&](Int2 cell) {
         if (newRun || _loudCover[IndexOf(cell)]) addCovering(cell);
     };
+    // Of the drops on a changed cell, a quiet one that was taken before is left to the window test.
+    for (const std::size_t i : _newlyTaken)
+        if (_anchorSeen[i] != stamp) {
+            _anchorSeen[i] = stamp;
+            _recompute.push_back(i);
+        }
     for (std::size_t c = 0; c < _changed.size(); ++c) {
         const Int2 p = _changed[c];
-        addCovering(p);
+        addReaching(p);
         if (!_cubeChanged[c]) continue;
         for (bool vertical : {false, true}) {
             const int line = vertical ? p.x : p.y;
@@ -630,7 +640,6 @@ LineCell MoveValuer::LandedLine(const CellState& cell) const {
 
 void MoveValuer::MarkDropsRunningNearChanges(std::uint32_t stamp) {
     const std::size_t cubes = _nextSteps.size();
-    const std::vector<char>& takes = _fits[0].takes;
     for (std::size_t c = 0; c < _changed.size(); ++c) {
         if (!_cubeChanged[c]) continue;
         const Int2 p = _changed[c];
@@ -638,29 +647,34 @@ void MoveValuer::MarkDropsRunningNearChanges(std::uint32_t stamp) {
         for (bool vertical : {false, true}) {
             const int along = vertical ? p.y : p.x;
             const int length = vertical ? _size.y : _size.x;
-            const std::size_t step = vertical ? std::size_t(_size.x) : 1;
-            for (int k = std::max(0, along + 2 - length + 1); k <= std::min(2, along); ++k) {
-                std::size_t at[3];
-                std::uint8_t now[3], landed[3];
-                unsigned open = 0;  // cells the drop rule lets the next block's cube land on
-                for (std::size_t q = 0; q < 3; ++q) {
-                    at[q] = cell + q * step - std::size_t(k) * step;
-                    now[q] = _runMasks[at[q]];
-                    landed[q] = takes[at[q]] ? _landedMasks[at[q]] : 0;
-                    open |= unsigned(takes[at[q]] != 0) << q;
-                }
+            const std::ptrdiff_t step = vertical ? _size.x : 1;
+            // The five cells from two before the change to two after it, as far as the line reaches.
+            const int from = std::max(-2, -along), to = std::min(2, length - 1 - along);
+            std::uint8_t now[5] = {}, landed[5] = {}, either[5] = {};
+            for (int d = from; d <= to; ++d) {
+                const std::size_t q = std::size_t(std::ptrdiff_t(cell) + d * step);
+                now[d + 2] = _runMasks[q];
+                landed[d + 2] = _landedMasks[q];
+                either[d + 2] = now[d + 2] | landed[d + 2];
+            }
+            for (int first = from; first + 2 <= to && first <= 0; ++first) {
+                const int w = first + 2;  // the window's cells are w..w+2 of the five
                 // No colour every cell can take, with or without the drop: no run, whatever it covers.
-                if (((now[0] | landed[0]) & (now[1] | landed[1]) & (now[2] | landed[2])) == 0) continue;
+                if ((either[w] & either[w + 1] & either[w + 2]) == 0) continue;
+                unsigned open = 0;  // cells the drop rule lets the next block's cube land on
+                for (int q = 0; q < 3; ++q)
+                    open |= unsigned(landed[w + q] != 0) << q;
                 // Each set of the window's cells a drop can cover (not none: that run would stand already).
                 for (unsigned covered = open; covered != 0; covered = (covered - 1) & open) {
-                    auto mask = [&](std::size_t q) { return (covered >> q & 1u) != 0 ? landed[q] : now[q]; };
+                    auto mask = [&](int q) { return (covered >> q & 1u) != 0 ? landed[w + q] : now[w + q]; };
                     if (!MasksRun(mask(0), mask(1), mask(2))) continue;
                     // The anchors covering exactly those cells of the window: cube j on its first covered
                     // cell.
-                    const std::size_t q0 = std::size_t(std::countr_zero(covered));
+                    const int q0 = std::countr_zero(covered);
+                    const std::ptrdiff_t at = std::ptrdiff_t(cell) + (first + q0) * step;
                     for (std::size_t j = 0; j < cubes; ++j) {
                         if (((_lineReach[vertical][j] >> (2 - q0)) & 7u) != covered) continue;
-                        const std::ptrdiff_t anchor = std::ptrdiff_t(at[q0]) - _nextSteps[j];
+                        const std::ptrdiff_t anchor = at - _nextSteps[j];
                         if (anchor < 0 || anchor >= std::ptrdiff_t(_runSeen.size())) continue;
                         const std::size_t i = std::size_t(anchor);
                         _runSeen[i] = stamp;
@@ -787,11 +801,11 @@ void MoveValuer::Reserve(Int2 size, std::size_t waiting) {
     const auto reserve = [room](auto&... lists) { (lists.reserve(room), ...); };
     reserve(_windowBefore[0], _windowBefore[1], _lineRuns[0], _lineRuns[1], _nextPoints, _nextCubes,
             _nextSteps, _ranked, _cellSeen, _anchorSeen, _windowSeen[0], _windowSeen[1], _lineChanged[0],
-            _lineChanged[1], _nextSeen, _nextNow, _collectSeen, _runSeen, _nextQuiet, _loudCover, _runMasks,
-            _runMasksBefore, _landedMasks, _landedMasksBefore, _savedMasks, _lineReach[0], _lineReach[1],
-            _runsNow[0], _runsNow[1], _touchedLines, _placed, _changed, _cubeChanged, _recompute, _run,
-            _cubes, _saved, _landedBlack, _scanned, _lineCells, _lineCellsBefore, _savedLines, _windowCells,
-            _windowCellsBefore, _stretches);
+            _lineChanged[1], _nextSeen, _nextNow, _collectSeen, _runSeen, _nextQuiet, _loudCover, _newlyTaken,
+            _runMasks, _runMasksBefore, _landedMasks, _landedMasksBefore, _savedMasks, _lineReach[0],
+            _lineReach[1], _runsNow[0], _runsNow[1], _touchedLines, _placed, _changed, _cubeChanged,
+            _recompute, _run, _cubes, _saved, _landedBlack, _scanned, _lineCells, _lineCellsBefore,
+            _savedLines, _windowCells, _windowCellsBefore, _stretches);
     if (_fits.size() < waiting) _fits.resize(waiting);
     for (Fit& fit : _fits)
         for (auto* list : {&fit.accepts, &fit.takes, &fit.takesBefore})

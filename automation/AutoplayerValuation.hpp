@@ -117,7 +117,7 @@ class MoveValuer {
     bool _nextBlack = false;   // and whether that cube is black
     std::vector<int> _ranked;  // anchors scoring above 0, best first
     // RunMaskOf each cell of the working board, and of the board; the same once the next block's cube
-    // landed on it.
+    // landed on it, 0 where the drop rule refuses that cube.
     std::vector<std::uint8_t> _runMasks, _runMasksBefore, _landedMasks, _landedMasksBefore;
     std::vector<std::uint8_t> _savedMasks;
     // By cube of the next block, in rows and in columns: bit d + 2 tells whether the block has a cube d
@@ -134,7 +134,8 @@ class MoveValuer {
     std::uint32_t _nextStamp = 0;  // of the FitsAfter(0) that filled _nextNow
     std::vector<std::uint32_t> _nextSeen;
     std::vector<char> _nextNow;
-    std::uint32_t _collectStamp = 0;  // one per DropPoints, for the cells it collected
+    std::vector<std::size_t> _newlyTaken;  // anchors the next block lands on now but did not before
+    std::uint32_t _collectStamp = 0;       // one per DropPoints, for the cells it collected
     std::vector<std::uint32_t> _collectSeen;
     std::vector<std::uint32_t> _runSeen;
     std::vector<char> _runsNow[2];    // _lineRuns, but of the working board for the lines a try changed
