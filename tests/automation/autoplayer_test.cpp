@@ -141,19 +141,26 @@ TEST_F(AutoplayerTest, ScriptCommandPlaysMovesAndPlaysOnThroughTheRewardPanel) {
         << err.str();
 }
 
-TEST(AutoplayerBoard, DropsMergesAndExplodesByTheGameRules) {
-    // Row 0: pink, pink, (free), (2,0,0) pink; a pink block dropped in the gap makes a run of four.
-    AutoplayerBoard board({4, 2});
-    for (int x = 0; x < 4; ++x)
-        for (int y = 0; y < 2; ++y) {
+// A board of free tiles, and a way to stand cubes on it.
+AutoplayerBoard FreeBoard(Int2 size) {
+    AutoplayerBoard board(size);
+    for (int y = 0; y < size.y; ++y)
+        for (int x = 0; x < size.x; ++x) {
             board.At({x, y}).tile = true;
             board.At({x, y}).empty = true;
         }
-    auto cube = [&](Int2 p, Int3 color) {
-        board.At(p).empty = false;
-        board.At(p).cube = true;
-        board.At(p).color = color;
-    };
+    return board;
+}
+void PutCube(AutoplayerBoard& board, Int2 p, Int3 color) {
+    board.At(p).empty = false;
+    board.At(p).cube = true;
+    board.At(p).color = color;
+}
+
+TEST(AutoplayerBoard, DropsMergesAndExplodesByTheGameRules) {
+    // Row 0: pink, pink, (free), (2,0,0) pink; a pink block dropped in the gap makes a run of four.
+    AutoplayerBoard board = FreeBoard({4, 2});
+    auto cube = [&](Int2 p, Int3 color) { PutCube(board, p, color); };
     cube({0, 0}, {1, 0, 0});
     cube({1, 0}, {1, 0, 0});
     cube({3, 0}, {2, 0, 0});
@@ -251,17 +258,8 @@ void ExpectTheValuerValuesAsFreshTries(std::uint32_t seed, int rounds, Int2 side
 // A drop the rule refused before the move can score after it: the explosion breaks the wood beside it,
 // and the next block's cube there completes a run that holds no cube the move changed.
 TEST(AutoplayerBoard, TheValuerValuesADropTheMoveOpened) {
-    AutoplayerBoard board({5, 3});
-    for (int y = 0; y < 3; ++y)
-        for (int x = 0; x < 5; ++x) {
-            board.At({x, y}).tile = true;
-            board.At({x, y}).empty = true;
-        }
-    auto cube = [&](Int2 p, Int3 color) {
-        board.At(p).empty = false;
-        board.At(p).cube = true;
-        board.At(p).color = color;
-    };
+    AutoplayerBoard board = FreeBoard({5, 3});
+    auto cube = [&](Int2 p, Int3 color) { PutCube(board, p, color); };
     cube({0, 0}, {1, 0, 0});
     cube({1, 0}, {1, 0, 0});
     board.At({2, 0}).wooden = true;
