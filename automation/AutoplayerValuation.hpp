@@ -90,8 +90,8 @@ class MoveValuer {
     // What the line rule reads of a cell once a cube of the next block landed on it.
     LineCell LandedLine(const CellState& cell) const;
     // Marks with `stamp` in _runSeen, and adds to _recompute, every anchor where the next block's drop
-    // turns a window of three cells holding a cube the move changed into three that can run, the move
-    // having left no run.
+    // turns a window of three cells holding a cube the move changed into three that can run; for a move
+    // that made no new run in a line.
     void MarkDropsRunningNearChanges(std::uint32_t stamp);
     // Puts back the cells under the next block's drop.
     void RestoreUnderDrop();
@@ -137,9 +137,9 @@ class MoveValuer {
     std::vector<std::size_t> _newlyTaken;  // anchors the next block lands on now but did not before
     std::uint32_t _collectStamp = 0;       // one per DropPoints, for the cells it collected
     std::vector<std::uint32_t> _collectSeen;
-    std::vector<std::uint32_t> _runSeen;
-    std::vector<char> _runsNow[2];    // _lineRuns, but of the working board for the lines a try changed
-    std::vector<Int2> _touchedLines;  // vertical, line
+    std::vector<std::uint32_t> _runSeen;  // anchors MarkDropsRunningNearChanges marked
+    std::vector<char> _runsNow[2];        // _lineRuns, but of the working board for the lines a try changed
+    std::vector<Int2> _touchedLines;      // vertical, line
     std::vector<Int2> _placed;
     std::vector<Int2> _changed;      // cells the move changed
     std::vector<char> _cubeChanged;  // and whether what the line rule reads there changed
