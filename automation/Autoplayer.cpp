@@ -115,8 +115,8 @@ struct Autoplayer::Scratch {
     bool reserved = false;
 
     // Room for the level set's biggest board, made before the first decision, so that no decision
-    // allocates on a board bigger than the ones before.
-    void Reserve(Contexts& c) {
+    // allocates on a board bigger than the ones before; `refused` too (a block is refused once per cell).
+    void Reserve(Contexts& c, std::vector<Int2>& refused) {
         if (reserved || !c.config.hasLevelSetConfig()) return;
         reserved = true;
         Int2 size{0};
@@ -133,6 +133,7 @@ struct Autoplayer::Scratch {
             b->points.reserve(cells);
         }
         main.offsets.reserve(Cubes);
+        refused.reserve(cells);
         others.resize(std::max(others.size(), Offered));
         waiting.resize(std::max(waiting.size(), Offered));
         for (auto* blocks : {&others, &waiting})
@@ -147,7 +148,7 @@ Autoplayer::Autoplayer(GameSession& session, ScriptRunner& gestures, Settings se
       _settings(settings),
       _tieState(settings.seed),
       _scratch(std::make_unique<Scratch>()) {
-    _scratch->Reserve(_session.contexts());
+    _scratch->Reserve(_session.contexts(), _refusedCells);
 }
 
 Autoplayer::~Autoplayer() = default;
@@ -217,7 +218,7 @@ std::optional<Autoplayer::Decision> Autoplayer::Decide() {
     }
 
     Scratch& k = *_scratch;
-    k.Reserve(c);
+    k.Reserve(c, _refusedCells);
     k.board.Read(c);
     const AutoplayerBoard& board = k.board;
     MoveValuer& valuer = k.valuer;
@@ -297,8 +298,8 @@ std::optional<Autoplayer::Decision> Autoplayer::Decide() {
                         if (state.wooden) continue;
                         after.Paint(cell);
                         int exploded = 0;
-                        const int points =
-                            after.Explode({cell}, rules.blockConfig, rules.comboCounter, exploded);
+                        const int points = after.Explode(std::span<const Int2>(&cell, 1), rules.blockConfig,
+                                                         rules.comboCounter, exploded);
                         AutoRules paintedRules = rules;
                         paintedRules.score += points;
                         if (paintedRules.score >= rules.targetScore) {

@@ -72,7 +72,7 @@ bool AutoplayerBoard::Place(const AutoBlock& block, Int2 anchor, bool canChange,
     return true;
 }
 
-int AutoplayerBoard::Explode(const std::vector<Int2>& placed, const IBlockConfig* config, int combo,
+int AutoplayerBoard::Explode(std::span<const Int2> placed, const IBlockConfig* config, int combo,
                              int& exploded, const LineRuns* before) {
     _explodeCells.clear();
     auto collect = [this](Int2 p) {

@@ -72,7 +72,7 @@ class AutoplayerBoard {
     // Explodes every run through the placed cells' rows and columns; returns the points and counts cubes.
     // `before`, when given, tells which lines held a run before the placement: the others are scanned
     // only across the stretch of cubes through the placed cell.
-    int Explode(const std::vector<Int2>& placed, const IBlockConfig* config, int comboCounter, int& exploded,
+    int Explode(std::span<const Int2> placed, const IBlockConfig* config, int comboCounter, int& exploded,
                 const LineRuns* before = nullptr);
     // The hammer's strike: wood broken, or the cube smashed; the tile is free afterwards.
     void Hammer(Int2 cell);

@@ -1,5 +1,7 @@
 // The whole game headless: frames per second in play, autoplayer decisions per second, the level report of
 // 30 levels × 20 runs on two worker processes, and the heap allocations of frames in real play.
+// The allocation run starts at level 8 with seed 20261223; HB_SIM_LEVEL (1-based) and HB_SIM_SEED start it
+// elsewhere, to check other starts.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -208,12 +210,16 @@ struct AllocationFigure {
     long allocating = 0;  // frames (steps) that allocated at all
     long topUps = 0;      // of them, level starts of a bigger board than any before, which fill the reserves
     long worstElse = 0;   // the worst frame that is not one of those
+    long allocationsElse = 0;
     void Add(long frame, long count, long framesRun = 1, bool poolsGrew = false) {
         frames += framesRun;
         allocations += count;
         if (count > 0) ++allocating;
         if (poolsGrew) ++topUps;
-        if (!poolsGrew) worstElse = std::max(worstElse, count);
+        if (!poolsGrew) {
+            worstElse = std::max(worstElse, count);
+            allocationsElse += count;
+        }
         if (count > worst) {
             worst = count;
             worstFrame = frame;
@@ -222,9 +228,9 @@ struct AllocationFigure {
     void Print(const char* what) const {
         std::printf(
             "allocations per frame, %s: mean %.3f, worst %ld (frame %ld), %ld allocating, over %ld frames; "
-            "%ld top-ups at level starts, worst frame apart from them %ld\n",
+            "%ld top-ups at level starts; apart from them mean %.4f, worst frame %ld\n",
             what, frames ? double(allocations) / double(frames) : 0.0, worst, worstFrame, allocating, frames,
-            topUps, worstElse);
+            topUps, frames ? double(allocationsElse) / double(frames) : 0.0, worstElse);
     }
 };
 
@@ -235,12 +241,27 @@ std::size_t ReservesMade(Game& game) {
     return PoolController::ObjectsMadeAhead() + std::size_t(game.session->contexts().game.reserveGrowths());
 }
 
-// Ten minutes of autoplay from level 8 on, counted step by step; then the same run recorded (the recorder
-// writes every frame, so it is not counted) and replayed on a fresh session, counted frame by frame. The
-// frames before the first level has been built and played a little are warm-up.
+// A whole number of at least `least` from the environment, or `fallback` when unset or not one.
+long FromEnvironment(const char* name, long fallback, long least) {
+    const char* text = std::getenv(name);
+    if (!text || !*text) return fallback;
+    char* end = nullptr;
+    const long value = std::strtol(text, &end, 10);
+    if (*end || value < least) {
+        std::fprintf(stderr, "sim_bench: %s=%s is not a whole number of at least %ld; using %ld\n", name,
+                     text, least, fallback);
+        return fallback;
+    }
+    return value;
+}
+
+// Ten minutes of autoplay from level 8 on (or HB_SIM_LEVEL, seed HB_SIM_SEED), counted step by step; then the
+// same run recorded (the recorder writes every frame, so it is not counted) and replayed on a fresh session,
+// counted frame by frame. The frames before the first level has been built and played a little are warm-up.
 void PrintAllocationsPerFrame() {
     const auto file = std::filesystem::temp_directory_path() / "hueblocks_sim_bench_alloc.jsonl";
-    const unsigned seed = 20261223;
+    const int level = int(std::min(FromEnvironment("HB_SIM_LEVEL", 8, 1), 1000L));
+    const auto seed = unsigned(std::min(FromEnvironment("HB_SIM_SEED", 20261223, 0), 0xffffffffL));
     const long frames = 10 * 60 * 60;
     const long warmUp = 60;
     // HB_ALLOC_SITES=N prints the N most frequent call stacks of the counted allocations outside top-ups
@@ -249,7 +270,7 @@ void PrintAllocationsPerFrame() {
     auto& siteLog = bench::AllocationSites::Instance();
     AllocationFigure autoplayed;
     {
-        Game game(8, seed);
+        Game game(level, seed);
         const long start = game.player->FramesRun();
         while (game.player->FramesRun() - start < frames) {
             const long frame = game.player->FramesRun() - start;
@@ -266,14 +287,14 @@ void PrintAllocationsPerFrame() {
         }
     }
     {
-        Game game(8, seed);
+        Game game(level, seed);
         InputRecorder recorder(game.session->engine(), file.string(), seed);
         game.player->PlayFrames(frames);
     }
     AllocationFigure replayed;
     {
         const Recording recording = LoadRecording(file.string());
-        Game game(8, seed);
+        Game game(level, seed);
         for (std::size_t i = 0; i < recording.frames.size(); ++i) {
             if (sites && long(i) >= warmUp) siteLog.Start();
             const std::size_t made = ReservesMade(game);
@@ -286,6 +307,7 @@ void PrintAllocationsPerFrame() {
         }
     }
     std::filesystem::remove(file);
+    std::printf("allocation run from level %d, seed %u\n", level, seed);
     replayed.Print("replayed play");
     autoplayed.Print("autoplayed play (worst: one step)");
     if (sites) siteLog.Print(std::atoi(sites));

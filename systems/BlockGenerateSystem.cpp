@@ -36,6 +36,10 @@ BlockGenerateSystem::BlockGenerateSystem(Contexts& contexts)
           for (auto* list : {&_blockEntities, &_tileEntities, &_blockInTileEntities, &_emptyTiles})
               list->reserve(entities);
       }) {
+    // Every colour or type a selection can name, and a Triple's two offsets: the first of each allocates
+    // nothing in play.
+    _indices.reserve(8);
+    _offsets.reserve(2);
     if (contexts.config.hasGameConfig()) {
         const IGameConfig& config = *contexts.config.gameConfig().value;
         const Float3 main = config.MainBlockGenerationAreaPosition();

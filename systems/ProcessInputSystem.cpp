@@ -18,6 +18,8 @@ namespace {
 
 // World height of a block under the finger.
 constexpr float LiftHeight = 2.0f;
+// Cells one block can cover or show, with room to spare (a Triple is three).
+constexpr std::size_t kBlockCellsAtMost = 8;
 
 }  // namespace
 
@@ -31,7 +33,13 @@ ProcessInputSystem::ProcessInputSystem(Contexts& contexts, IBoardPresentation& b
       _board(board),
       // Tools build the lists without an engine; such a world casts no rays.
       _mainCamera(engine::Engine::HasCurrent() ? engine::Camera::Main() : nullptr),
-      _gameConfig(contexts.config.hasGameConfig() ? contexts.config.gameConfig().value : nullptr) {}
+      _gameConfig(contexts.config.hasGameConfig() ? contexts.config.gameConfig().value : nullptr) {
+    // Room for a block's cells (a Triple and its base), so the first bigger block allocates nothing.
+    for (auto* tiles : {&_tiles, &_previewTiles})
+        tiles->reserve(kBlockCellsAtMost);
+    for (auto* cells : {&_previewCells, &_placedCells})
+        cells->reserve(kBlockCellsAtMost);
+}
 
 std::unique_ptr<ecs::Collector> ProcessInputSystem::GetTrigger(InputContext& context) {
     return context.CreateCollector(InputMatcher::Input(), ecs::GroupEvent::Added);

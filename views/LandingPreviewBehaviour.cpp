@@ -22,6 +22,8 @@ constexpr std::size_t UsualGhosts = 3;
 }  // namespace
 
 void LandingPreviewBehaviour::Awake() {
+    // Room for any ghost material's name, so the first preview of a long one (rainbow) allocates nothing.
+    _materialName.reserve(64);
     for (std::size_t i = 0; i < UsualGhosts; ++i)
         Ghost(i);
     _listener = Contexts::sharedInstance().game.CreateEntity();

@@ -12,6 +12,7 @@
 // listener may add or remove listeners.
 
 #include <memory>
+#include <string>
 #include <tuple>
 #include <type_traits>
 #include <vector>
@@ -46,6 +47,21 @@ struct ElementOf<std::vector<T*>> {
 template <auto... Fields>
 using FieldValues = std::tuple<std::remove_cvref_t<typename MemberOf<decltype(Fields)>::Type>...>;
 
+// Room in the copies of list and text fields, so the first longer value an event carries allocates nothing.
+template <class T>
+void ReserveValue(T&) {}
+template <class T>
+void ReserveValue(std::vector<T>& list) {
+    list.reserve(kReservedList);
+}
+inline void ReserveValue(std::string& text) {
+    text.reserve(kReservedText);
+}
+template <class Values>
+void ReserveValues(Values& values) {
+    std::apply([](auto&... v) { (ReserveValue(v), ...); }, values);
+}
+
 template <auto... Fields, class TEntity>
 const FieldValues<Fields...>& ReadFields(const TEntity* entity, int component,
                                          FieldValues<Fields...>& values) {
@@ -77,6 +93,7 @@ class SelfEventSystem : public ReactiveSystem<TEntity> {
     explicit SelfEventSystem(Context& context)
         : ReactiveSystem<TEntity>(context.CreateCollector(Trigger(), Event)) {
         _listenerBuffer.reserve(kReservedListeners);
+        event_detail::ReserveValues(_values);
     }
 
   protected:
@@ -115,6 +132,7 @@ class AnyEventSystem : public ReactiveSystem<TEntity> {
           _listeners(context.GetGroup(ListenerTrigger())),
           _room(context, [this](std::size_t entities) { _entityBuffer.reserve(entities); }) {
         _listenerBuffer.reserve(kReservedListeners);
+        event_detail::ReserveValues(_values);
     }
 
   protected:

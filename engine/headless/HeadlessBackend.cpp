@@ -26,7 +26,10 @@ HeadlessBackend::HeadlessBackend() {
     _releaseNext.reserve(8);
     _releaseLater.reserve(8);
     _voices.reserve(64);
-    _rumbles.reserve(2 * KeptRecords);  // all it keeps: a long run's pulses allocate nothing
+    // All they keep, made before play: a long run's pulses and sounds, its first included, allocate nothing.
+    _rumbles.reserve(2 * KeptRecords);
+    _played.reserve(2 * KeptRecords);
+    _stopped.reserve(2 * KeptRecords);
     _clipNameSlots.resize(ClipNameSlots);
     for (std::string& slot : _clipNameSlots)
         slot.reserve(48);
@@ -133,8 +136,6 @@ VoiceId HeadlessBackend::Play(const AudioClip& clip, float volume, bool loop) {
     // Forget voices that ran out, so long runs keep the list short.
     std::erase_if(_voices, [&](const Voice& v) { return v.endTime >= 0.0 && _realTime >= v.endTime; });
     const VoiceId id = _nextVoice++;
-    // Room for every kept record at once and one copy of each name, so a long run's sounds allocate nothing.
-    if (_played.capacity() < 2 * KeptRecords) _played.reserve(2 * KeptRecords);
     _playedDropped += Trim(_played);
     _played.push_back(AudioRecord{KeepClipName(clip.name), volume, loop, _realTime, id});
     const double end = loop || clip.length <= 0.0f ? -1.0 : _realTime + clip.length;
@@ -148,7 +149,6 @@ void HeadlessBackend::Stop(VoiceId voice) {
     const bool playing = it->endTime < 0.0 || _realTime < it->endTime;
     _voices.erase(it);
     if (!playing) return;  // a voice that ran out was not stopped
-    if (_stopped.capacity() < 2 * KeptRecords) _stopped.reserve(2 * KeptRecords);
     Trim(_stopped);
     _stopped.push_back(voice);
 }

@@ -111,6 +111,35 @@ TEST(SteadyPlay, ABiggerBoardGrowsTheReservesAtItsLevelStartOnly) {
               0);
 }
 
+// Rounds of singles, then the first block of three, rainbow, dragged with its preview and placed: the
+// drop's lists, the event's copy of the cells and the ghost's material name had their room made ahead.
+TEST(SteadyPlay, TheFirstRainbowTripleAfterSinglesAllocatesNothing) {
+    Game game;
+    PlayRound(game);
+    PlayRound(game);
+    GameEntity* main = game.contexts().game.mainBlockEntity();
+    ASSERT_NE(main, nullptr);
+    main->ReplaceBlockGroup(std::vector<Int2>{{0, 1}, {1, 0}});
+    main->isRainbow(true);
+    game.Frames(1);
+    const engine::Float2 from = game.ScreenOf(main->position().Value);
+    const engine::Float2 to = game.FingerFor({5, 5});
+    EXPECT_EQ(AllocationsOf([&] {
+                  game.Pointer(from, true);
+                  game.Frames(2);
+                  for (int i = 1; i <= 30; ++i) {
+                      game.Pointer(from + (to - from) * (float(i) / 30.0f), true);
+                      game.Frames(1);
+                  }
+                  game.Pointer(to, false);
+                  game.Frames(90);
+              }),
+              0);
+    for (const Int2 cell : {Int2(5, 5), Int2(5, 6), Int2(6, 5)})
+        EXPECT_NE(game.contexts().GetEntityWithBlockInTile(cell), nullptr)
+            << "no cube at " << cell.x << ", " << cell.y;
+}
+
 }  // namespace
 
 namespace {
@@ -154,11 +183,15 @@ TEST(FirstUses, TheMemoryStoreKeepsManyKeysBeyondItsRoom) {
         EXPECT_EQ(store.GetInt("key" + std::to_string((i * 37) % 200), -1), i);
 }
 
-TEST(FirstUses, ASoundFirstPlayedKeepsItsNameWithoutAllocating) {
+TEST(FirstUses, SoundsFirstPlayedKeepTheirNamesWithoutAllocating) {
     engine::HeadlessBackend backend;
     const engine::AudioClip first{"BlockPlaceSound", 0.1f, {}}, later{"BlockExplodeSoundLonger", 0.2f, {}};
-    backend.Play(first, 1.0f, false);
-    EXPECT_EQ(AllocationsOf([&] { backend.Play(later, 1.0f, false); }), 0);
+    EXPECT_EQ(AllocationsOf([&] {
+                  backend.Play(first, 1.0f, false);
+                  backend.Play(later, 1.0f, false);
+              }),
+              0)
+        << "the very first sound too";
     ASSERT_EQ(backend.PlayedAudio().size(), 2u);
     EXPECT_EQ(backend.PlayedAudio()[0].clip, "BlockPlaceSound");
     EXPECT_EQ(backend.PlayedAudio()[1].clip, "BlockExplodeSoundLonger");
