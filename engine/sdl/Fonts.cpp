@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <array>
 #include <cstdio>
-#include <map>
 
 namespace engine::sdl {
 
@@ -21,12 +20,14 @@ struct FontLibrary::Face {
     std::filesystem::path file;
     TTF_Font* measure = nullptr;
     float ascent = 0.0f, lineSkip = 0.0f;  // at kMeasureSize
-    std::map<int, TTF_Font*> sized;
+    // One face for every raster size: each open font holds its own FreeType face, shaping tables and glyph
+    // cache, and glyphs are rastered once each into the atlas anyway.
+    TTF_Font* raster = nullptr;
+    int rasterSize = 0;
     mutable std::unordered_map<char32_t, float> advances;  // at kMeasureSize
 
     ~Face() {
-        for (auto& [size, font] : sized)
-            TTF_CloseFont(font);
+        if (raster) TTF_CloseFont(raster);
         if (measure) TTF_CloseFont(measure);
     }
 };
@@ -111,11 +112,15 @@ float FontLibrary::LineHeight(const std::string& fontName, int fontSize) const {
 TTF_Font* FontLibrary::Sized(int font, int size) {
     Face* face = FaceOf(font);
     if (!face) return nullptr;
-    auto it = face->sized.find(size);
-    if (it != face->sized.end()) return it->second;
-    TTF_Font* sized = TTF_OpenFont(face->file.c_str(), size);
-    face->sized.emplace(size, sized);
-    return sized;
+    if (face->raster && face->rasterSize == size) return face->raster;
+    if (!face->raster) {
+        face->raster = TTF_OpenFont(face->file.c_str(), size);
+    } else if (TTF_SetFontSize(face->raster, size) != 0) {
+        TTF_CloseFont(face->raster);
+        face->raster = nullptr;
+    }
+    face->rasterSize = face->raster ? size : 0;
+    return face->raster;
 }
 
 gl::GlyphRaster FontLibrary::Raster(int font, int size, char32_t cp, std::vector<std::uint8_t>& rgba,

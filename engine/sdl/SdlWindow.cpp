@@ -35,6 +35,7 @@ SdlWindow::SdlWindow(const SdlWindowOptions& options) : _offscreen(options.offsc
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         throw NoDisplay("no display found");
     }
+    desktop::MapLargeBlocksApart();
     try {
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
@@ -71,6 +72,8 @@ SdlWindow::~SdlWindow() {
     SDL_GL_DeleteContext(_context);
     SDL_DestroyWindow(_window);
     if (_videoStarted) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    // The driver's bins and buffers were freed with the context; a window made next starts without them.
+    desktop::ReturnFreeHeap();
 }
 
 void SdlWindow::DrawableSize(int& width, int& height) const {
