@@ -159,9 +159,10 @@ void SdlWindow::SetFullscreen(bool fullscreen) {
 void SdlWindow::Present(gl::FrameTarget& target) {
     target.EndFrame();
     if (_offscreen) {
-        // Nothing is swapped here, so the frame must be flushed: left queued, the driver would keep every
-        // frame's streamed buffers alive.
-        glFlush();
+        // Nothing is shown here, so nothing is gained by drawing this frame while the next is prepared:
+        // finished now, the driver's bins and streamed buffers of one frame are all it ever holds, where
+        // a frame left in flight makes it keep a second frame's (2-3 MB at 1080 x 1920 on software GL).
+        glFinish();
     } else {
         int dw = 1, dh = 1;
         DrawableSize(dw, dh);
