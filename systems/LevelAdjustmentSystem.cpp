@@ -90,8 +90,10 @@ void LevelAdjustmentSystem::CreateGrid() {
     const ILevelConfig& level = *_contexts.config.levelConfig().value;
     // Everything play on this board can have alive at once, made before the first move: per cell its tile,
     // cube and the effects, sound, toast and score of its cube exploding, with room to spare; the rest of
-    // the game besides. Only a board bigger than any before makes anything.
-    _contexts.game.ReserveForEntities(8 * level.Tiles().size() + 128);
+    // the game besides. Components get what the catalogue says this many cells need. Only a board bigger
+    // than any before makes anything.
+    const std::size_t cells = level.Tiles().size();
+    _contexts.game.ReserveForEntities(8 * cells + 128, cells);
     // The contexts play makes a few entities in: pulses, level events, the level number's listeners.
     _contexts.haptic.ReserveForEntities(32);
     _contexts.analytics.ReserveForEntities(32);

@@ -57,6 +57,7 @@ class Component:
         self.context, self.index, self.name, self.line = context, index, name, line
         self.kinds, self.fields, self.events = kinds, fields, events
         self.shared = False
+        self.room = None  # (per cell, besides) made ahead at a level start; None: one per entity
 
     @property
     def is_flag(self):
@@ -125,9 +126,16 @@ def parse(path):
                 parts.append("")
             name, kinds, fields, events = parts[:4]
             kinds = kinds.split()
+            room = None
             for k in kinds:
-                if k not in KIND_WORDS:
+                if k.startswith("room:"):
+                    m = re.fullmatch(r"room:(?:(\d+)c\+)?(\d+)", k)
+                    if not m:
+                        raise CatalogError("%s: a room reads room:<per cell>c+<besides>, e.g. room:2c+16 or room:8" % where)
+                    room = (int(m.group(1) or 0), int(m.group(2)))
+                elif k not in KIND_WORDS:
                     raise CatalogError("%s: unknown kind '%s'" % (where, k))
+            kinds = [k for k in kinds if not k.startswith("room:")]
             flist = []
             for fdecl in [x.strip() for x in fields.split(";") if x.strip()]:
                 fname, _, ftype = fdecl.partition(":")
@@ -138,6 +146,9 @@ def parse(path):
                     raise CatalogError("%s: unknown event '%s'" % (where, e))
             comps = contexts[current]
             comps.append(Component(current, len(comps), name, kinds, flist, evs, where))
+            comps[-1].room = room
+            if room and ("flag" in kinds or "unique" in kinds):
+                raise CatalogError("%s: only a data or listener component that is not unique takes a room" % where)
     # Listener components hold a list of their own interface.
     for ctx in order:
         for c in contexts[ctx]:
@@ -315,9 +326,11 @@ def gen_context_header(ctx, comps):
     out.append("};\n\n")
     # Context
     out.append("class %s final : public ecs::TypedContext<%s> {\npublic:\n    %s();\n" % (C, E, C))
-    out.append("    // Room for `entities` alive at once, and instances of every component for them made ahead (two of a\n"
-               "    // unique one: the live one and its replacement). True when anything had to grow.\n"
-               "    bool ReserveForEntities(std::size_t entities);\n")
+    out.append("    // Room for `entities` alive at once, and instances of every component made ahead: as many as the\n"
+               "    // catalogue's room for a board of `cells` cells where it gives one (never more than the entities),\n"
+               "    // one per entity otherwise, two of a unique one (the live one and its replacement). True when\n"
+               "    // anything had to grow.\n"
+               "    bool ReserveForEntities(std::size_t entities, std::size_t cells = 0);\n")
     priv = []
     for c in comps:
         if not c.is_unique:
@@ -355,7 +368,7 @@ def gen_context_header(ctx, comps):
 
 def gen_context_source(ctx, comps):
     E, L, M, C = ctx + "Entity", ctx + "ComponentsLookup", ctx + "Matcher", ctx + "Context"
-    out = ["// Generated from ecs/components.catalog by tools/ecsgen.py. Do not edit.\n#include \"ecs/%sContext.hpp\"\n\n#include <typeinfo>\n\n" % ctx]
+    out = ["// Generated from ecs/components.catalog by tools/ecsgen.py. Do not edit.\n#include \"ecs/%sContext.hpp\"\n\n#include <algorithm>\n#include <typeinfo>\n\n" % ctx]
     names = ", ".join('"%s"' % c.name for c in comps) or "\"\""
     types = ", ".join("&typeid(::%s)" % c.cls for c in comps) or "nullptr"
     out.append("const char* const %s::componentNames[%d] = {%s};\n" % (L, max(1, len(comps)), names))
@@ -376,7 +389,13 @@ def gen_context_source(ctx, comps):
                "    for (int i = 0; i < %s::TotalComponents; ++i) {\n        info.componentNames.emplace_back(%s::componentNames[i]);\n"
                "        info.componentTypes.push_back(%s::componentTypes[i]);\n    }\n    return info;\n}\n\n" % (ctx, ctx, L, L, L))
     out.append("%s::%s() : ecs::TypedContext<%s>(%s::TotalComponents, 0, Make%sInfo()) {}\n" % (C, C, E, L, ctx))
-    out.append("\nbool %s::ReserveForEntities(std::size_t entities) {\n    bool grew = Reserve(entities);\n" % C)
+    rooms = any(c.room for c in comps)
+    # The components first: what they make bounds the groups' room.
+    out.append("\nbool %s::ReserveForEntities(std::size_t entities, std::size_t%s) {\n    bool grew = false;\n"
+               % (C, " cells" if rooms else ""))
+    if rooms:
+        out.append("    const auto room = [entities, cells](std::size_t perCell, std::size_t besides) {\n"
+                   "        return std::min(entities, perCell * cells + besides);\n    };\n")
     for c in comps:
         if c.is_flag:
             continue
@@ -386,9 +405,10 @@ def gen_context_source(ctx, comps):
             return "ecs::kReservedListeners" if c.listener_kind else "ecs::kReservedList"
         room = "".join(" c.%s.reserve(%s);" % (f, room_of(t))
                        for f, t in c.fields if t == "std::string" or t.startswith("std::vector<"))
+        count = "2" if c.is_unique else "room(%d, %d)" % c.room if c.room else "entities"
         out.append("    grew |= ReserveComponents<%s>(%s::%s, %s, [](%s&%s) {%s });\n"
-                   % (c.cls, L, c.name, "2" if c.is_unique else "entities", c.cls, " c" if room else "", room))
-    out.append("    return grew;\n}\n")
+                   % (c.cls, L, c.name, count, c.cls, " c" if room else "", room))
+    out.append("    grew |= Reserve(entities);\n    return grew;\n}\n")
     return "".join(out)
 
 

@@ -95,13 +95,21 @@ bool Context::Reserve(std::size_t entities) {
     _reusable.reserve(entities);
     _retained.reserve(entities);
     for (auto& [matcher, group] : _groups)
-        group->Reserve(entities);
+        group->Reserve(MembersAtMost(matcher), entities);
     for (auto& index : _entityIndices)
         index->Reserve(entities);
     for (auto* hook : _reserveHooks)
         hook->_hook(entities);
     ++_reserveGrowths;
     return true;
+}
+
+std::size_t Context::MembersAtMost(const Matcher& matcher) const {
+    std::size_t most = _reservedEntities;
+    matcher.allOf().ForEach([&](int index) {
+        if (const std::size_t made = _componentsReserved[std::size_t(index)]) most = std::min(most, made);
+    });
+    return most;
 }
 
 void Context::DestroyEntity(Entity& entity) {
@@ -182,7 +190,7 @@ Group& Context::CreateGroup(Matcher matcher, std::uint64_t hash) {
     auto group = std::make_unique<Group>(matcher);
     group->ReportListenersTo(this);
     group->ReserveIds(_slotTable.capacity);
-    if (_reservedEntities) group->Reserve(_reservedEntities);
+    if (_reservedEntities) group->Reserve(MembersAtMost(matcher), _reservedEntities);
     for (auto* e : _entities)
         group->HandleEntitySilently(*e);
     Group* raw = group.get();

@@ -82,6 +82,7 @@ class Context {
     bool Reserve(std::size_t entities);
     // Up to `count` instances of component `index` made ahead into its pool, each readied by `prepare`
     // (room in its text and lists), and room in the pool to take back every instance. True when any grew.
+    // Made before the entities' room, they bound the room of the groups that need them.
     template <class T, class Prepare>
     bool ReserveComponents(int index, std::size_t count, Prepare&& prepare) {
         auto& reserved = _componentsReserved[std::size_t(index)];
@@ -111,6 +112,11 @@ class Context {
     std::size_t reservedEntities() const { return _reservedEntities; }
 
   private:
+    // Members a group of `matcher` can have at once within the reserve: each carries an instance of every
+    // all-of component, so no more than the fewest made ahead of one (a flag's shared instance bounds
+    // nothing). Its collectors keep room for every entity: they hold those that left it too.
+    std::size_t MembersAtMost(const Matcher& matcher) const;
+
     friend class Entity;
     friend class Group;
     friend class ReserveHook;

@@ -24,13 +24,13 @@ void Group::ReserveIds(std::size_t capacity) {
             if (l.collector) l.collector->ReserveIds(capacity);
 }
 
-void Group::Reserve(std::size_t members) {
+void Group::Reserve(std::size_t members, std::size_t collected) {
     // A full list closes its gaps once a quarter of it is gaps, so a third more than the members never
     // fills up with fewer gaps than that.
     _entities.reserve(members + members / 3 + 1);
     for (auto* list : {&_onAdded, &_onRemoved})
         for (const Listener& l : *list)
-            if (l.collector) l.collector->Reserve(members);
+            if (l.collector) l.collector->Reserve(collected);
 }
 
 void Group::CloseGaps() const {

@@ -65,8 +65,8 @@ class Group {
     // nothing.
     void ReserveIds(std::size_t capacity);
     // Room for `members` at once here (with the gaps that leaving members leave until the list closes
-    // them) and in the collectors told, so that joining allocates nothing up to that many.
-    void Reserve(std::size_t members);
+    // them), and for `collected` in the collectors told, so that joining allocates nothing up to that many.
+    void Reserve(std::size_t members, std::size_t collected);
 
     // Membership changes, split so that the context can update every group before telling anyone.
     enum class Change : std::uint8_t { None, Added, Removed };

@@ -91,3 +91,27 @@ TEST_F(ContextsTest, ResetEmptiesEveryContextAndRestartsCreationIndices) {
     EXPECT_EQ(contexts->GetEntityWithTilePosition({0, 0}), nullptr);
     EXPECT_EQ(contexts->game.CreateEntity()->CreationIndex(), 0);
 }
+
+// The catalogue's rooms: a board's worth of each component by what it is (one per tile, per cube, the
+// panels' own few), never more than the entities; one per entity where it gives none; two of a unique one.
+TEST_F(ContextsTest, ALevelStartReserveMakesEachComponentsRoomForTheBoard) {
+    auto& game = contexts->game;
+    using L = GameComponentsLookup;
+    const auto made = [&](int index) { return game.ComponentsMade(index); };
+    game.ReserveForEntities(30, 100);
+    EXPECT_EQ(made(L::AnyScoreListener), 30u) << "no more than the entities";
+    EXPECT_EQ(made(L::AnyComboTimerListener), 16u);
+
+    game.ReserveForEntities(300, 20);
+    EXPECT_EQ(made(L::Position), 300u);
+    EXPECT_EQ(made(L::AnyScoreListener), 20u + 16u) << "a tile's: one a cell";
+    EXPECT_EQ(made(L::BlockColorListener), 20u + 32u) << "a cube's";
+    EXPECT_EQ(made(L::DoAction), 2u * 20u + 16u) << "an exploding cube's";
+    EXPECT_EQ(made(L::BlockGroup), 8u);
+    EXPECT_EQ(made(L::Score), 2u);
+    EXPECT_EQ(game.reservedEntities(), 300u);
+
+    const long growths = game.reserveGrowths();
+    EXPECT_FALSE(game.ReserveForEntities(300, 20)) << "the same board again makes nothing";
+    EXPECT_EQ(game.reserveGrowths(), growths);
+}
