@@ -1,6 +1,7 @@
 #include "automation/AutoplayerValuation.hpp"
 
 #include <algorithm>
+#include <bit>
 #include <limits>
 
 #include "systems/BlockExplodeSystem.hpp"
@@ -117,21 +118,23 @@ bool DistinctCells(const AutoBlock& block) {
     return true;
 }
 
+// What the line rule reads of a cell as a set of the colours a run through it can have: none for a cell
+// without a cube, every one for a rainbow cube.
+constexpr std::uint8_t kRainbowRun = 0xFF;
+constexpr std::uint8_t kBlackRun = std::uint8_t(BlockColor::Black);
+std::uint8_t RunMaskOf(const LineCell& cell) {
+    if (!cell.cube) return 0;
+    if (cell.rainbow) return kRainbowRun;
+    return cell.color == BlockColor::None ? 0x80 : std::uint8_t(cell.color);
+}
+
 // Whether three neighbouring cells of a line make a run of the line rule: all cubes, the ones that are not
 // rainbow of one colour, and a black one only with rainbows. A line holds a run exactly when it has three
 // such cells, so a drop into a line without a run can only make one through its own cubes.
-bool RunOfThree(const LineCell* cells, std::size_t step) {
-    int colours = 0;
-    BlockColor colour = BlockColor::Black;
-    for (std::size_t k = 0; k < 3; ++k) {
-        const LineCell cell = cells[k * step];
-        if (!cell.cube) return false;
-        if (cell.rainbow) continue;
-        if (colours > 0 && (cell.color != colour || colour == BlockColor::Black)) return false;
-        colour = cell.color;
-        ++colours;
-    }
-    return true;
+bool MasksRun(std::uint8_t a, std::uint8_t b, std::uint8_t c) {
+    const std::uint8_t common = a & b & c;
+    if (common != kBlackRun) return common != 0;
+    return int(a != kRainbowRun) + int(b != kRainbowRun) + int(c != kRainbowRun) == 1;
 }
 
 Int2 OffsetOf(const BlockShape& shape, std::size_t i) {
@@ -217,7 +220,7 @@ void MoveValuer::RestartStampsNearTheEnd() {
     // A try takes a handful of stamps: starting over between tries keeps every stamp of one try apart.
     if (_stamp < std::numeric_limits<std::uint32_t>::max() - 1024) return;
     for (auto* seen : {&_cellSeen, &_anchorSeen, &_windowSeen[0], &_windowSeen[1], &_lineChanged[0],
-                       &_lineChanged[1], &_nextSeen})
+                       &_lineChanged[1], &_nextSeen, &_runSeen})
         std::fill(seen->begin(), seen->end(), 0u);
     _stamp = 0;
     _nextStamp = 0;
@@ -258,6 +261,10 @@ void MoveValuer::Prepare(const AutoplayerBoard& board, std::span<const AutoBlock
         }
     _lineCells = _lineCellsBefore;
     _windowCells = _windowCellsBefore;
+    _runMasksBefore.resize(cells);
+    for (std::size_t i = 0; i < cells; ++i)
+        _runMasksBefore[i] = RunMaskOf(_lineCellsBefore[i]);
+    _runMasks = _runMasksBefore;
 
     _free = board.FreeTiles();
     _tiles = board.TileCount();
@@ -287,17 +294,22 @@ void MoveValuer::Prepare(const AutoplayerBoard& board, std::span<const AutoBlock
     _nextSeen.resize(cells);
     _nextNow.resize(cells);
     _collectSeen.resize(cells);
+    _runSeen.resize(cells);
     RestartStampsNearTheEnd();
 
     if (_fits.size() < waiting.size()) _fits.resize(waiting.size());
     for (std::size_t w = 0; w < waiting.size(); ++w) {
         Fit& fit = _fits[w];
         const BlockShape shape = waiting[w].Shape();
+        fit.takesBefore.resize(cells);
+        for (std::size_t i = 0; i < cells; ++i)
+            fit.takesBefore[i] = Fit::Takes(board.Cell(i), shape.color, rules.canChangeColorLevel2);
+        fit.takes = fit.takesBefore;
         fit.accepts.assign(cells, 0);
         fit.count = 0;
         for (int y = 0; y < _size.y; ++y)
             for (int x = 0; x < _size.x; ++x) {
-                const bool accepts = CanPlaceBlock(board, {x, y}, shape, rules.canChangeColorLevel2);
+                const bool accepts = TakesBlock(fit, {x, y}, shape);
                 fit.accepts[IndexOf({x, y})] = accepts;
                 fit.count += accepts;
             }
@@ -316,14 +328,33 @@ void MoveValuer::Prepare(const AutoplayerBoard& board, std::span<const AutoBlock
     _cubes.resize(_nextCubes.size());
     _saved.resize(_nextCubes.size());
     _savedLines.resize(_nextCubes.size());
+    _savedMasks.resize(_nextCubes.size());
+    for (bool vertical : {false, true}) {
+        _lineReach[vertical].assign(_nextCubes.size(), 0);
+        for (std::size_t j = 0; j < _nextCubes.size(); ++j)
+            for (int d = -2; d <= 2; ++d)
+                if (std::find(_nextCubes.begin(), _nextCubes.end(), _nextCubes[j] + StepOf(vertical) * d) !=
+                    _nextCubes.end())
+                    _lineReach[vertical][j] |= std::uint8_t(1u << (d + 2));
+    }
     _landedBlack.resize(_nextCubes.size());
     _nextOnFree = LineCell::Of(true, next.color, next.rainbow);
     _nextBlack = Extentions::IsBlack(next.color);
+    _landedMasksBefore.resize(cells);
+    for (std::size_t i = 0; i < cells; ++i)
+        _landedMasksBefore[i] = _fits[0].takesBefore[i] ? RunMaskOf(LandedLine(board.Cell(i))) : 0;
+    _landedMasks = _landedMasksBefore;
+    _nextQuiet.assign(cells, 0);
+    _loudCover.assign(cells, 0);
     for (int y = 0; y < _size.y; ++y)
         for (int x = 0; x < _size.x; ++x) {
             const std::size_t i = IndexOf({x, y});
             if (!_fits[0].accepts[i]) continue;
             _nextPoints[i] = DropPoints({x, y});
+            _nextQuiet[i] = !_dropMayScore;
+            if (_dropMayScore)
+                for (const std::ptrdiff_t step : _nextSteps)
+                    _loudCover[std::size_t(std::ptrdiff_t(i) + step)] = 1;
             if (_nextPoints[i] > 0) _ranked.push_back(i);
         }
     std::sort(_ranked.begin(), _ranked.end(),
@@ -350,6 +381,7 @@ MoveOutcome MoveValuer::Try(const AutoBlock& block, Int2 anchor) {
     CollectChanged();
     for (const Int2& p : _changed) {
         _lineCells[IndexOf(p)] = LineOf(_work.At(p));
+        _runMasks[IndexOf(p)] = RunMaskOf(_lineCells[IndexOf(p)]);
         _windowCells[IndexOf(p)] = WindowCell::Of(_work.At(p));
     }
     std::int64_t value = kPoint * outcome.points;
@@ -394,7 +426,9 @@ MoveOutcome MoveValuer::Try(const AutoBlock& block, Int2 anchor) {
     outcome.value = value + _windowTerms;
     for (const Int2& p : _changed) {
         _lineCells[IndexOf(p)] = _lineCellsBefore[IndexOf(p)];
+        _runMasks[IndexOf(p)] = _runMasksBefore[IndexOf(p)];
         _windowCells[IndexOf(p)] = _windowCellsBefore[IndexOf(p)];
+        if (!_waiting.empty()) _fits[0].takes[IndexOf(p)] = _fits[0].takesBefore[IndexOf(p)];
     }
     _work.Restore(*_board, _placed);
     return outcome;
@@ -425,12 +459,29 @@ void MoveValuer::CollectChanged() {
             consider(p + d);
 }
 
+bool MoveValuer::Fit::Takes(const CellState& cell, Int3 color, bool canChangeColorLevel2) {
+    return DropRule(cell, color, canChangeColorLevel2) == DropOutcome::Accepted;
+}
+
+bool MoveValuer::TakesBlock(const Fit& fit, Int2 anchor, const BlockShape& shape) const {
+    for (std::size_t i = 0; i < shape.Cubes(); ++i) {
+        const Int2 cell = shape.CellOf(anchor, i);
+        if (!_work.Inside(cell) || !fit.takes[IndexOf(cell)]) return false;
+    }
+    return true;
+}
+
 int MoveValuer::FitsAfter(std::size_t w) {
-    const Fit& fit = _fits[w];
+    Fit& fit = _fits[w];
     const BlockShape shape = _waiting[w].Shape();
     const std::uint32_t stamp = NextStamp();
-    if (w == 0) _nextStamp = stamp;
+    if (w == 0) {
+        _nextStamp = stamp;
+        _newlyTaken.clear();
+    }
     int count = fit.count;
+    for (const Int2& p : _changed)
+        fit.takes[IndexOf(p)] = Fit::Takes(_work.At(p), shape.color, _rules.canChangeColorLevel2);
     // Only anchors with a cube on a changed cell can change their answer.
     for (const Int2& p : _changed)
         for (std::size_t i = 0; i < shape.Cubes(); ++i) {
@@ -440,13 +491,18 @@ int MoveValuer::FitsAfter(std::size_t w) {
             std::uint32_t& seen = _anchorSeen[at];
             if (seen == stamp) continue;
             seen = stamp;
-            const bool accepts = CanPlaceBlock(_work, anchor, shape, _rules.canChangeColorLevel2);
+            const bool accepts = TakesBlock(fit, anchor, shape);
             count += int(accepts) - int(fit.accepts[at]);
             if (w == 0) {
                 _nextSeen[at] = stamp;
                 _nextNow[at] = accepts;
+                if (accepts && !fit.accepts[at]) _newlyTaken.push_back(at);
             }
         }
+    // The next block's are read on to the end of the try.
+    if (w != 0)
+        for (const Int2& p : _changed)
+            fit.takes[IndexOf(p)] = fit.takesBefore[IndexOf(p)];
     return count;
 }
 
@@ -475,12 +531,17 @@ bool MoveValuer::ChangedStretchesHaveRun(bool vertical, int line) {
 // The next block's drop at an anchor scores what it scored before the move unless the move changed a
 // cell under it, or a cube in the stretch of cubes its own cubes join in a row or column (or next to that
 // stretch), or a line through it that holds a run elsewhere. Those anchors are valued again; the rest keep
-// their points, and the best of them is the first in the ranking not valued again.
+// their points, and the best of them is the first in the ranking not valued again. A quiet drop (no three
+// cells to run before the move) scored nothing and can score now only through a window of three the move
+// changed: it is valued again only where such a window can run, and only stretches that a drop that is not
+// quiet lands on are walked.
 int MoveValuer::NextPointsAfter() {
     const AutoBlock& next = _waiting.front();
     const BlockShape shape = next.Shape();
     const std::uint32_t stamp = NextStamp();
     _recompute.clear();
+    for (const Int2& p : _changed)
+        _landedMasks[IndexOf(p)] = _fits[0].takes[IndexOf(p)] ? RunMaskOf(LandedLine(_work.At(p))) : 0;
     auto addCovering = [&](Int2 cell) {
         for (std::size_t i = 0; i < shape.Cubes(); ++i) {
             const Int2 anchor = cell - OffsetOf(shape, i);
@@ -504,13 +565,33 @@ int MoveValuer::NextPointsAfter() {
             _touchedLines.emplace_back(vertical, line);
         }
     }
+    // The explosion took every run through a placed cube but a black one, so a line without a run before
+    // can hold one now only through a black cube the block left.
+    const bool blackPlaced = std::any_of(_placed.begin(), _placed.end(), [&](Int2 p) {
+        return _work.At(p).cube && Extentions::IsBlack(_work.At(p).color);
+    });
     for (const Int2& l : _touchedLines)
         _runsNow[l.x][std::size_t(l.y)] = _lineRuns[l.x][std::size_t(l.y)]
                                               ? LineHasRunNow(l.x != 0, l.y)
-                                              : ChangedStretchesHaveRun(l.x != 0, l.y);
+                                              : blackPlaced && ChangedStretchesHaveRun(l.x != 0, l.y);
+    // A quiet drop has no cube in a line that held a run, so it finds three cells that can run only in a
+    // window of three holding a cube the move changed, unless the move made a new run in a line: then
+    // every drop the move reaches is valued again.
+    const bool newRun = std::any_of(_touchedLines.begin(), _touchedLines.end(), [&](Int2 l) {
+        return _runsNow[l.x][std::size_t(l.y)] && !_lineRuns[l.x][std::size_t(l.y)];
+    });
+    auto addReaching = [&](Int2 cell) {
+        if (newRun || _loudCover[IndexOf(cell)]) addCovering(cell);
+    };
+    // Of the drops on a changed cell, a quiet one that was taken before is left to the window test.
+    for (const std::size_t i : _newlyTaken)
+        if (_anchorSeen[i] != stamp) {
+            _anchorSeen[i] = stamp;
+            _recompute.push_back(i);
+        }
     for (std::size_t c = 0; c < _changed.size(); ++c) {
         const Int2 p = _changed[c];
-        addCovering(p);
+        addReaching(p);
         if (!_cubeChanged[c]) continue;
         for (bool vertical : {false, true}) {
             const int line = vertical ? p.x : p.y;
@@ -518,7 +599,7 @@ int MoveValuer::NextPointsAfter() {
             auto cellOf = [&](int k) { return vertical ? Int2(line, k) : Int2(k, line); };
             if (_lineRuns[vertical][std::size_t(line)] || _runsNow[vertical][std::size_t(line)]) {
                 for (int k = 0; k < length; ++k)
-                    addCovering(cellOf(k));
+                    addReaching(cellOf(k));
                 continue;
             }
             // An anchor sees the change through this line when every cell between its cube and the
@@ -527,18 +608,21 @@ int MoveValuer::NextPointsAfter() {
             const int at = vertical ? p.y : p.x;
             for (int dir : {1, -1})
                 for (int q = at + dir; q >= 0 && q < length; q += dir) {
-                    addCovering(cellOf(q));
+                    addReaching(cellOf(q));
                     if (!_board->At(cellOf(q)).cube) break;
                 }
         }
     }
 
+    if (!newRun) MarkDropsRunningNearChanges(stamp);
     int best = 0;
     for (const std::size_t i : _recompute)
-        if (NextAcceptsNow(i))
+        if (NextAcceptsNow(i) && (newRun || !_nextQuiet[i] || _runSeen[i] == stamp))
             best = std::max(best, DropPoints({int(i % std::size_t(_size.x)), int(i / std::size_t(_size.x))}));
     for (const Int2& l : _touchedLines)
         _runsNow[l.x][std::size_t(l.y)] = _lineRuns[l.x][std::size_t(l.y)];
+    for (const Int2& p : _changed)
+        _landedMasks[IndexOf(p)] = _landedMasksBefore[IndexOf(p)];
     for (const std::size_t i : _ranked) {
         if (_anchorSeen[i] == stamp) continue;
         best = std::max(best, _nextPoints[i]);
@@ -547,23 +631,74 @@ int MoveValuer::NextPointsAfter() {
     return best;
 }
 
+LineCell MoveValuer::LandedLine(const CellState& cell) const {
+    if (!cell.cube) return _nextOnFree;
+    CellState landed = cell;
+    LandOn(landed, _waiting.front());
+    return LineOf(landed);
+}
+
+void MoveValuer::MarkDropsRunningNearChanges(std::uint32_t stamp) {
+    const std::size_t cubes = _nextSteps.size();
+    for (std::size_t c = 0; c < _changed.size(); ++c) {
+        if (!_cubeChanged[c]) continue;
+        const Int2 p = _changed[c];
+        const std::size_t cell = IndexOf(p);
+        for (bool vertical : {false, true}) {
+            const int along = vertical ? p.y : p.x;
+            const int length = vertical ? _size.y : _size.x;
+            const std::ptrdiff_t step = vertical ? _size.x : 1;
+            // The five cells from two before the change to two after it, as far as the line reaches.
+            const int from = std::max(-2, -along), to = std::min(2, length - 1 - along);
+            std::uint8_t now[5] = {}, landed[5] = {}, either[5] = {};
+            for (int d = from; d <= to; ++d) {
+                const std::size_t q = std::size_t(std::ptrdiff_t(cell) + d * step);
+                now[d + 2] = _runMasks[q];
+                landed[d + 2] = _landedMasks[q];
+                either[d + 2] = now[d + 2] | landed[d + 2];
+            }
+            for (int first = from; first + 2 <= to && first <= 0; ++first) {
+                const int w = first + 2;  // the window's cells are w..w+2 of the five
+                // No colour every cell can take, with or without the drop: no run, whatever it covers.
+                if ((either[w] & either[w + 1] & either[w + 2]) == 0) continue;
+                unsigned open = 0;  // cells the drop rule lets the next block's cube land on
+                for (int q = 0; q < 3; ++q)
+                    open |= unsigned(landed[w + q] != 0) << q;
+                // Each set of the window's cells a drop can cover (not none: that run would stand already).
+                for (unsigned covered = open; covered != 0; covered = (covered - 1) & open) {
+                    auto mask = [&](int q) { return (covered >> q & 1u) != 0 ? landed[w + q] : now[w + q]; };
+                    if (!MasksRun(mask(0), mask(1), mask(2))) continue;
+                    // The anchors covering exactly those cells of the window: cube j on its first covered
+                    // cell.
+                    const int q0 = std::countr_zero(covered);
+                    const std::ptrdiff_t at = std::ptrdiff_t(cell) + (first + q0) * step;
+                    for (std::size_t j = 0; j < cubes; ++j) {
+                        if (((_lineReach[vertical][j] >> (2 - q0)) & 7u) != covered) continue;
+                        const std::ptrdiff_t anchor = at - _nextSteps[j];
+                        if (anchor < 0 || anchor >= std::ptrdiff_t(_runSeen.size())) continue;
+                        const std::size_t i = std::size_t(anchor);
+                        _runSeen[i] = stamp;
+                        if (_anchorSeen[i] == stamp) continue;
+                        _anchorSeen[i] = stamp;
+                        _recompute.push_back(i);
+                    }
+                }
+            }
+        }
+    }
+}
+
 int MoveValuer::DropPoints(Int2 anchor) {
     const AutoBlock& block = _waiting.front();
     const std::size_t cubes = _nextCubes.size();
     const std::ptrdiff_t at = std::ptrdiff_t(IndexOf(anchor));
-    // The block goes down on what the line rule reads first, and on the working board only for a scan.
+    // The block goes down on the run masks first, and on the line cells and the working board only for a
+    // scan.
     for (std::size_t c = 0; c < cubes; ++c) {
         const std::size_t i = std::size_t(at + _nextSteps[c]);
         _cubes[c] = i;
-        _savedLines[c] = _lineCells[i];
-        const CellState& cell = _work.Cell(i);
-        if (cell.cube) {
-            CellState landed = cell;
-            LandOn(landed, block);
-            _lineCells[i] = LineOf(landed);
-        } else {
-            _lineCells[i] = _nextOnFree;
-        }
+        _savedMasks[c] = _runMasks[i];
+        _runMasks[i] = _landedMasks[i];
     }
 
     // Most drops make no run at all: find that out from the cells around the cubes before scanning.
@@ -578,17 +713,23 @@ int MoveValuer::DropPoints(Int2 anchor) {
             }
             const int along = vertical ? p.y : p.x;
             const int length = vertical ? _size.y : _size.x;
-            const std::size_t step = vertical ? std::size_t(_size.x) : 1;
-            const LineCell* cells = _lineCells.data() + _cubes[c];
-            for (int from = std::max(0, along - 2); from <= std::min(along, length - 3) && !mayScore; ++from)
-                mayScore = RunOfThree(cells - std::ptrdiff_t(std::size_t(along - from) * step), step);
+            const std::ptrdiff_t step = vertical ? _size.x : 1;
+            const std::uint8_t* masks = _runMasks.data() + _cubes[c];
+            for (int from = std::max(0, along - 2); from <= std::min(along, length - 3) && !mayScore;
+                 ++from) {
+                const std::uint8_t* first = masks - std::ptrdiff_t(along - from) * step;
+                mayScore = MasksRun(first[0], first[step], first[2 * step]);
+            }
             if (mayScore) break;
         }
     }
-    if (!mayScore) {
-        for (std::size_t c = 0; c < cubes; ++c)
-            _lineCells[_cubes[c]] = _savedLines[c];
-        return 0;
+    for (std::size_t c = 0; c < cubes; ++c)
+        _runMasks[_cubes[c]] = _savedMasks[c];
+    _dropMayScore = mayScore;
+    if (!mayScore) return 0;
+    for (std::size_t c = 0; c < cubes; ++c) {
+        _savedLines[c] = _lineCells[_cubes[c]];
+        _lineCells[_cubes[c]] = LandedLine(_work.Cell(_cubes[c]));
     }
     for (std::size_t c = 0; c < cubes; ++c) {
         CellState& cell = _work.Cell(_cubes[c]);
@@ -660,10 +801,13 @@ void MoveValuer::Reserve(Int2 size, std::size_t waiting) {
     const auto reserve = [room](auto&... lists) { (lists.reserve(room), ...); };
     reserve(_windowBefore[0], _windowBefore[1], _lineRuns[0], _lineRuns[1], _nextPoints, _nextCubes,
             _nextSteps, _ranked, _cellSeen, _anchorSeen, _windowSeen[0], _windowSeen[1], _lineChanged[0],
-            _lineChanged[1], _nextSeen, _nextNow, _collectSeen, _runsNow[0], _runsNow[1], _touchedLines,
-            _placed, _changed, _cubeChanged, _recompute, _run, _cubes, _saved, _landedBlack, _scanned,
-            _lineCells, _lineCellsBefore, _savedLines, _windowCells, _windowCellsBefore, _stretches);
+            _lineChanged[1], _nextSeen, _nextNow, _collectSeen, _runSeen, _nextQuiet, _loudCover, _newlyTaken,
+            _runMasks, _runMasksBefore, _landedMasks, _landedMasksBefore, _savedMasks, _lineReach[0],
+            _lineReach[1], _runsNow[0], _runsNow[1], _touchedLines, _placed, _changed, _cubeChanged,
+            _recompute, _run, _cubes, _saved, _landedBlack, _scanned, _lineCells, _lineCellsBefore,
+            _savedLines, _windowCells, _windowCellsBefore, _stretches);
     if (_fits.size() < waiting) _fits.resize(waiting);
     for (Fit& fit : _fits)
-        fit.accepts.reserve(room);
+        for (auto* list : {&fit.accepts, &fit.takes, &fit.takesBefore})
+            list->reserve(room);
 }

@@ -57,7 +57,13 @@ class MoveValuer {
     struct Fit {
         std::vector<char> accepts;  // by anchor
         int count = 0;
+        // By cell, whether the drop rule takes a cube of the block there, on the working board and on the
+        // board.
+        std::vector<char> takes, takesBefore;
+        static bool Takes(const CellState& cell, Int3 color, bool canChangeColorLevel2);
     };
+    // CanPlaceBlock on the working board, from `fit.takes`.
+    bool TakesBlock(const Fit& fit, Int2 anchor, const BlockShape& shape) const;
     std::size_t IndexOf(Int2 p) const { return std::size_t(p.y) * std::size_t(_size.x) + std::size_t(p.x); }
     // Position `k` of a row or column.
     std::size_t LineIndex(bool vertical, int line, int k) const {
@@ -81,6 +87,12 @@ class MoveValuer {
     // What a drop of the next block at `anchor`, which the drop rule accepts, scores on the working
     // board, with _runsNow telling which of its lines hold a run.
     int DropPoints(Int2 anchor);
+    // What the line rule reads of a cell once a cube of the next block landed on it.
+    LineCell LandedLine(const CellState& cell) const;
+    // Marks with `stamp` in _runSeen, and adds to _recompute, every anchor where the next block's drop
+    // turns a window of three cells holding a cube the move changed into three that can run; for a move
+    // that made no new run in a line.
+    void MarkDropsRunningNearChanges(std::uint32_t stamp);
     // Puts back the cells under the next block's drop.
     void RestoreUnderDrop();
 
@@ -104,6 +116,17 @@ class MoveValuer {
     LineCell _nextOnFree;      // what the line rule sees of a next block's cube on a free tile
     bool _nextBlack = false;   // and whether that cube is black
     std::vector<int> _ranked;  // anchors scoring above 0, best first
+    // RunMaskOf each cell of the working board, and of the board; the same once the next block's cube
+    // landed on it, 0 where the drop rule refuses that cube.
+    std::vector<std::uint8_t> _runMasks, _runMasksBefore, _landedMasks, _landedMasksBefore;
+    std::vector<std::uint8_t> _savedMasks;
+    // By cube of the next block, in rows and in columns: bit d + 2 tells whether the block has a cube d
+    // cells further along, d = -2..2.
+    std::vector<std::uint8_t> _lineReach[2];
+    // By anchor: the next block's drop was taken and found no three cells to run on the board.
+    std::vector<char> _nextQuiet;
+    std::vector<char> _loudCover;  // by cell: a cube of a drop that is not quiet lands there
+    bool _dropMayScore = false;    // of the last DropPoints
 
     // One try's scratch: stamps tell which cells, anchors, windows and lines this try has seen.
     std::uint32_t _stamp = 0;
@@ -111,10 +134,12 @@ class MoveValuer {
     std::uint32_t _nextStamp = 0;  // of the FitsAfter(0) that filled _nextNow
     std::vector<std::uint32_t> _nextSeen;
     std::vector<char> _nextNow;
-    std::uint32_t _collectStamp = 0;  // one per DropPoints, for the cells it collected
+    std::vector<std::size_t> _newlyTaken;  // anchors the next block lands on now but did not before
+    std::uint32_t _collectStamp = 0;       // one per DropPoints, for the cells it collected
     std::vector<std::uint32_t> _collectSeen;
-    std::vector<char> _runsNow[2];    // _lineRuns, but of the working board for the lines a try changed
-    std::vector<Int2> _touchedLines;  // vertical, line
+    std::vector<std::uint32_t> _runSeen;  // anchors MarkDropsRunningNearChanges marked
+    std::vector<char> _runsNow[2];        // _lineRuns, but of the working board for the lines a try changed
+    std::vector<Int2> _touchedLines;      // vertical, line
     std::vector<Int2> _placed;
     std::vector<Int2> _changed;      // cells the move changed
     std::vector<char> _cubeChanged;  // and whether what the line rule reads there changed

@@ -20,8 +20,8 @@ struct FontLibrary::Face {
     std::filesystem::path file;
     TTF_Font* measure = nullptr;
     float ascent = 0.0f, lineSkip = 0.0f;  // at kMeasureSize
-    // One face for every raster size: each open font holds its own FreeType face, shaping tables and glyph
-    // cache, and glyphs are rastered once each into the atlas anyway.
+    // One font resized for every raster size: each open font holds its own copy of the face's tables
+    // (a quarter of a megabyte), and a glyph is rasterised only once, so resizing costs nothing that matters.
     TTF_Font* raster = nullptr;
     int rasterSize = 0;
     mutable std::unordered_map<char32_t, float> advances;  // at kMeasureSize
@@ -113,11 +113,11 @@ TTF_Font* FontLibrary::Sized(int font, int size) {
     Face* face = FaceOf(font);
     if (!face) return nullptr;
     if (face->raster && face->rasterSize == size) return face->raster;
-    if (!face->raster) {
+    if (!face->raster)
         face->raster = TTF_OpenFont(face->file.c_str(), size);
-    } else if (TTF_SetFontSize(face->raster, size) != 0) {
-        TTF_CloseFont(face->raster);
-        face->raster = nullptr;
+    else if (TTF_SetFontSize(face->raster, size) != 0) {
+        face->rasterSize = 0;
+        return nullptr;
     }
     face->rasterSize = face->raster ? size : 0;
     return face->raster;

@@ -141,19 +141,26 @@ TEST_F(AutoplayerTest, ScriptCommandPlaysMovesAndPlaysOnThroughTheRewardPanel) {
         << err.str();
 }
 
-TEST(AutoplayerBoard, DropsMergesAndExplodesByTheGameRules) {
-    // Row 0: pink, pink, (free), (2,0,0) pink; a pink block dropped in the gap makes a run of four.
-    AutoplayerBoard board({4, 2});
-    for (int x = 0; x < 4; ++x)
-        for (int y = 0; y < 2; ++y) {
+// A board of free tiles, and a way to stand cubes on it.
+AutoplayerBoard FreeBoard(Int2 size) {
+    AutoplayerBoard board(size);
+    for (int y = 0; y < size.y; ++y)
+        for (int x = 0; x < size.x; ++x) {
             board.At({x, y}).tile = true;
             board.At({x, y}).empty = true;
         }
-    auto cube = [&](Int2 p, Int3 color) {
-        board.At(p).empty = false;
-        board.At(p).cube = true;
-        board.At(p).color = color;
-    };
+    return board;
+}
+void PutCube(AutoplayerBoard& board, Int2 p, Int3 color) {
+    board.At(p).empty = false;
+    board.At(p).cube = true;
+    board.At(p).color = color;
+}
+
+TEST(AutoplayerBoard, DropsMergesAndExplodesByTheGameRules) {
+    // Row 0: pink, pink, (free), (2,0,0) pink; a pink block dropped in the gap makes a run of four.
+    AutoplayerBoard board = FreeBoard({4, 2});
+    auto cube = [&](Int2 p, Int3 color) { PutCube(board, p, color); };
     cube({0, 0}, {1, 0, 0});
     cube({1, 0}, {1, 0, 0});
     cube({3, 0}, {2, 0, 0});
@@ -180,13 +187,12 @@ TEST(AutoplayerBoard, DropsMergesAndExplodesByTheGameRules) {
     EXPECT_EQ(merged.At({1, 0}).color, Int3(1, 1, 0));
 }
 
-// The valuer takes most of a move's value over from the board before it; every move must still be valued
-// exactly as trying it on a fresh copy: on random boards with cubes (runs already standing included),
-// rainbows, wood, locks and holes, for blocks of one to three cubes in lines, corners and with a gap, with
-// none, one or two blocks waiting, some moves winning. One valuer serves every board, as in play.
-TEST(AutoplayerBoard, TheValuerValuesEveryMoveAsAFreshTry) {
+// Tries every anchor of random boards both ways: with the valuer, and on a fresh copy. `side` and
+// `density` (cubes per 20 cells) are ranges; one valuer serves every board, as in play.
+void ExpectTheValuerValuesAsFreshTries(std::uint32_t seed, int rounds, Int2 side, Int2 density,
+                                       int minCompared, int minScoring, int minWins) {
     ScriptableBlockConfig config;
-    std::uint32_t state = 99;
+    std::uint32_t state = seed;
     auto next = [&] { return (state = state * 1664525u + 1013904223u) >> 8; };
     const Int3 colours[] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}, {2, 0, 0}, {1, 1, 0}, {1, 1, 1}, {0, 1, 1}};
     const std::vector<std::vector<Int2>> shapes = {
@@ -195,13 +201,14 @@ TEST(AutoplayerBoard, TheValuerValuesEveryMoveAsAFreshTry) {
     auto randomBlock = [&] {
         return AutoBlock{colours[next() % 3], next() % 9 == 0, shapes[next() % shapes.size()]};
     };
+    auto within = [&](Int2 range) { return unsigned(range.x) + next() % unsigned(range.y - range.x + 1); };
     MoveValuer valuer;
     AutoplayerBoard scratch;
     int compared = 0, scoring = 0, wins = 0;
-    for (int round = 0; round < 60; ++round) {
-        const Int2 size(3 + int(next() % 10), 3 + int(next() % 10));
+    for (int round = 0; round < rounds; ++round) {
+        const Int2 size(int(within(side)), int(within(side)));
         AutoplayerBoard board(size);
-        const unsigned density = 6 + next() % 8;
+        const unsigned cubes = within(density);
         for (int y = 0; y < size.y; ++y)
             for (int x = 0; x < size.x; ++x) {
                 CellState& cell = board.At({x, y});
@@ -209,15 +216,15 @@ TEST(AutoplayerBoard, TheValuerValuesEveryMoveAsAFreshTry) {
                 if (roll == 0) continue;  // a hole
                 cell.tile = true;
                 cell.empty = true;
-                if (roll <= density) {
+                if (roll <= cubes) {
                     cell.empty = false;
                     cell.cube = true;
                     cell.color = colours[next() % 7];
                     cell.rainbow = next() % 12 == 0;
-                } else if (roll == density + 1) {
+                } else if (roll == cubes + 1) {
                     cell.empty = false;
                     cell.wooden = true;
-                } else if (roll == density + 2) {
+                } else if (roll == cubes + 2) {
                     cell.locked = true;
                 }
             }
@@ -236,16 +243,61 @@ TEST(AutoplayerBoard, TheValuerValuesEveryMoveAsAFreshTry) {
             for (int x = -1; x <= size.x; ++x) {
                 const MoveOutcome fresh = TryPlacement(board, block, {x, y}, waiting, rules, scratch);
                 const MoveOutcome valued = valuer.Try(block, {x, y});
-                ASSERT_EQ(fresh, valued) << "round " << round << " at " << x << "," << y << ": "
-                                         << fresh.value << " fresh, " << valued.value << " valued";
+                ASSERT_EQ(fresh, valued) << "seed " << seed << " round " << round << " at " << x << "," << y
+                                         << ": " << fresh.value << " fresh, " << valued.value << " valued";
                 compared += fresh.valid;
                 scoring += fresh.points > 0;
                 wins += fresh.wins;
             }
     }
-    EXPECT_GT(compared, 500) << "too few moves could be tried to compare";
-    EXPECT_GT(scoring, 50);
-    EXPECT_GT(wins, 5);
+    EXPECT_GT(compared, minCompared) << "too few moves could be tried to compare";
+    EXPECT_GT(scoring, minScoring);
+    EXPECT_GE(wins, minWins);
+}
+
+// A drop the rule refused before the move can score after it: the explosion breaks the wood beside it,
+// and the next block's cube there completes a run that holds no cube the move changed.
+TEST(AutoplayerBoard, TheValuerValuesADropTheMoveOpened) {
+    AutoplayerBoard board = FreeBoard({5, 3});
+    auto cube = [&](Int2 p, Int3 color) { PutCube(board, p, color); };
+    cube({0, 0}, {1, 0, 0});
+    cube({1, 0}, {1, 0, 0});
+    board.At({2, 0}).wooden = true;
+    board.At({2, 0}).empty = false;
+    cube({1, 1}, {0, 1, 0});
+    cube({3, 1}, {0, 1, 0});
+    ScriptableBlockConfig config;
+    AutoRules rules;
+    rules.blockConfig = &config;
+    rules.targetScore = 1000;
+    const AutoBlock yellow{{0, 1, 0}, false, {}};
+    const std::vector<AutoBlock> waiting = {AutoBlock{{1, 0, 0}, false, {}}};
+
+    AutoplayerBoard after = board;
+    std::vector<Int2> placed;
+    ASSERT_TRUE(after.Place(yellow, {2, 1}, false, placed));
+    int exploded = 0;
+    after.Explode(placed, &config, 0, exploded);
+    ASSERT_EQ(BestPoints(after, waiting.front(), rules), 3) << "the pink drop on the broken wood";
+
+    MoveValuer valuer;
+    AutoplayerBoard scratch;
+    valuer.Prepare(board, waiting, rules);
+    EXPECT_EQ(valuer.Try(yellow, {2, 1}), TryPlacement(board, yellow, {2, 1}, waiting, rules, scratch));
+}
+
+// The valuer takes most of a move's value over from the board before it; every move must still be valued
+// exactly as trying it on a fresh copy: on random boards with cubes (runs already standing included),
+// rainbows, wood, locks and holes, for blocks of one to three cubes in lines, corners and with a gap, with
+// none, one or two blocks waiting, some moves winning.
+TEST(AutoplayerBoard, TheValuerValuesEveryMoveAsAFreshTry) {
+    ExpectTheValuerValuesAsFreshTries(99, 60, {3, 12}, {6, 13}, 500, 50, 6);
+}
+
+// The same on big boards that are still open, where most of the next block's drops find nothing to run
+// with and are left alone after a move.
+TEST(AutoplayerBoard, TheValuerValuesEveryMoveOnOpenBoardsAsAFreshTry) {
+    ExpectTheValuerValuesAsFreshTries(7, 6, {14, 18}, {1, 4}, 500, 5, 0);
 }
 
 }  // namespace

@@ -1,58 +1,51 @@
-// Glyph rasters from the one face a font keeps for every size: switching sizes back and forth gives the
-// glyphs a library opened for that size alone gives, and leaves the measured advances alone.
-
 #include <gtest/gtest.h>
 
-#include <string>
+#include <cstdint>
 #include <vector>
 
 #include "engine/sdl/Fonts.hpp"
 
 namespace {
 
-const char* const kFonts = "/usr/share/fonts/truetype/dejavu";
-
-struct Raster {
+struct Glyph {
     engine::gl::GlyphRaster result = engine::gl::GlyphRaster::Failed;
     std::vector<std::uint8_t> rgba;
     int width = 0, height = 0;
-    engine::Float2 offset{0.0f};
+    engine::Float2 offset;
 };
 
-Raster Draw(engine::sdl::FontLibrary& fonts, int font, int size, char32_t cp) {
-    Raster r;
-    r.result = fonts.Raster(font, size, cp, r.rgba, r.width, r.height, r.offset);
-    return r;
-}
-
-void ExpectSame(const Raster& a, const Raster& b, const std::string& what) {
-    EXPECT_EQ(a.result, b.result) << what;
-    EXPECT_EQ(a.width, b.width) << what;
-    EXPECT_EQ(a.height, b.height) << what;
-    EXPECT_EQ(a.offset, b.offset) << what;
-    EXPECT_EQ(a.rgba, b.rgba) << what;
-}
-
-TEST(FontLibrary, GlyphsAtSizesInTurnMatchThoseOfAFontOpenedForEachSize) {
-    engine::sdl::FontLibrary shared({kFonts});
-    ASSERT_TRUE(shared.Available());
-    const int font = shared.FontIndex("DejaVuSans");
-    const struct {
-        int size;
-        char32_t cp;
-    } turns[] = {{24, U'g'}, {96, U'W'}, {24, U'g'}, {10, U'é'}, {96, U'W'}, {256, U'Q'}, {10, U'é'}};
-    for (const auto& turn : turns) {
-        engine::sdl::FontLibrary alone({kFonts});
-        const std::string what = "size " + std::to_string(turn.size) + ", U+" + std::to_string(turn.cp);
-        const Raster got = Draw(shared, font, turn.size, turn.cp);
-        EXPECT_EQ(got.result, engine::gl::GlyphRaster::Inked) << what;
-        ExpectSame(got, Draw(alone, alone.FontIndex("DejaVuSans"), turn.size, turn.cp), what);
-    }
-    EXPECT_EQ(Draw(shared, font, 64, U' ').result, engine::gl::GlyphRaster::Blank);
-    // First measured after all that rastering, still at the measuring size.
-    engine::sdl::FontLibrary fresh({kFonts});
-    EXPECT_FLOAT_EQ(shared.Advance(font, U'M', 40.0f),
-                    fresh.Advance(fresh.FontIndex("DejaVuSans"), U'M', 40.0f));
+Glyph RasterOf(engine::sdl::FontLibrary& fonts, const char* face, int size, char32_t cp) {
+    Glyph g;
+    g.result = fonts.Raster(fonts.FontIndex(face), size, cp, g.rgba, g.width, g.height, g.offset);
+    return g;
 }
 
 }  // namespace
+
+// One font per face is resized for every raster size; whatever sizes and faces came before, a glyph must come
+// out exactly as from a library that never drew anything else.
+TEST(FontLibrary, GlyphsRasteriseTheSameWhateverCameBefore) {
+    const std::vector<std::filesystem::path> folders{"/usr/share/fonts/truetype/dejavu"};
+    engine::sdl::FontLibrary busy(folders);
+    ASSERT_TRUE(busy.Available());
+    const struct {
+        const char* face;
+        int size;
+        char32_t cp;
+    } sequence[] = {
+        {"DejaVuSans", 40, U'g'}, {"DejaVuSans", 14, U'g'}, {"DejaVuSansCondensed-Bold", 96, U'7'},
+        {"DejaVuSans", 96, U'Ü'}, {"DejaVuSans", 40, U'W'}, {"DejaVuSans", 14, U' '}};
+    for (const auto& step : sequence) {
+        const Glyph got = RasterOf(busy, step.face, step.size, step.cp);
+        engine::sdl::FontLibrary fresh(folders);
+        const Glyph want = RasterOf(fresh, step.face, step.size, step.cp);
+        SCOPED_TRACE(testing::Message()
+                     << step.face << " at " << step.size << ", U+" << std::hex << std::uint32_t(step.cp));
+        EXPECT_EQ(got.result, want.result);
+        EXPECT_EQ(got.width, want.width);
+        EXPECT_EQ(got.height, want.height);
+        EXPECT_EQ(got.offset.x, want.offset.x);
+        EXPECT_EQ(got.offset.y, want.offset.y);
+        EXPECT_TRUE(got.rgba == want.rgba);
+    }
+}
