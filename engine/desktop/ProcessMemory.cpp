@@ -28,6 +28,13 @@ void PinGraphicsLibraries() {
     }
 }
 
+void MapLargeBlocksApart() {
+#ifdef __GLIBC__
+    // The allocator's own starting threshold: set at all, it no longer rises.
+    mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+#endif
+}
+
 void ReturnFreeHeap() {
 #ifdef __GLIBC__
     malloc_trim(0);

@@ -137,8 +137,10 @@ void FrameRenderer::Draw(FrameTarget& target, const Scene& s, const Camera* came
 
 void FrameRenderer::DrawLayer(FrameTarget& target, Color clear) {
     // Each box is cleared and drawn again whole, which keeps the depth of every pixel true for what the
-    // frame draws over the copy; a few boxes around scattered changes cost less than their bounds.
-    constexpr std::size_t kMostBoxes = 6;
+    // frame draws over the copy; two boxes around scattered changes cost less than their bounds. Every
+    // box sends all the layer's meshes again, and software GL keeps their bins and state per box until the
+    // frame is drawn: with six, 2-3 MB more at the peak of a long run and no faster explosion frames.
+    constexpr std::size_t kMostBoxes = 2;
     constexpr long kSlack = 64 * 64;
     Cluster(_layerDamage.Changed(), kMostBoxes, kSlack, _layerBoxes);
     _layer.Bind();

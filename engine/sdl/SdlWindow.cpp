@@ -35,6 +35,7 @@ SdlWindow::SdlWindow(const SdlWindowOptions& options) : _offscreen(options.offsc
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         throw NoDisplay("no display found");
     }
+    desktop::MapLargeBlocksApart();
     try {
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
@@ -71,6 +72,8 @@ SdlWindow::~SdlWindow() {
     SDL_GL_DeleteContext(_context);
     SDL_DestroyWindow(_window);
     if (_videoStarted) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    // The driver's bins and buffers were freed with the context; a window made next starts without them.
+    desktop::ReturnFreeHeap();
 }
 
 void SdlWindow::DrawableSize(int& width, int& height) const {
@@ -156,9 +159,10 @@ void SdlWindow::SetFullscreen(bool fullscreen) {
 void SdlWindow::Present(gl::FrameTarget& target) {
     target.EndFrame();
     if (_offscreen) {
-        // Nothing is swapped here, so the frame must be flushed: left queued, the driver would keep every
-        // frame's streamed buffers alive.
-        glFlush();
+        // Nothing is shown here, so nothing is gained by drawing this frame while the next is prepared:
+        // finished now, the driver's bins and streamed buffers of one frame are all it ever holds, where
+        // a frame left in flight makes it keep a second frame's (2-3 MB at 1080 x 1920 on software GL).
+        glFinish();
     } else {
         int dw = 1, dh = 1;
         DrawableSize(dw, dh);

@@ -77,3 +77,23 @@ TEST_F(UiRenderTest, BigTextsGetTheirRimAndShadow) {
 }
 
 }  // namespace
+
+TEST_F(UiRenderTest, GraphicsWithoutAreaCostNoRedrawWhenTheyChange) {
+    // Marks folded away to nothing (the colour chart's while it is closed) keep changing colour.
+    auto* flat = AddRect("Flat", {0.0f, 0.0f})->GetGameObject()->AddComponent<engine::Image>();
+    auto* thin = AddRect("Thin", {120.0f, 0.0f})->GetGameObject()->AddComponent<engine::Image>();
+    auto* seen = AddRect("Seen", {120.0f, 120.0f})->GetGameObject()->AddComponent<engine::Image>();
+    seen->SetColor(Color(1, 1, 1, 1));
+    Render();
+    Render();
+    for (int i = 0; i < 3; ++i) {
+        const Color c(0.2f * float(i), 1.0f, 0.5f, 1.0f);
+        flat->SetColor(c);
+        thin->SetColor(c);
+        Render();
+        EXPECT_EQ(sdl->LastFrame().redrawnRects, 0) << "frame " << i;
+    }
+    seen->SetColor(Color(1, 0, 0, 1));
+    Render();
+    EXPECT_GT(sdl->LastFrame().redrawnRects, 0);
+}
