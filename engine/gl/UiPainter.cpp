@@ -32,14 +32,16 @@ void UiPainter::Paint(UiSystem& ui, QuadBatch& batch) {
 void UiPainter::PaintGraphic(const UiDrawList::Item& item, QuadBatch& batch) {
     if (item.count < 3) return;
     const UiVertex* v = _list.vertices.data() + item.first;
-    // Invisible hit areas (clear backdrops that close a panel) would still cost a full-screen blend.
+    // One pass over the vertices for what the checks below and the sprite's size need.
     bool visible = false;
-    for (std::uint32_t i = 0; i < item.count && !visible; ++i)
-        visible = v[i].color.a > 0.002f;
-    if (!visible) return;
-    Float2 lo(1e30f), hi(-1e30f);
-    for (std::uint32_t i = 0; i < item.count; ++i)
+    Float2 lo(1e30f), hi(-1e30f), uvLo(1e30f), uvHi(-1e30f);
+    for (std::uint32_t i = 0; i < item.count; ++i) {
+        visible = visible || v[i].color.a > 0.002f;
         lo = glm::min(lo, v[i].position), hi = glm::max(hi, v[i].position);
+        uvLo = glm::min(uvLo, v[i].uv), uvHi = glm::max(uvHi, v[i].uv);
+    }
+    // Invisible hit areas (clear backdrops that close a panel) would still cost a full-screen blend.
+    if (!visible) return;
     // Nothing to cover (the colour chart's marks while it is folded away, a hundred a frame): a sprite
     // would still be looked up, rastered for a size nobody sees, and its triangles marked as changes.
     if (!(hi.x - lo.x > kNoArea && hi.y - lo.y > kNoArea)) return;
@@ -47,9 +49,6 @@ void UiPainter::PaintGraphic(const UiDrawList::Item& item, QuadBatch& batch) {
     SpriteImage sprite;
     if (image && image->GetSprite()) {
         // Size on screen of the whole sprite: the drawn part's extent over its share of the sprite.
-        Float2 uvLo(1e30f), uvHi(-1e30f);
-        for (std::uint32_t i = 0; i < item.count; ++i)
-            uvLo = glm::min(uvLo, v[i].uv), uvHi = glm::max(uvHi, v[i].uv);
         const Float2 span = glm::max(uvHi - uvLo, Float2(1e-3f));
         const Float2 pixels = (hi - lo) / span;
         sprite = ResolveSprite(_icons, *image->GetSprite(), std::max(pixels.x, pixels.y));
